@@ -1,0 +1,33 @@
+#pragma once
+// Key texts as the keyboard delivers them: empty when no key waits, one character for an
+// ordinary key, a zero character and the PC scan code for an extended key.
+#include <string>
+#include <string_view>
+
+namespace velmoran {
+
+inline std::string ExtendedKey(int scan_code) {
+  return std::string{'\0', static_cast<char>(scan_code)};
+}
+inline bool IsExtendedKey(std::string_view key) { return key.size() == 2 && key[0] == '\0'; }
+
+inline constexpr int SCAN_F1 = 59;  // F1..F10 are 59..68
+inline constexpr int SCAN_F11 = 133;
+inline constexpr int SCAN_F12 = 134;
+inline constexpr int SCAN_HOME = 71;
+inline constexpr int SCAN_UP = 72;
+inline constexpr int SCAN_PGUP = 73;
+inline constexpr int SCAN_LEFT = 75;
+inline constexpr int SCAN_RIGHT = 77;
+inline constexpr int SCAN_END = 79;
+inline constexpr int SCAN_DOWN = 80;
+inline constexpr int SCAN_PGDN = 81;
+inline constexpr int SCAN_INSERT = 82;
+inline constexpr int SCAN_DELETE = 83;
+
+inline std::string FunctionKey(int n) { return ExtendedKey(SCAN_F1 + n - 1); }  // n = 1..10
+
+inline constexpr char KEY_ESC = 27;
+inline constexpr char KEY_CTRL_D = 4;
+
+}  // namespace velmoran

@@ -1,0 +1,1 @@
+// The real backends land with the platform work.

@@ -1,0 +1,17 @@
+#pragma once
+// The speaker: tones and music-macro tunes into one background queue.
+#include <string_view>
+
+namespace velmoran::sys {
+
+// A tone of `hz` (0 is a rest) lasting `ticks` clock ticks of 1/18.2 s, queued behind
+// whatever is still playing.
+void Tone(double hz, double ticks);
+// A tune in the music-macro language. With MB it plays in the background; otherwise the
+// program waits until it has been played.
+void PlayTune(std::string_view macro);
+bool MusicPlaying();
+// Waits (a step boundary on every pass) until the queue is empty.
+void WaitMusicEnd();
+
+}  // namespace velmoran::sys

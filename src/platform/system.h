@@ -1,0 +1,67 @@
+#pragma once
+// The neutral machine layer every subsystem uses: the screen, the time of day, step
+// boundaries, keys, the fourteen command keys and the one-second clock event.
+//
+// Command keys and the clock event are delivered only at step boundaries: inside Step,
+// which InKey, Idle and the waiting helpers call. A handler runs to completion before
+// the interrupted work goes on, and is never entered twice at once.
+#include <functional>
+#include <string>
+
+#include "platform/devices.h"
+#include "platform/text_screen.h"
+
+namespace velmoran::sys {
+
+// Connects the layer to a set of backends and resets its state (keys, bindings, queues).
+void Install(const Devices& devices);
+const Devices& InstalledDevices();
+
+TextScreen& Screen();
+
+// Seconds since midnight, advancing in ticks of 1/18.2 s.
+double TimeOfDay();
+inline constexpr double TICKS_PER_SECOND = 18.2;
+
+// A step boundary: takes what the terminal delivered, runs due command keys and the
+// clock event, and redraws the terminal when the screen changed. Cheap enough to call
+// from the search.
+void Step();
+// Sleeps until input arrives or `seconds` pass (at most), then a step boundary. Every
+// waiting loop calls this instead of spinning.
+void Idle(double seconds = 0.05);
+
+// One key without waiting: "" when none is waiting. A step boundary.
+std::string InKey();
+// Reads keys until none is waiting.
+void FlushKeys();
+// Waits for a key and returns it.
+std::string WaitKey();
+
+// Command keys: 1..10 are F1..F10, 11 cursor up, 12 left, 13 right, 14 down.
+enum class KeyState { Disabled, Enabled, Stopped };
+inline constexpr int COMMAND_KEYS = 14;
+void BindCommandKey(int number, std::function<void()> handler);
+void SetCommandKey(int number, KeyState state);
+KeyState CommandKeyState(int number);
+void SetAllCommandKeys(KeyState state);
+
+void BindClockEvent(std::function<void()> handler);
+void EnableClockEvent(bool on);
+bool ClockEventEnabled();
+
+// Run at a step boundary when the outside world asks the program to end (a signal).
+void BindQuitEvent(std::function<void()> handler);
+
+// The mouse reports the terminal delivered, oldest first (used by the mouse driver).
+bool TakeMouseReport(MouseReport& report);
+// Whether the terminal should draw the mouse's text cursor.
+void SetMouseCursorVisible(bool visible);
+
+// Ends the program: unwinds to the entry point, which returns `status`.
+struct ProgramEnded {
+  int status;
+};
+[[noreturn]] void EndProgram(int status);
+
+}  // namespace velmoran::sys

@@ -1,0 +1,19 @@
+#pragma once
+// The program's one random source. Counter based (splitmix64), so that a caller that
+// knows how many draws a computation would make can skip them in one step and still
+// leave the sequence exactly where the computation would have left it.
+#include <cstdint>
+
+namespace velmoran {
+
+void SeedRandom(uint64_t seed);
+// Uniform in [0, 1).
+double Rnd();
+// INT(RND * n + 1): an integer 1..n.
+int RandomInt(int n);
+// Advances the sequence as if Rnd had been called `draws` times.
+void SkipRandomDraws(uint64_t draws);
+// Number of draws made since the last seed.
+uint64_t RandomDrawsMade();
+
+}  // namespace velmoran

@@ -1,0 +1,9 @@
+#include "shell/game_state.h"
+
+namespace velmoran {
+
+GameState Game;
+
+void ResetGameState() { Game = GameState{}; }
+
+}  // namespace velmoran
