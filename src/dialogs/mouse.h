@@ -1,0 +1,23 @@
+#pragma once
+// The mouse for prompts and square picking, over the platform's mouse driver.
+#include "rules/board.h"
+
+namespace velmoran {
+
+struct MouseValues {
+  Flag MousePresent = 0;
+  Flag MouseCursorShown = 0;
+  int16_t MouseButtons = 0;
+  int16_t MouseColumn = 0;
+  int16_t MouseRow = 0;
+};
+extern MouseValues Mouse;
+
+void MouseInit();
+void MouseShow();
+void MouseHide();
+void MousePoll();
+void MouseWaitRelease();
+void MouseSetTextCursor();
+
+}  // namespace velmoran

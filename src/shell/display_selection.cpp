@@ -1,0 +1,32 @@
+#include "shell/display_selection.h"
+
+#include <cctype>
+#include <string>
+
+#include "platform/system.h"
+#include "shell/game_state.h"
+
+namespace velmoran {
+
+std::string NormaliseCommandLine(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  std::string upper(text);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+bool HasOption(std::string_view command_line, char letter) {
+  return NormaliseCommandLine(command_line).find(letter) != std::string::npos;
+}
+
+void SelectDisplay(std::string_view command_line) {
+  // No firmware reports a monochrome adapter here: colour unless the letters say otherwise.
+  bool colour = true;
+  if (HasOption(command_line, 'M')) colour = false;
+  if (HasOption(command_line, 'C')) colour = true;
+  Game.ColourMode = AsFlag(colour);
+  sys::Screen().SetColourOutput(colour);
+  Game.SoundOn = AsFlag(!HasOption(command_line, 'S'));
+}
+
+}  // namespace velmoran

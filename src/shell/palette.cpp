@@ -1,0 +1,29 @@
+#include "shell/palette.h"
+
+#include "shell/game_state.h"
+
+namespace velmoran {
+
+void InitPalette() {
+  GameState& g = Game;
+  g.ColourBlack = 0;
+  g.ColourBlue = 1;
+  g.NormalColour = 7;
+  g.BrightOffset = 8;
+  // On a monochrome display every role from green to brown shows as plain white.
+  const bool colour = g.ColourMode != 0;
+  g.ColourGreen = colour ? 2 : 7;
+  g.ColourCyan = colour ? 3 : 7;
+  g.ColourRed = colour ? 4 : 7;
+  g.ColourMagenta = colour ? 5 : 7;
+  g.ColourBrown = colour ? 6 : 7;
+  g.EchoColour = static_cast<int16_t>(g.BrightOffset + g.ColourBrown);
+  g.PlayerTypeName = {"", "KBD", "CMP"};
+  g.WhiteHomeAtBottom = 0;
+  g.DefaultWhite = g.ColourCyan;
+  g.DefaultBlack = g.ColourRed;
+  g.DefaultTie = g.ColourGreen;
+  g.FirstSide = 1;
+}
+
+}  // namespace velmoran
