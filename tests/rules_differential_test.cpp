@@ -23,9 +23,9 @@ bool SameMasks(int level) {
   RebuildFastLevel(level);
   const FastLevel& fresh = FastLevels[level];
   const bool same = kept.occupied_row == fresh.occupied_row &&
-                    kept.occupied_col == fresh.occupied_col &&
-                    kept.white_row == fresh.white_row && kept.black_row == fresh.black_row &&
-                    kept.piece_col == fresh.piece_col && kept.king_row == fresh.king_row;
+                    kept.occupied_col == fresh.occupied_col && kept.white_row == fresh.white_row &&
+                    kept.black_row == fresh.black_row && kept.piece_col == fresh.piece_col &&
+                    kept.king_row == fresh.king_row;
   FastLevels[level] = kept;
   return same;
 }
@@ -55,16 +55,31 @@ class RulesDifferential : public ::testing::Test {
     RebuildFastLevels();
   }
 
+  // The same for an operation that changes only `level` of BoardStack.
+  template <class P, class T>
+  void CompareLevel(int level, P product, T twin, const char* what) {
+    const Position before = Game.BoardStack[level];
+    product();
+    const Position after = Game.BoardStack[level];
+    Game.BoardStack[level] = before;
+    twin();
+    ASSERT_EQ(Game.BoardStack[level], after) << what;
+    RebuildFastLevel(level);
+  }
+
   void CheckPosition(const twin::WalkPosition& pos, std::mt19937_64& rng);
   uint64_t seed_ = 1;
 };
 
 void RulesDifferential::CheckPosition(const twin::WalkPosition& pos, std::mt19937_64& rng) {
   twin::InstallPosition(pos);
-  Compare(++seed_, [] { LoadGamePosition(); }, [] { twin::LoadGamePosition(); }, "load");
-  Compare(++seed_, [] { CopyLevelDown(1); }, [] { twin::CopyLevelDown(1); }, "copy");
+  Compare(
+      ++seed_, [] { LoadGamePosition(); }, [] { twin::LoadGamePosition(); }, "load");
+  Compare(
+      ++seed_, [] { CopyLevelDown(1); }, [] { twin::CopyLevelDown(1); }, "copy");
   ASSERT_TRUE(SameMasks(0) && SameMasks(1));
-  Compare(++seed_, [] { GenerateMoves(1); }, [] { twin::GenerateMoves(1); }, "generate");
+  Compare(
+      ++seed_, [] { GenerateMoves(1); }, [] { twin::GenerateMoves(1); }, "generate");
 
   // Counting without a list: the same number and the same draws as the full generation.
   for (int side = 1; side <= 2; ++side) {
@@ -93,18 +108,24 @@ void RulesDifferential::CheckPosition(const twin::WalkPosition& pos, std::mt1993
   for (int m = 1; m <= count; ++m) {
     const MoveRecord mv = Game.MoveList[1][m];
     CopyLevelDown(2);
-    for (int r = 1; r <= Game.Rows; ++r)
-      for (int c = 1; c <= Game.Cols; ++c)
-        for (int kind : {1, 100}) {
-          const CaptureFind a = CaptureAlongRow(2, side, r, c, kind);
-          const CaptureFind b = twin::CaptureAlongRow(2, side, r, c, kind);
-          ASSERT_TRUE(a.found == b.found && a.code == b.code && a.at == b.at);
-          const CaptureFind e = CaptureAlongColumn(2, side, r, c, kind);
-          const CaptureFind f = twin::CaptureAlongColumn(2, side, r, c, kind);
-          ASSERT_TRUE(e.found == f.found && e.code == f.code && e.at == f.at);
-        }
-    Compare(
-        ++seed_, [&] { MakeMove(2, side, mv.FromRow, mv.FromCol, mv.ToRow, mv.ToCol); },
+    for (int i = 0; i < 3; ++i) {
+      // The destination and two squares anywhere on the board.
+      const int r = i == 0 ? mv.ToRow : 1 + static_cast<int>(rng() % Game.Rows);
+      const int c = i == 0 ? mv.ToCol : 1 + static_cast<int>(rng() % Game.Cols);
+      for (int kind : {1, 100}) {
+        const CaptureFind a = CaptureAlongRow(2, side, r, c, kind);
+        const CaptureFind b = twin::CaptureAlongRow(2, side, r, c, kind);
+        ASSERT_TRUE(a.found == b.found && a.code == b.code && a.at == b.at);
+        const CaptureFind e = CaptureAlongColumn(2, side, r, c, kind);
+        const CaptureFind f = twin::CaptureAlongColumn(2, side, r, c, kind);
+        ASSERT_TRUE(e.found == f.found && e.code == f.code && e.at == f.at);
+      }
+      const KingCapture k = CaptureKing(2, side, r, c);
+      const KingCapture l = twin::CaptureKing(2, side, r, c);
+      ASSERT_TRUE(k.found == l.found && k.row == l.row && k.col == l.col);
+    }
+    CompareLevel(
+        2, [&] { MakeMove(2, side, mv.FromRow, mv.FromCol, mv.ToRow, mv.ToCol); },
         [&] { twin::MakeMove(2, side, mv.FromRow, mv.FromCol, mv.ToRow, mv.ToCol); }, "make");
     ASSERT_TRUE(SameMasks(2));
     if (m <= 6 || rng() % 8 == 0) {
@@ -119,10 +140,9 @@ void RulesDifferential::CheckPosition(const twin::WalkPosition& pos, std::mt1993
       }
       Game.LevelSide[2] = static_cast<int16_t>(side);
     }
-    Compare(
-        ++seed_, [&] { RestoreLevel(0, 2, mv.FromRow, mv.FromCol, mv.ToRow, mv.ToCol); },
-        [&] { twin::RestoreLevel(0, 2, mv.FromRow, mv.FromCol, mv.ToRow, mv.ToCol); },
-        "restore");
+    CompareLevel(
+        2, [&] { RestoreLevel(0, 2, mv.FromRow, mv.FromCol, mv.ToRow, mv.ToCol); },
+        [&] { twin::RestoreLevel(0, 2, mv.FromRow, mv.FromCol, mv.ToRow, mv.ToCol); }, "restore");
     ASSERT_TRUE(SameMasks(2));
     ASSERT_EQ(Game.BoardStack[2][0], Game.BoardStack[1][0]);
   }

@@ -57,8 +57,7 @@ int EvaluateSide(int level, int side) {
   const auto& header = Game.BoardStack[level][0];
   const int kr = header[KING_ROW];
   const int kc = header[KING_COL];
-  if (kr == 1 || kr == Game.Rows || kc == 1 || kc == Game.Cols)
-    return side == WHITE ? kWon : -kWon;
+  if (kr == 1 || kr == Game.Rows || kc == 1 || kc == Game.Cols) return side == WHITE ? kWon : -kWon;
   if (!IsOnBoard(kr, kc)) return side == BLACK ? kWon : -kWon;
   const FastLevel& f = FastLevels[level];
   int value = Game.Mobility[side];

@@ -9,7 +9,9 @@
 namespace velmoran {
 namespace {
 
-bool IsKing(int code) { return code == WHITE_KING || code == BLACK_KING; }
+bool IsKing(int code) {
+  return code == WHITE_KING || code == BLACK_KING;
+}
 
 // The far piece must be the mover's; a king serves only when it may assist.
 bool FarPieceServes(int side, int code) {

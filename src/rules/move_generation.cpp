@@ -14,7 +14,9 @@ namespace {
 
 // A line's occupancy with walls: bit 0 and every bit past the last square set, so that
 // every walk from a square stops within the word.
-uint32_t Walled(uint32_t occupied, int length) { return occupied | 1u | (~0u << (length + 1)); }
+uint32_t Walled(uint32_t occupied, int length) {
+  return occupied | 1u | (~0u << (length + 1));
+}
 
 // The squares reachable from `at` along a walled line, `at` itself excluded.
 uint32_t Reach(uint32_t walled, int at) {
@@ -54,7 +56,9 @@ int BlackPiecesReachingThrone(const FastLevel& f) {
 // most four pieces) plus the one candidate written past the end.
 constexpr int kScratchMoves = 4 * 81 + 2;
 
-int16_t S(int v) { return static_cast<int16_t>(v); }
+int16_t S(int v) {
+  return static_cast<int16_t>(v);
+}
 
 }  // namespace
 

@@ -17,8 +17,7 @@ void CopyCells(const Position& from, Position& to) {
     return;
   }
   to[0] = from[0];
-  for (int r = 1; r <= Game.Rows; ++r)
-    std::copy_n(from[r].begin(), Game.Cols + 1, to[r].begin());
+  for (int r = 1; r <= Game.Rows; ++r) std::copy_n(from[r].begin(), Game.Cols + 1, to[r].begin());
 }
 
 // The header from the masks: counts, and the king found last in row-major scan order;
@@ -49,9 +48,13 @@ bool IsOnBoard(int row, int col) {
   return row >= 1 && row <= Game.Rows && col >= 1 && col <= Game.Cols;
 }
 
-bool IsThrone(int row, int col) { return row == Game.ThroneRow && col == Game.ThroneCol; }
+bool IsThrone(int row, int col) {
+  return row == Game.ThroneRow && col == Game.ThroneCol;
+}
 
-int DisplayRow(int row) { return Game.WhiteHomeAtBottom ? Game.Rows - row + 1 : row; }
+int DisplayRow(int row) {
+  return Game.WhiteHomeAtBottom ? Game.Rows - row + 1 : row;
+}
 
 void NewGamePosition() {
   Position& b = Game.GameBoard;
@@ -59,11 +62,9 @@ void NewGamePosition() {
   Game.ThroneRow = static_cast<int16_t>(Game.Rows / 2 + 1);
   Game.ThroneCol = static_cast<int16_t>(Game.Cols / 2 + 1);
   // The 9 x 9 layout, whatever the board size.
-  constexpr int kWhite[8][2] = {{3, 5}, {4, 5}, {6, 5}, {7, 5},
-                                {5, 3}, {5, 4}, {5, 6}, {5, 7}};
-  constexpr int kBlack[16][2] = {{1, 4}, {1, 5}, {1, 6}, {2, 5}, {9, 4}, {9, 5},
-                                 {9, 6}, {8, 5}, {4, 1}, {5, 1}, {6, 1}, {5, 2},
-                                 {4, 9}, {5, 9}, {6, 9}, {5, 8}};
+  constexpr int kWhite[8][2] = {{3, 5}, {4, 5}, {6, 5}, {7, 5}, {5, 3}, {5, 4}, {5, 6}, {5, 7}};
+  constexpr int kBlack[16][2] = {{1, 4}, {1, 5}, {1, 6}, {2, 5}, {9, 4}, {9, 5}, {9, 6}, {8, 5},
+                                 {4, 1}, {5, 1}, {6, 1}, {5, 2}, {4, 9}, {5, 9}, {6, 9}, {5, 8}};
   for (const auto& sq : kWhite) b[sq[0]][sq[1]] = WHITE_MAN;
   b[5][5] = WHITE_KING;
   for (const auto& sq : kBlack) b[sq[0]][sq[1]] = BLACK_MAN;

@@ -15,9 +15,13 @@ int16_t ColOrder[101];
 int16_t TargetRowOrder[101];
 int16_t TargetColOrder[101];
 
-int16_t& Cell(int level, int row, int col) { return Game.BoardStack[level][row][col]; }
+int16_t& Cell(int level, int row, int col) {
+  return Game.BoardStack[level][row][col];
+}
 
-int Sign(int x) { return (x > 0) - (x < 0); }
+int Sign(int x) {
+  return (x > 0) - (x < 0);
+}
 
 void AddMove(int level, int fr, int fc, int tr, int tc) {
   int n = Game.MoveCount(level) + 1;
@@ -41,7 +45,9 @@ bool IsOnBoard(int row, int col) {
   return row >= 1 && row <= Game.Rows && col >= 1 && col <= Game.Cols;
 }
 
-bool IsThrone(int row, int col) { return row == Game.ThroneRow && col == Game.ThroneCol; }
+bool IsThrone(int row, int col) {
+  return row == Game.ThroneRow && col == Game.ThroneCol;
+}
 
 void NewGamePosition() {
   for (int r = 0; r <= 9; ++r)

@@ -11,7 +11,9 @@ namespace {
 
 using Rng = std::mt19937_64;
 
-int Pick(Rng& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+int Pick(Rng& rng, int lo, int hi) {
+  return std::uniform_int_distribution<int>(lo, hi)(rng);
+}
 
 WalkPosition Capture() {
   WalkPosition p;
