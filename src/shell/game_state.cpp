@@ -4,6 +4,8 @@ namespace velmoran {
 
 GameState Game;
 
-void ResetGameState() { Game = GameState{}; }
+void ResetGameState() {
+  Game = GameState{};
+}
 
 }  // namespace velmoran
