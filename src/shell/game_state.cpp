@@ -4,8 +4,6 @@ namespace velmoran {
 
 GameState Game;
 
-void ResetGameState() {
-  Game = GameState{};
-}
+void ResetGameState() { Game = GameState{}; }
 
 }  // namespace velmoran
