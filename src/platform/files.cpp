@@ -12,9 +12,13 @@ bool WriteFile(const std::string& name, std::string_view bytes) {
   return InstalledDevices().files->Write(name, bytes);
 }
 
-bool DeleteFile(const std::string& name) { return InstalledDevices().files->Remove(name); }
+bool DeleteFile(const std::string& name) {
+  return InstalledDevices().files->Remove(name);
+}
 
-bool FileExists(const std::string& name) { return InstalledDevices().files->Exists(name); }
+bool FileExists(const std::string& name) {
+  return InstalledDevices().files->Exists(name);
+}
 
 std::optional<std::string> ReadInstalledFile(const std::string& name, size_t max_bytes) {
   return InstalledDevices().files->ReadInstalled(name, max_bytes);

@@ -9,7 +9,9 @@ namespace velmoran {
 inline std::string ExtendedKey(int scan_code) {
   return std::string{'\0', static_cast<char>(scan_code)};
 }
-inline bool IsExtendedKey(std::string_view key) { return key.size() == 2 && key[0] == '\0'; }
+inline bool IsExtendedKey(std::string_view key) {
+  return key.size() == 2 && key[0] == '\0';
+}
 
 inline constexpr int SCAN_F1 = 59;  // F1..F10 are 59..68
 inline constexpr int SCAN_F11 = 133;
@@ -25,7 +27,9 @@ inline constexpr int SCAN_PGDN = 81;
 inline constexpr int SCAN_INSERT = 82;
 inline constexpr int SCAN_DELETE = 83;
 
-inline std::string FunctionKey(int n) { return ExtendedKey(SCAN_F1 + n - 1); }  // n = 1..10
+inline std::string FunctionKey(int n) {
+  return ExtendedKey(SCAN_F1 + n - 1);
+}  // n = 1..10
 
 inline constexpr char KEY_ESC = 27;
 inline constexpr char KEY_CTRL_D = 4;

@@ -1,5 +1,7 @@
 #include "platform/mouse_driver.h"
 
+#include <cstdint>
+
 #include "platform/system.h"
 
 namespace velmoran::sys {
@@ -7,11 +9,17 @@ namespace {
 
 MouseReport current;
 bool present = false;
+// The game's own shape (character 4 in bright white on the cell's background) until the
+// program defines one.
+uint16_t screen_mask = 0x7000;
+uint16_t cursor_mask = 0x0F04;
 
 }  // namespace
 
 int MouseDriverReset() {
   current = MouseReport{};
+  screen_mask = 0x7000;
+  cursor_mask = 0x0F04;
   const int buttons = InstalledDevices().terminal->MouseButtonCount();
   present = buttons > 0;
   SetMouseCursorVisible(false);
@@ -22,7 +30,9 @@ void MouseDriverShow() {
   if (present) SetMouseCursorVisible(true);
 }
 
-void MouseDriverHide() { SetMouseCursorVisible(false); }
+void MouseDriverHide() {
+  SetMouseCursorVisible(false);
+}
 
 MouseReport MouseDriverRead() {
   if (!present) return current;
@@ -39,6 +49,16 @@ MouseReport MouseDriverRead() {
   return current;
 }
 
-void MouseDriverDefineTextCursor(int, int, int) {}
+void MouseDriverDefineTextCursor(int type, int screen, int cursor) {
+  if (type != 0) return;
+  screen_mask = static_cast<uint16_t>(screen);
+  cursor_mask = static_cast<uint16_t>(cursor);
+}
+
+ScreenCell MouseCursorCell(const ScreenCell& under) {
+  const uint16_t word = static_cast<uint16_t>(under.Attr << 8 | under.Char);
+  const uint16_t shown = static_cast<uint16_t>((word & screen_mask) ^ cursor_mask);
+  return ScreenCell{static_cast<uint8_t>(shown & 0xFF), static_cast<uint8_t>(shown >> 8)};
+}
 
 }  // namespace velmoran::sys

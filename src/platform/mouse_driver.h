@@ -12,8 +12,12 @@ void MouseDriverHide();
 // Function 3: buttons and position in pixels (640 x 200, 8 x 8 per cell). A press that
 // arrived is seen by at least one read before its release is.
 MouseReport MouseDriverRead();
-// Function 10: the text cursor; only the software cursor (type 0) with character
-// `cursor_mask & 0xFF` is supported, drawn by the terminal over the cell.
+// Function 10: the text cursor. The software cursor (type 0) shows each cell under the
+// mouse as (cell AND screen_mask) XOR cursor_mask, the cell taken as attribute * 256 +
+// character; the hardware cursor (type 1) is not available and leaves the shape as it was.
 void MouseDriverDefineTextCursor(int type, int screen_mask, int cursor_mask);
+
+// How the terminal draws the cell under the mouse while the cursor is shown.
+ScreenCell MouseCursorCell(const ScreenCell& under);
 
 }  // namespace velmoran::sys

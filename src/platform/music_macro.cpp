@@ -20,8 +20,9 @@ struct Reader {
   char Next() { return static_cast<char>(std::toupper(static_cast<unsigned char>(text[pos++]))); }
   char Peek() {
     SkipBlanks();
-    return pos < text.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(text[pos])))
-                             : '\0';
+    return pos < text.size()
+               ? static_cast<char>(std::toupper(static_cast<unsigned char>(text[pos])))
+               : '\0';
   }
   // A decimal number right here, or -1 when there is none.
   int Number() {

@@ -18,7 +18,9 @@ void PlayTune(std::string_view macro) {
   if (!score.background) WaitMusicEnd();
 }
 
-bool MusicPlaying() { return InstalledDevices().speaker->QueuedSeconds() > 0; }
+bool MusicPlaying() {
+  return InstalledDevices().speaker->QueuedSeconds() > 0;
+}
 
 void WaitMusicEnd() {
   for (double left = InstalledDevices().speaker->QueuedSeconds(); left > 0;

@@ -28,6 +28,7 @@ struct Layer {
   long last_second = -1;
   std::function<void()> quit_handler;
   bool quit_pending = false;
+  bool quit_running = false;
   bool in_step = false;
   bool mouse_cursor_visible = false;
   uint64_t presented_revision = ~0ULL;
@@ -44,11 +45,16 @@ int CommandKeyNumber(const std::string& key) {
   const int scan = static_cast<unsigned char>(key[1]);
   if (scan >= SCAN_F1 && scan < SCAN_F1 + 10) return scan - SCAN_F1 + 1;
   switch (scan) {
-    case SCAN_UP: return 11;
-    case SCAN_LEFT: return 12;
-    case SCAN_RIGHT: return 13;
-    case SCAN_DOWN: return 14;
-    default: return 0;
+    case SCAN_UP:
+      return 11;
+    case SCAN_LEFT:
+      return 12;
+    case SCAN_RIGHT:
+      return 13;
+    case SCAN_DOWN:
+      return 14;
+    default:
+      return 0;
   }
 }
 
@@ -129,9 +135,18 @@ void StepInternal(bool force_poll) {
     CommandKey& key = layer.commands[n];
     if (key.pending && key.state == KeyState::Enabled && !key.running) RunCommand(n);
   }
-  if (layer.quit_pending && layer.quit_handler) {
+  if (layer.quit_pending && layer.quit_handler && !layer.quit_running) {
+    // Like the command keys, the quit handler is never entered twice at once: the
+    // exit sequence it starts waits at step boundaries of its own.
     layer.quit_pending = false;
-    layer.quit_handler();
+    layer.quit_running = true;
+    try {
+      layer.quit_handler();
+    } catch (...) {
+      layer.quit_running = false;
+      throw;
+    }
+    layer.quit_running = false;
   }
   DeliverClockEvent();
   Present(false);
@@ -144,16 +159,22 @@ void Install(const Devices& devices) {
   layer.devices = devices;
 }
 
-const Devices& InstalledDevices() { return layer.devices; }
+const Devices& InstalledDevices() {
+  return layer.devices;
+}
 
-TextScreen& Screen() { return layer.screen; }
+TextScreen& Screen() {
+  return layer.screen;
+}
 
 double TimeOfDay() {
   const double now = layer.devices.clock->Now();
   return std::floor(now * TICKS_PER_SECOND) / TICKS_PER_SECOND;
 }
 
-void Step() { StepInternal(false); }
+void Step() {
+  StepInternal(false);
+}
 
 void Idle(double seconds) {
   Present(true);
@@ -165,7 +186,9 @@ void Idle(double seconds) {
 }
 
 std::string InKey() {
-  StepInternal(layer.keys.empty());
+  // The search asks for keys every few moves; the terminal itself is asked at most every
+  // 5 ms (a waiting loop's Idle asks it at once anyway).
+  StepInternal(false);
   if (layer.keys.empty()) return "";
   std::string key = layer.keys.front();
   layer.keys.pop_front();
@@ -173,8 +196,8 @@ std::string InKey() {
 }
 
 void FlushKeys() {
-  while (!InKey().empty()) {
-  }
+  StepInternal(true);
+  layer.keys.clear();
 }
 
 std::string WaitKey() {
@@ -206,7 +229,9 @@ void SetAllCommandKeys(KeyState state) {
   for (int n = 1; n <= COMMAND_KEYS; ++n) SetCommandKey(n, state);
 }
 
-void BindClockEvent(std::function<void()> handler) { layer.clock_handler = std::move(handler); }
+void BindClockEvent(std::function<void()> handler) {
+  layer.clock_handler = std::move(handler);
+}
 
 void EnableClockEvent(bool on) {
   if (on && !layer.clock_enabled) {
@@ -216,9 +241,13 @@ void EnableClockEvent(bool on) {
   layer.clock_enabled = on;
 }
 
-bool ClockEventEnabled() { return layer.clock_enabled; }
+bool ClockEventEnabled() {
+  return layer.clock_enabled;
+}
 
-void BindQuitEvent(std::function<void()> handler) { layer.quit_handler = std::move(handler); }
+void BindQuitEvent(std::function<void()> handler) {
+  layer.quit_handler = std::move(handler);
+}
 
 bool TakeMouseReport(MouseReport& report) {
   if (layer.mouse_reports.empty()) {
@@ -230,7 +259,9 @@ bool TakeMouseReport(MouseReport& report) {
   return true;
 }
 
-void SetMouseCursorVisible(bool visible) { layer.mouse_cursor_visible = visible; }
+void SetMouseCursorVisible(bool visible) {
+  layer.mouse_cursor_visible = visible;
+}
 
 void EndProgram(int status) {
   Present(true);

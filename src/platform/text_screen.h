@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmoran {
 
@@ -19,8 +20,20 @@ struct ScreenCell {
 constexpr uint8_t MakeAttr(int fg, int bg) {
   return static_cast<uint8_t>((fg & 15) | ((bg & 7) << 4) | ((fg & 16) ? 0x80 : 0));
 }
-constexpr int AttrFg(uint8_t attr) { return (attr & 15) | ((attr & 0x80) ? 16 : 0); }
-constexpr int AttrBg(uint8_t attr) { return (attr >> 4) & 7; }
+constexpr int AttrFg(uint8_t attr) {
+  return (attr & 15) | ((attr & 0x80) ? 16 : 0);
+}
+constexpr int AttrBg(uint8_t attr) {
+  return (attr >> 4) & 7;
+}
+
+// The cells of a rectangle, row by row, as windows save what they cover.
+struct CellBlock {
+  int Rows = 0;
+  int Cols = 0;
+  std::vector<ScreenCell> Cells;
+  friend bool operator==(const CellBlock&, const CellBlock&) = default;
+};
 
 class TextScreen {
  public:
@@ -35,11 +48,17 @@ class TextScreen {
   void SetColour(int fg, int bg);
   int Foreground() const { return fg_; }
   int Background() const { return bg_; }
-  void SetBorder(int colour) { border_ = colour & 7; ++revision_; }
+  void SetBorder(int colour) {
+    border_ = colour & 7;
+    ++revision_;
+  }
   int Border() const { return border_; }
 
   // Colour or black-and-white output; the terminal renders accordingly.
-  void SetColourOutput(bool on) { colour_output_ = on; ++revision_; }
+  void SetColourOutput(bool on) {
+    colour_output_ = on;
+    ++revision_;
+  }
   bool ColourOutput() const { return colour_output_; }
 
   // Writes at the cursor in the current colours. After column 80 the cursor moves to
@@ -56,6 +75,13 @@ class TextScreen {
   uint8_t AttrAt(int row, int col) const { return cells_[Index(row, col)].Attr; }
   const ScreenCell& CellAt(int row, int col) const { return cells_[Index(row, col)]; }
   void PutCell(int row, int col, uint8_t ch, uint8_t attr);
+
+  // The cells of rows top..bottom and columns left..right (1-based, inclusive); only the
+  // part that lies on the screen, empty when nothing does.
+  CellBlock CopyRect(int top, int left, int bottom, int right) const;
+  // Writes a block back with its first cell at (top, left); cells that would fall off
+  // the screen are left out.
+  void PasteRect(int top, int left, const CellBlock& block);
 
   // The characters of one line as code page 437 bytes (80 of them).
   std::string RowText(int row) const;

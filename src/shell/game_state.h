@@ -81,6 +81,9 @@ struct GameState {
   // The board and the working positions.
   int16_t ThroneRow = 5;
   int16_t ThroneCol = 5;
+  // The king cells of GameBoard's header right after NewGamePosition; kept in the saved game.
+  int16_t KingStartRow = 0;
+  int16_t KingStartCol = 0;
   Position GameBoard{};
   std::array<Position, LEVELS> BoardStack{};
   std::array<int16_t, LEVELS> LevelSide{};

@@ -1,0 +1,64 @@
+#include "dialogs/mouse.h"
+
+#include "display/number_fields.h"
+#include "platform/mouse_driver.h"
+#include "platform/system.h"
+#include "shell/game_state.h"
+
+namespace velmoran {
+
+MouseValues Mouse;
+
+namespace {
+
+constexpr int CELL_PIXELS = 8;
+
+// Buttons, column and row in bright white on black at the start of line 23.
+void ShowMouseDiagnostics() {
+  TextScreen& screen = sys::Screen();
+  screen.Locate(23, 1);
+  screen.SetColour(15, 0);
+  screen.Print(SpacedNumber(Mouse.MouseButtons) + " " + SpacedNumber(Mouse.MouseColumn) + " " +
+               SpacedNumber(Mouse.MouseRow) + " ");
+}
+
+}  // namespace
+
+void MouseInit() {
+  Mouse = MouseValues{};
+  if (Game.NoMouse) return;
+  Mouse.MousePresent = AsFlag(sys::MouseDriverReset() != 0);
+  if (Mouse.MousePresent) MouseSetTextCursor();
+}
+
+void MouseShow() {
+  if (!Mouse.MousePresent) return;
+  sys::MouseDriverShow();
+  Mouse.MouseCursorShown = -1;
+}
+
+void MouseHide() {
+  if (Mouse.MousePresent) sys::MouseDriverHide();
+  Mouse.MouseCursorShown = 0;
+}
+
+void MousePoll() {
+  if (!Mouse.MousePresent) return;
+  const MouseReport report = sys::MouseDriverRead();
+  Mouse.MouseButtons = static_cast<int16_t>(report.Buttons);
+  Mouse.MouseColumn = static_cast<int16_t>(report.X / CELL_PIXELS + 1);
+  Mouse.MouseRow = static_cast<int16_t>(report.Y / CELL_PIXELS + 1);
+  if (Game.SearchDisplayMode != 0) ShowMouseDiagnostics();
+}
+
+// A click counts on release; holding a button keeps the caller here.
+void MouseWaitRelease() {
+  while (Mouse.MouseButtons != 0) MousePoll();
+}
+
+// A diamond in bright white over the background of the cell under the mouse.
+void MouseSetTextCursor() {
+  if (Mouse.MousePresent) sys::MouseDriverDefineTextCursor(0, 0x7000, 0x0F04);
+}
+
+}  // namespace velmoran

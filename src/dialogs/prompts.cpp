@@ -1,0 +1,222 @@
+#include "dialogs/prompts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dialogs/mouse.h"
+#include "display/side_messages.h"
+#include "platform/speaker.h"
+#include "platform/system.h"
+#include "shell/game_state.h"
+
+namespace velmoran {
+namespace {
+
+constexpr int LAST_COLUMN = 80;
+
+struct TextState {
+  int row = 1;
+  int col = 1;
+  int attr = 0x07;
+};
+TextState saved_text_state;
+
+bool IsLowerLetter(std::string_view s) {
+  return !s.empty() && s[0] >= 'a' && s[0] <= 'z';
+}
+
+void BlanksToLineEnd(int row, int col) {
+  TextScreen& screen = sys::Screen();
+  screen.Locate(row, col);
+  screen.Print(std::string(LAST_COLUMN + 1 - col, ' '));
+}
+
+void ShortTone(double hz) {
+  if (!Game.SoundOn) return;
+  sys::Tone(hz, 0.5);
+  sys::Tone(0, 0.1);
+}
+
+// Waits for Y or N by key or click on the "(Y/N)? " that ends before (row, col).
+std::string ReadYesNo(int row, int col) {
+  std::string answer;
+  while (answer.empty()) {
+    answer = sys::InKey();
+    if (IsLowerLetter(answer)) answer = UpperLetter(answer);
+    MouseShow();
+    MousePoll();
+    if (Mouse.MouseButtons != 0) {
+      MouseWaitRelease();
+      ClickYesNo(answer, row, col);
+    }
+    if (answer.empty()) sys::Idle();
+  }
+  return answer;
+}
+
+}  // namespace
+
+void AskYesNo(std::string& answer) {
+  TextScreen& screen = sys::Screen();
+  const int row = screen.CursorRow();
+  const int col = screen.CursorCol();
+  sys::FlushKeys();
+  for (;;) {
+    answer = ReadYesNo(row, col);
+    MouseHide();
+    screen.Locate(row, col);
+    SetSideColour(Game.SideToMove, 1);
+    // Near the right edge the echo shrinks to one letter so it stays on the line.
+    if (answer == "Y") {
+      screen.Print(col < 79 ? "YES" : "Y");
+      return;
+    }
+    if (answer == "N") {
+      screen.Print(col < 80 ? "NO" : "N");
+      return;
+    }
+  }
+}
+
+void AskYesNoAt(int row, int col, std::string_view prompt, std::string& answer) {
+  const GameState& g = Game;
+  TextScreen& screen = sys::Screen();
+  BlanksToLineEnd(row, col);
+  ShortTone(332);
+  screen.Locate(row, col);
+  screen.Print(prompt);
+  const int answer_col = screen.CursorCol();
+  AskYesNo(answer);
+  screen.Locate(row, answer_col);
+  screen.SetColour(g.ColourCyan + g.BrightOffset, g.BackgroundColour);
+  screen.Print(answer == "Y" ? "YES" : "NO");
+  Pause(0.25);
+  screen.SetColour(g.NormalColour, g.BackgroundColour);
+  BlanksToLineEnd(row, col);
+}
+
+void ClickYesNo(std::string& answer, int row, int col) {
+  if (Mouse.MouseRow != row) return;
+  if (Mouse.MouseColumn == col - 6) answer = "Y";
+  if (Mouse.MouseColumn == col - 4) answer = "N";
+}
+
+void ClickChoice(std::string& answer, int row, int col, int low, int high) {
+  if (Mouse.MouseRow != row || Mouse.MouseColumn < 1 || col < Mouse.MouseColumn) return;
+  // The mouse cursor must not be taken for the character under it.
+  MouseHide();
+  const std::string shown(1, static_cast<char>(sys::Screen().CharAt(row, Mouse.MouseColumn)));
+  if (InRangeText(shown, low, high)) answer = shown;
+}
+
+void ClearRow(int row) {
+  sys::Screen().SetColour(Game.NormalColour, Game.BackgroundColour);
+  BlanksToLineEnd(row, 1);
+}
+
+void ListNumbers(std::string& list, int low, int high) {
+  for (int n = low; n <= high; ++n) {
+    list += NumberText(n);
+    if (n < high) list += ',';
+  }
+}
+
+void Pause(double seconds) {
+  sys::FlushKeys();
+  sys::WaitMusicEnd();
+  if (Mouse.MouseCursorShown) {
+    MousePoll();
+    MouseWaitRelease();
+  }
+  const double t0 = sys::TimeOfDay();
+  for (;;) {
+    // The absolute difference ends a wait that spans midnight at midnight.
+    const double waited = std::fabs(sys::TimeOfDay() - t0);
+    if (waited >= seconds) return;
+    if (!sys::InKey().empty()) return;
+    if (Mouse.MouseCursorShown) {
+      MousePoll();
+      if (Mouse.MouseButtons != 0) {
+        MouseWaitRelease();
+        return;
+      }
+    }
+    sys::Idle(std::min(0.05, seconds - waited));
+  }
+}
+
+void WaitAnyKey() {
+  sys::FlushKeys();
+  while (sys::InKey().empty()) sys::Idle();
+}
+
+void SaveTextState() {
+  const TextScreen& screen = sys::Screen();
+  saved_text_state = {screen.CursorRow(), screen.CursorCol(),
+                      MakeAttr(screen.Foreground(), screen.Background())};
+}
+
+void RestoreTextState() {
+  TextScreen& screen = sys::Screen();
+  screen.Locate(saved_text_state.row, saved_text_state.col);
+  screen.SetColour(AttrForeground(saved_text_state.attr), AttrBackground(saved_text_state.attr));
+}
+
+RowCells SaveRowCells(int row, int col) {
+  const TextScreen& screen = sys::Screen();
+  RowCells cells;
+  for (int c = col; c <= LAST_COLUMN; ++c) {
+    cells.characters += static_cast<char>(screen.CharAt(row, c));
+    cells.attributes += static_cast<char>(screen.AttrAt(row, c));
+  }
+  return cells;
+}
+
+void RestoreRowCells(int row, int col, const RowCells& cells) {
+  TextScreen& screen = sys::Screen();
+  screen.Locate(row, col);
+  for (int c = col; c <= LAST_COLUMN; ++c) {
+    const size_t i = static_cast<size_t>(c - col);
+    if (i >= cells.characters.size() || i >= cells.attributes.size()) return;
+    const int attr = static_cast<unsigned char>(cells.attributes[i]);
+    screen.SetColour(AttrForeground(attr), AttrBackground(attr));
+    screen.PrintChar(static_cast<uint8_t>(cells.characters[i]));
+  }
+}
+
+std::string FormatClock(double seconds) {
+  if (!(seconds > 0)) seconds = 0;
+  const double h = std::floor(seconds / 3600);
+  // Two places of hours cannot show 100 or more: the clock stops at its highest reading.
+  if (h > 99) return "99:59:59";
+  const double r = std::floor(seconds - h * 3600);
+  const double m = std::floor(r / 60);
+  const double s = std::floor(r - m * 60);
+  auto two = [](double x) { return (x < 10 ? "0" : "") + NumberText(x); };
+  return two(h) + ":" + two(m) + ":" + two(s);
+}
+
+std::string NumberText(double x) {
+  return std::to_string(static_cast<long long>(std::floor(x)));
+}
+
+bool InRangeText(std::string_view s, int low, int high) {
+  const std::string first = NumberText(low);
+  const std::string last = NumberText(high);
+  return s >= first && s <= last;
+}
+
+std::string UpperLetter(std::string_view s) {
+  if (!IsLowerLetter(s)) return std::string(s);
+  return std::string(1, static_cast<char>(s[0] - 'a' + 'A'));
+}
+
+int AttrForeground(int attr) {
+  return (attr & 15) + ((attr & 128) ? 16 : 0);
+}
+
+int AttrBackground(int attr) {
+  return (attr & 127) / 16;
+}
+
+}  // namespace velmoran

@@ -1,0 +1,140 @@
+#include "dialogs/setup_questions.h"
+
+#include <string>
+#include <string_view>
+
+#include "dialogs/mouse.h"
+#include "dialogs/prompts.h"
+#include "platform/speaker.h"
+#include "platform/system.h"
+#include "shell/game_state.h"
+
+namespace velmoran {
+namespace {
+
+constexpr int HOME_ROW_LINE = 6;
+constexpr int KING_LINE = 3;
+constexpr int LEVEL_LINE = 2;
+
+struct Place {
+  int row;
+  int col;
+};
+
+Place CursorPlace() {
+  return {sys::Screen().CursorRow(), sys::Screen().CursorCol()};
+}
+
+// One pass of a numeric question's wait: a key, or a click on a digit of the prompt.
+std::string KeyOrClickedDigit(Place after_prompt, int low, int high) {
+  std::string key = sys::InKey();
+  if (!key.empty() && key[0] >= 'a' && key[0] <= 'z') key = UpperLetter(key);
+  MouseShow();
+  MousePoll();
+  if (Mouse.MouseButtons != 0) {
+    MouseWaitRelease();
+    MouseHide();
+    ClickChoice(key, after_prompt.row, after_prompt.col, low, high);
+  }
+  return key;
+}
+
+// The value of the digits a text starts with, 0 when it starts with none.
+int LeadingNumber(std::string_view text) {
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9' || value > 999) break;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+void SetBoardSize() {
+  MouseHide();
+  Game.Rows = 9;
+  Game.Cols = 9;
+}
+
+void AskHomeRow() {
+  const GameState& g = Game;
+  TextScreen& screen = sys::Screen();
+  Game.WhiteHomeAtBottom = 0;
+  ClearRow(HOME_ROW_LINE);
+  screen.SetColour(g.ColourCyan + g.BrightOffset, g.BackgroundColour);
+  screen.Locate(HOME_ROW_LINE, 1);
+  screen.Print("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ");
+  const Place after = CursorPlace();
+  sys::FlushKeys();
+  std::string answer;
+  while (answer != "1" && answer != "2") {
+    answer = KeyOrClickedDigit(after, 1, 2);
+    if (answer.empty()) sys::Idle();
+  }
+  screen.SetColour(g.EchoColour, g.BackgroundColour);
+  screen.Locate(after.row, after.col);
+  screen.Print(answer);
+  Game.WhiteHomeAtBottom = AsFlag(answer == "1");
+  MouseHide();
+  Pause(0.5);
+  ClearRow(HOME_ROW_LINE);
+}
+
+void AskKingOption() {
+  const GameState& g = Game;
+  sys::Screen().SetColour(g.ColourRed + g.BrightOffset, g.BackgroundColour);
+  std::string answer;
+  AskYesNoAt(KING_LINE, 1, "PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", answer);
+  Game.KingAssists = AsFlag(answer == "Y");
+}
+
+void ShowKingOption() {
+  TextScreen& screen = sys::Screen();
+  screen.SetColour(Game.NormalColour, Game.BackgroundColour);
+  screen.Locate(1, 53);
+  screen.Print(std::string(28, ' '));
+  screen.Locate(1, 55);
+  if (Game.KingAssists) screen.Print("KING CAN CAPTURE");
+}
+
+void AskLevel() {
+  const GameState& g = Game;
+  TextScreen& screen = sys::Screen();
+  for (;;) {
+    ClearRow(LEVEL_LINE);
+    if (g.SoundOn) {
+      sys::Tone(432, 0.5);
+      sys::Tone(0, 0.1);
+    }
+    screen.SetColour(g.EchoColour, g.BackgroundColour);
+    screen.Locate(LEVEL_LINE, 1);
+    std::string list;
+    ListNumbers(list, 1, g.MaxLevel);
+    screen.Print("DIFFICULTY LEVEL (" + list + ")? ");
+    const Place after = CursorPlace();
+    sys::WaitMusicEnd();
+    sys::FlushKeys();
+    std::string key;
+    while (key.empty()) {
+      key = KeyOrClickedDigit(after, 1, g.MaxLevel);
+      if (key.empty()) sys::Idle();
+    }
+    MouseHide();
+    screen.Locate(after.row, after.col);
+    // Anything but a listed digit asks the whole question again.
+    if (!InRangeText(key, 1, g.MaxLevel)) continue;
+    screen.SetColour(g.EchoColour, g.BackgroundColour);
+    screen.Print(key);
+    Pause(0.25);
+    const int level = LeadingNumber(key);
+    if (level < 1 || level > g.MaxLevel) continue;
+    Game.Level = static_cast<int16_t>(level);
+    screen.SetColour(g.NormalColour, g.BackgroundColour);
+    screen.Locate(LEVEL_LINE, 1);
+    screen.Print(std::string(80, ' '));
+    return;
+  }
+}
+
+}  // namespace velmoran

@@ -1,0 +1,161 @@
+#include "display/board_display.h"
+
+#include <string>
+
+#include "display/number_fields.h"
+#include "display/side_messages.h"
+#include "platform/system.h"
+#include "rules/position.h"
+#include "shell/game_state.h"
+
+namespace velmoran {
+namespace {
+
+constexpr uint8_t FULL_BLOCK = 219;
+constexpr uint8_t SMALL_SQUARE = 254;
+constexpr uint8_t TRIPLE_BAR = 240;
+
+struct CellLook {
+  uint8_t picture[3];
+  int fg;
+  int bg;
+  bool drawn;  // unknown codes leave the three cells as they were
+};
+
+struct Colours {
+  int fg;
+  int bg;
+};
+
+// The gaps around every picture show only the background of either display.
+Colours EmptyColours() {
+  const GameState& g = Game;
+  return {g.NormalColour, g.ColourMode ? g.ColourBlue : g.ColourBlack};
+}
+
+CellLook LookOf(int code) {
+  const GameState& g = Game;
+  const bool colour = g.ColourMode != 0;
+  const int board_bg = EmptyColours().bg;
+  const int white_fg = colour ? g.WhiteColour : 15;
+  const int black_fg = colour ? g.BlackColour : 7;
+  switch (code) {
+    case EMPTY:
+      return {{FULL_BLOCK, FULL_BLOCK, FULL_BLOCK}, g.NormalColour, board_bg, true};
+    case WHITE_MAN:
+      if (!colour && g.AltMonoPieces) return {{193, 197, 218}, 15, 0, true};
+      return {{SMALL_SQUARE, SMALL_SQUARE, SMALL_SQUARE}, white_fg, board_bg, true};
+    case BLACK_MAN:
+      return {{SMALL_SQUARE, SMALL_SQUARE, SMALL_SQUARE}, black_fg, board_bg, true};
+    case WHITE_KING:
+      return {{TRIPLE_BAR, 'K', TRIPLE_BAR}, white_fg, board_bg, true};
+    case BLACK_KING:
+      return {{TRIPLE_BAR, 'K', TRIPLE_BAR}, black_fg, board_bg, true};
+    case BLOCKED:
+      return colour ? CellLook{{'X', 'X', 'X'}, 15, 1, true}
+                    : CellLook{{'X', 'X', 'X'}, 0, 7, true};
+    default:
+      return {{' ', ' ', ' '}, 0, 0, false};
+  }
+}
+
+}  // namespace
+
+void DrawSquare(const Position& board, int row, int col) {
+  if (!IsOnBoard(row, col)) return;
+  TextScreen& screen = sys::Screen();
+  const int d = DisplayRow(row);
+  const int line = ScreenLine(d);
+  const int anchor = ScreenColumn(col);
+  const Colours empty = EmptyColours();
+  for (int k = 0; k < 3; ++k) {
+    screen.Locate(line + k, anchor);
+    screen.SetColour(empty.fg, empty.bg);
+    screen.PrintChar(' ');
+    if (k != 1) continue;
+    const CellLook look = LookOf(board[row][col]);
+    if (look.drawn) {
+      screen.SetColour(look.fg, look.bg);
+      for (uint8_t ch : look.picture) screen.PrintChar(ch);
+      screen.SetColour(empty.fg, empty.bg);
+    } else {
+      screen.Locate(line + k, anchor + 4);
+    }
+    screen.PrintChar(' ');
+  }
+}
+
+void DrawBoard(Position& board) {
+  const GameState& g = Game;
+  int white = 0;
+  int black = 0;
+  for (int r = 1; r <= g.Rows; ++r) {
+    for (int c = 1; c <= g.Cols; ++c) {
+      const int code = board[r][c];
+      if (IsNoPiece(code)) continue;
+      if (code < 0) ++white;
+      if (code > 0) ++black;
+    }
+  }
+  board[0][WHITE_COUNT] = static_cast<int16_t>(white);
+  board[0][BLACK_COUNT] = static_cast<int16_t>(black);
+
+  for (int r = 1; r <= g.Rows; ++r) {
+    for (int c = 1; c <= g.Cols; ++c) DrawSquare(board, r, c);
+  }
+
+  TextScreen& screen = sys::Screen();
+  const FigureLines lines = ScoreLines();
+  const int count_col = ScreenColumn(1) - 3;
+  SetSideColour(WHITE, 0);
+  screen.Locate(lines.top, count_col);
+  screen.Print(NumberField(white, 2));
+  SetSideColour(BLACK, 0);
+  screen.Locate(lines.bottom + 2, count_col);
+  screen.Print(NumberField(black, 2));
+  screen.SetColour(g.NormalColour, g.BackgroundColour);
+}
+
+void ShowLevelBoard(int level) {
+  Position scratch{};
+  const Position& source = Game.BoardStack[level];
+  for (int r = 0; r <= Game.Rows; ++r) {
+    for (int c = 0; c <= Game.Cols; ++c) scratch[r][c] = source[r][c];
+  }
+  DrawBoard(scratch);
+}
+
+FigureLines ScoreLines() {
+  return FigureLines{ScreenLine(1) + 1, ScreenLine(Game.Rows) - 1};
+}
+
+void ShowSidePanel() {
+  const GameState& g = Game;
+  TextScreen& screen = sys::Screen();
+  const int line0 = ScreenLine(g.Rows / 2 + 1) - 1;
+  const int col0 = ScreenColumn(g.Cols + 1) + 1;
+  if (!g.DrawCountdown) {
+    screen.SetColour(g.NormalColour, g.BackgroundColour);
+    for (int line = line0; line <= line0 + 3; ++line) {
+      screen.Locate(line, col0);
+      screen.Print(std::string(80 - col0 + 1, ' '));
+    }
+    return;
+  }
+  const int decliner = g.DrawCountdownSide;
+  const int offerer = Opponent(decliner);
+  const int rounds_left = g.DrawDeadline - g.RoundNumber;
+  const int difference =
+      g.DrawPieceCounts[decliner == BLACK ? 2 : 1] - g.DrawPieceCounts[decliner == BLACK ? 1 : 2];
+  SetSideColour(offerer, 0);
+  screen.Locate(line0, col0);
+  screen.Print("DRAW");
+  screen.Locate(line0 + 1, col0);
+  screen.Print("IN");
+  screen.Locate(line0 + 2, col0);
+  screen.Print(NumberField(rounds_left < 0 ? 0 : rounds_left, 5));
+  screen.Locate(line0 + 3, col0);
+  screen.Print("  (" + NumberField(difference, 2) + ")");
+}
+
+}  // namespace velmoran
