@@ -27,10 +27,16 @@ double Rnd() {
   return static_cast<double>(bits >> 11) * 0x1.0p-53;
 }
 
-int RandomInt(int n) { return static_cast<int>(Rnd() * n + 1); }
+int RandomInt(int n) {
+  return static_cast<int>(Rnd() * n + 1);
+}
 
-void SkipRandomDraws(uint64_t draws) { draws_made += draws; }
+void SkipRandomDraws(uint64_t draws) {
+  draws_made += draws;
+}
 
-uint64_t RandomDrawsMade() { return draws_made; }
+uint64_t RandomDrawsMade() {
+  return draws_made;
+}
 
 }  // namespace velmoran

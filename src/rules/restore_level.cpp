@@ -1,0 +1,66 @@
+// Taking a search move back. Kept apart from make_move.cpp because it may draw.
+#include <algorithm>
+
+#include "display/board_display.h"
+#include "rules/fast_board.h"
+#include "rules/make_move.h"
+#include "shell/game_state.h"
+
+namespace velmoran {
+namespace {
+
+// Bits lo..hi of a word (empty when hi < lo).
+uint16_t Span(int lo, int hi) {
+  if (hi < lo) return 0;
+  return static_cast<uint16_t>(((2u << hi) - 1) & ~((1u << lo) - 1));
+}
+
+void Blend(uint16_t& to, uint16_t from, uint16_t bits) {
+  to = static_cast<uint16_t>((to & ~bits) | (from & bits));
+}
+
+void BlendRowMasks(FastLevel& to, const FastLevel& from, int row, uint16_t bits) {
+  Blend(to.occupied_row[row], from.occupied_row[row], bits);
+  Blend(to.white_row[row], from.white_row[row], bits);
+  Blend(to.black_row[row], from.black_row[row], bits);
+  Blend(to.king_row[row], from.king_row[row], bits);
+}
+
+void BlendColumnMasks(FastLevel& to, const FastLevel& from, int col, uint16_t bits) {
+  Blend(to.occupied_col[col], from.occupied_col[col], bits);
+  Blend(to.piece_col[col], from.piece_col[col], bits);
+}
+
+bool OnBoard(int row, int col) {
+  return row >= 1 && row <= Game.Rows && col >= 1 && col <= Game.Cols;
+}
+
+}  // namespace
+
+void RestoreLevel(int show, int level, int fr, int fc, int tr, int tc) {
+  Position& to = Game.BoardStack[level];
+  const Position& from = Game.BoardStack[level - 1];
+  FastLevel& fto = FastLevels[level];
+  const FastLevel& ffrom = FastLevels[level - 1];
+  for (int c = 1; c <= 4; ++c) to[0][c] = from[0][c];
+  if (fr >= 0 && fr <= 9 && fc >= 0 && fc <= 9) {
+    to[fr][fc] = from[fr][fc];
+    if (OnBoard(fr, fc)) {
+      BlendRowMasks(fto, ffrom, fr, static_cast<uint16_t>(1u << fc));
+      BlendColumnMasks(fto, ffrom, fc, static_cast<uint16_t>(1u << fr));
+    }
+  }
+  // The 3 x 3 block around the destination, clipped to the board.
+  const int r0 = std::max(1, tr - 1), r1 = std::min<int>(Game.Rows, tr + 1);
+  const int c0 = std::max(1, tc - 1), c1 = std::min<int>(Game.Cols, tc + 1);
+  const uint16_t col_bits = Span(c0, c1);
+  const uint16_t row_bits = Span(r0, r1);
+  for (int r = r0; r <= r1; ++r) {
+    for (int c = c0; c <= c1; ++c) to[r][c] = from[r][c];
+    BlendRowMasks(fto, ffrom, r, col_bits);
+  }
+  for (int c = c0; c <= c1; ++c) BlendColumnMasks(fto, ffrom, c, row_bits);
+  if (show == 1 && Game.SearchDisplayMode > 0) ShowLevelBoard(level);
+}
+
+}  // namespace velmoran
