@@ -50,6 +50,7 @@ class SearchMinimax : public ::testing::Test {
 
   void ExpectMinimaxValue(int level, uint64_t seed, const std::string& where) {
     Game.Level = static_cast<int16_t>(level);
+    Game.ChosenMove.Valid = 0;
     LoadGamePosition();
     SeedRandom(seed);
     SearchBestMove();

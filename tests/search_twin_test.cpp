@@ -25,6 +25,7 @@ class SearchTwin : public ::testing::Test {
   // Runs both searches from the game position now in the record.
   void ExpectSameSearch(int level, uint64_t seed, const std::string& where) {
     Game.Level = static_cast<int16_t>(level);
+    Game.ChosenMove.Valid = 0;
     const GameState start = Game;
 
     LoadGamePosition();

@@ -16,10 +16,10 @@
 namespace velmoran {
 namespace {
 
-// With the search display off the keyboard is checked at every 512th poll (some 3500
-// moves): a check asks the terminal for input, which costs far more than a move, and a
-// key still takes effect within a millisecond or so.
-constexpr int POLLS_PER_KEY_CHECK = 512;
+// With the search display off the keyboard is checked at every 64th poll (some 450 moves
+// tried, well under a millisecond): a check reads the clock and runs the command keys,
+// which costs as much as many moves, and a key still takes effect at once.
+constexpr int POLLS_PER_KEY_CHECK = 64;
 
 constexpr char ESC_KEY[] = "\x1b";
 constexpr char ABORT_TUNE[] = "MBMLT255L64O3G#GF#FEDC";

@@ -193,15 +193,27 @@ class SearchTerminal : public VirtualTerminal {
   int reads_ = 0;
 };
 
+// A virtual clock that, when ticking, moves on a little at every reading, as if the
+// program's work took time: the machine layer asks the terminal for input only when some
+// milliseconds have passed, so a search on a standing clock would never see a key.
+class TickingClock : public VirtualClock {
+ public:
+  bool ticking = false;
+  double Now() override {
+    if (ticking) Advance(0.002);
+    return VirtualClock::Now();
+  }
+};
+
 // The virtual machine with the search terminal in place of the scripted one.
 struct SearchMachine {
-  VirtualPlatform vp;
-  SearchTerminal terminal{vp.clock};
-  void Install() {
-    Devices devices = vp.AsDevices();
-    devices.terminal = &terminal;
-    sys::Install(devices);
-  }
+  TickingClock clock;
+  SearchTerminal terminal{clock};
+  VirtualSpeaker speaker{clock};
+  MemoryFiles files;
+  // A ticking clock runs through the terminal's usual five seconds of grace at once.
+  SearchMachine() { terminal.SetLinger(60); }
+  void Install() { sys::Install(Devices{&clock, &terminal, &speaker, &files}); }
 };
 
 }  // namespace velmoran::testing
