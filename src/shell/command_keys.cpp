@@ -1,0 +1,203 @@
+#include "shell/command_keys.h"
+
+#include <functional>
+
+#include "dialogs/mouse.h"
+#include "dialogs/prompts.h"
+#include "help/instructions_viewer.h"
+#include "platform/speaker.h"
+#include "platform/system.h"
+#include "rules/random_source.h"
+#include "shell/game_state.h"
+#include "shell/quit_dialog.h"
+#include "shell/score_file.h"
+#include "shell/status_rows.h"
+
+namespace velmoran {
+namespace {
+
+inline constexpr int F1 = 1, F3 = 3, F4 = 4, F5 = 5, F6 = 6, F9 = 9;
+inline constexpr float THINK_STEP = 0.1f;
+inline constexpr float THINK_LOW = 0.1f;
+inline constexpr float THINK_HIGH = 9.9f;
+
+// F1 and F5 keep their own copy: the clock event reuses the shared slot every second
+// while their windows wait.
+struct CursorAndColours {
+  int row, col, fg, bg;
+};
+
+CursorAndColours KeepCursorAndColours() {
+  const TextScreen& s = sys::Screen();
+  return {s.CursorRow(), s.CursorCol(), s.Foreground(), s.Background()};
+}
+
+void PutBack(const CursorAndColours& kept) {
+  sys::Screen().Locate(kept.row, kept.col);
+  sys::Screen().SetColour(kept.fg, kept.bg);
+}
+
+void SetKeys(std::initializer_list<int> keys, sys::KeyState state) {
+  for (int key : keys) sys::SetCommandKey(key, state);
+}
+
+// A handler that draws in the middle of other work keeps that work's cursor and colours.
+void KeepingTextState(const std::function<void()>& draw) {
+  SaveTextState();
+  draw();
+  RestoreTextState();
+}
+
+int16_t CycledColour(int colour) {
+  ++colour;
+  if (colour < 2) colour = 7;
+  if (colour > 7) colour = 2;
+  return static_cast<int16_t>(colour);
+}
+
+// Cycles `own` past `other`, then moves the tie colour off both.
+void NextColour(int16_t& own, int16_t other) {
+  do {
+    own = CycledColour(own);
+  } while (own == other);
+  GameState& g = Game;
+  while (g.TieColour == g.WhiteColour || g.TieColour == g.BlackColour) {
+    g.TieColour = static_cast<int16_t>(1 + RandomInt(6));
+  }
+}
+
+void ColourCommand(int key, int partner, const std::function<void()>& next) {
+  if (!Game.ColourMode) return;
+  SetKeys({key, partner, F3, F4}, sys::KeyState::Disabled);
+  KeepingTextState([&] {
+    next();
+    ShowTallies();
+    ShowPlayerTypes();
+  });
+  SetKeys({F4, F3, partner, key}, sys::KeyState::Enabled);
+}
+
+void ChangeLevel(int step) {
+  Game.Level = static_cast<int16_t>(Game.Level + step);
+  KeepingTextState(ShowLevel);
+}
+
+void ChangeThinkTime(float step) {
+  float t = Game.MinThinkTime + step;
+  if (t < THINK_LOW) t = THINK_LOW;
+  if (t > THINK_HIGH) t = THINK_HIGH;
+  Game.MinThinkTime = t;
+  KeepingTextState(ShowMinThinkTime);
+}
+
+// The instructions viewer's first-call flag lives as long as the program.
+int16_t help_first_call = 0;
+
+}  // namespace
+
+void NextWhiteColour() {
+  NextColour(Game.WhiteColour, Game.BlackColour);
+  ShowWhiteSample();
+}
+
+void NextBlackColour() {
+  NextColour(Game.BlackColour, Game.WhiteColour);
+  ShowBlackSample();
+}
+
+void QuitCommand() {
+  sys::SetCommandKey(F1, sys::KeyState::Disabled);
+  if (Game.SoundOn) {
+    sys::Tone(1900, 1);
+    sys::Tone(0, 0.1);
+  }
+  const CursorAndColours kept = KeepCursorAndColours();
+  RunQuitDialog();
+  PutBack(kept);
+  sys::SetCommandKey(F1, sys::KeyState::Enabled);
+}
+
+void SoundCommand() {
+  Game.SoundOn = AsFlag(!Game.SoundOn);
+  KeepingTextState(ShowSoundLabel);
+}
+
+// These two leave the cursor after the label on purpose: no save and restore.
+void SwitchWhitePlayer() {
+  Game.PlayerType[1] = static_cast<int16_t>(Game.PlayerType[1] == 2 ? 1 : 2);
+  ShowPlayerTypes();
+}
+
+void SwitchBlackPlayer() {
+  Game.PlayerType[2] = static_cast<int16_t>(Game.PlayerType[2] == 2 ? 1 : 2);
+  ShowPlayerTypes();
+}
+
+void HelpCommand() {
+  sys::SetCommandKey(F5, sys::KeyState::Disabled);
+  const bool pointer_shown = Mouse.MouseCursorShown != 0;
+  MouseHide();
+  const CursorAndColours kept = KeepCursorAndColours();
+  ShowInstructions(help_first_call);
+  PutBack(kept);
+  if (pointer_shown) MouseShow();
+  sys::SetCommandKey(F5, sys::KeyState::Enabled);
+}
+
+void NextWhiteColourCommand() {
+  ColourCommand(F6, F9, NextWhiteColour);
+}
+void NextBlackColourCommand() {
+  ColourCommand(F9, F6, NextBlackColour);
+}
+
+void LevelDown() {
+  ChangeLevel(-1);
+}
+void LevelUp() {
+  ChangeLevel(+1);
+}
+
+void NextBorderColour() {
+  GameState& g = Game;
+  if (!g.ColourMode) {
+    g.BorderColour = 0;
+    return;
+  }
+  g.BorderColour = static_cast<int16_t>(g.BorderColour + 1);
+  if (g.BorderColour > 7 || g.BorderColour < 0) g.BorderColour = 0;
+  sys::Screen().SetColour(g.NormalColour, g.BackgroundColour);
+  sys::Screen().SetBorder(g.BorderColour);
+}
+
+void MoreThinkTime() {
+  ChangeThinkTime(+THINK_STEP);
+}
+void LessThinkTime() {
+  ChangeThinkTime(-THINK_STEP);
+}
+
+void InstallCommandKeys() {
+  // Cursor left and right do nothing, but while bound they never reach a prompt.
+  const std::function<void()> handlers[sys::COMMAND_KEYS + 1] = {nullptr,
+                                                                 QuitCommand,
+                                                                 SoundCommand,
+                                                                 SwitchWhitePlayer,
+                                                                 SwitchBlackPlayer,
+                                                                 HelpCommand,
+                                                                 NextWhiteColourCommand,
+                                                                 LevelDown,
+                                                                 LevelUp,
+                                                                 NextBlackColourCommand,
+                                                                 NextBorderColour,
+                                                                 MoreThinkTime,
+                                                                 [] {},
+                                                                 [] {},
+                                                                 LessThinkTime};
+  for (int key = 1; key <= sys::COMMAND_KEYS; ++key) sys::BindCommandKey(key, handlers[key]);
+  sys::BindClockEvent(ClockTick);
+  sys::SetAllCommandKeys(sys::KeyState::Disabled);
+  sys::EnableClockEvent(false);
+}
+
+}  // namespace velmoran

@@ -1,0 +1,356 @@
+#include "shell/main_loop.h"
+
+#include <cmath>
+
+#include "dialogs/mouse.h"
+#include "dialogs/prompts.h"
+#include "dialogs/setup_questions.h"
+#include "display/board_display.h"
+#include "display/number_fields.h"
+#include "display/side_messages.h"
+#include "platform/speaker.h"
+#include "platform/system.h"
+#include "player/evaluation.h"
+#include "player/search.h"
+#include "rules/history.h"
+#include "rules/human_move_entry.h"
+#include "rules/position.h"
+#include "rules/random_source.h"
+#include "shell/closing_notice.h"
+#include "shell/command_keys.h"
+#include "shell/display_selection.h"
+#include "shell/game_state.h"
+#include "shell/palette.h"
+#include "shell/saved_game.h"
+#include "shell/score_file.h"
+#include "shell/settings_file.h"
+#include "shell/status_rows.h"
+#include "shell/title_screen.h"
+
+namespace velmoran {
+namespace {
+
+inline constexpr int F1 = 1, F5 = 5, F7 = 7, F8 = 8;
+inline constexpr int16_t WON = 32767;
+inline constexpr const char* GAME_END_TUNE = "MBMLT255L64O3C>C<C>C<C>C<C>C<C";
+inline constexpr double NEXT_GAME_WAIT_COMPUTERS = 60;
+inline constexpr double NEXT_GAME_WAIT_PEOPLE = 600;
+
+bool exiting = false;
+
+void DisableEverything() {
+  sys::EnableClockEvent(false);
+  sys::SetAllCommandKeys(sys::KeyState::Disabled);
+}
+
+void ShortTone(double hz, double ticks) {
+  if (!Game.SoundOn) return;
+  sys::Tone(hz, ticks);
+  sys::Tone(0, 0.1);
+}
+
+// A signal from outside is a quit: at the next turn boundary during a game, else at once.
+void QuitFromOutside() {
+  if (exiting) return;
+  Game.QuitRequested = -1;
+  if (!Game.ClockRunning) ExitProgram();
+}
+
+void StartUp(std::string_view command_line) {
+  TextScreen& s = sys::Screen();
+  s.SetColour(7, 0);
+  s.SetBorder(0);
+  sys::EnableClockEvent(false);
+  SeedRandom(static_cast<uint64_t>(std::llround(sys::TimeOfDay() * sys::TICKS_PER_SECOND)));
+  GameState& g = Game;
+  g.SearchDisplayMode = 0;
+  g.ClockRunning = 0;
+  g.QuitRequested = 0;
+  g.MaxLevel = 9;
+  g.NoMouse = AsFlag(HasOption(command_line, 'D'));
+  g.AltMonoPieces = AsFlag(HasOption(command_line, 'A'));
+  SelectDisplay(command_line);
+  ShowTitleScreen(g.ColourMode != 0, g.SoundOn != 0, TITLE_LINE);
+  MouseInit();
+  InitPalette();
+  InstallCommandKeys();
+  LoadSettings();
+  g.Resumed = 0;
+  LoadSavedGame();
+  g.Tally = {0, 0, 0};
+  LoadScores();
+  g.GameNumber = 0;
+  sys::BindQuitEvent(QuitFromOutside);
+}
+
+void ResetNewGameState() {
+  GameState& g = Game;
+  g.FirstSide = 1;
+  g.SideToMove = g.FirstSide;
+  g.RoundNumber = 0;
+  g.MoveNumber = 0;
+  ClearHistory();
+  g.DrawCountdown = 0;
+  g.DrawCountdownSide = 0;
+  g.DrawDeadline = 0;
+  g.GameTime = 0;
+  g.SideTime[1] = g.SideTime[2] = 0;
+}
+
+// Everything before the first turn of a game, the set-up questions included.
+void GameStart() {
+  GameState& g = Game;
+  DisableEverything();
+  sys::WaitMusicEnd();
+  ++g.GameNumber;
+  g.ClockRunning = 0;
+  DrawFrame();
+  sys::SetAllCommandKeys(sys::KeyState::Enabled);
+  ShowTimeOfDay();
+  sys::EnableClockEvent(true);
+
+  if (!g.Resumed) SetBoardSize();
+  g.BothComputer = AsFlag(g.PlayerType[1] == 2 && g.PlayerType[2] == 2);
+  g.AskQuestions = AsFlag(g.GameNumber == 1 || !g.BothComputer);
+  if (g.AskQuestions) AskHomeRow();
+  if (!g.Resumed && g.AskQuestions) AskKingOption();
+  ShowKingOption();
+  if (!g.Resumed) {
+    NewGamePosition();
+    g.KingStartRow = g.GameBoard[0][KING_ROW];
+    g.KingStartCol = g.GameBoard[0][KING_COL];
+  }
+  DrawBoard(g.GameBoard);
+
+  sys::SetCommandKey(F7, sys::KeyState::Disabled);
+  sys::SetCommandKey(F8, sys::KeyState::Disabled);
+  if (g.AskQuestions) AskLevel();
+  ShowLevel();
+  sys::SetCommandKey(F8, sys::KeyState::Enabled);
+  sys::SetCommandKey(F7, sys::KeyState::Enabled);
+
+  g.StopSearch = 0;
+  g.QuitFromTurn = 0;
+  if (!g.Resumed) ResetNewGameState();
+  ShowGameTime();
+  ShowClocks();
+  g.ClockRunning = -1;
+  g.GameOver = 0;
+}
+
+void ShowTurnHeader() {
+  const GameState& g = Game;
+  TextScreen& s = sys::Screen();
+  s.SetColour(g.NormalColour, g.BackgroundColour);
+  s.Locate(1, 1);
+  s.Print("GAME:" + NumberField(g.GameNumber, 5) + "  ROUND:" + NumberField(g.RoundNumber, 5) +
+          "  MOVE:" + NumberField(g.MoveNumber, 5) + "  PLAYER: ");
+  const int side = g.SideToMove == 2 ? 2 : 1;
+  s.SetColour(side == 1 ? g.WhiteColour : g.BlackColour, g.BackgroundColour);
+  s.Print(side == 1 ? "WHITE" : "BLACK");
+  s.SetColour(g.NormalColour, g.BackgroundColour);
+}
+
+void TurnTone() {
+  // 100 to 110 Hz, rounded halves to even.
+  const double hz = std::nearbyint(100 + 10 * Rnd());
+  ShortTone(hz, 0.5);
+}
+
+// The decided game: a side whose score says it has won (BLACK when both do). Neither side
+// able to move would pass turns for ever, so that is a draw at once.
+void CheckScores() {
+  GameState& g = Game;
+  ComputeSideScores();
+  for (int side = 1; side <= 2; ++side) {
+    if (g.SideScore[side] == WON) {
+      g.Winner = static_cast<int16_t>(side);
+      g.GameOver = -1;
+    }
+  }
+  if (!g.GameOver && g.Mobility[1] <= 0 && g.Mobility[2] <= 0) {
+    g.Winner = 0;
+    g.GameOver = -1;
+  }
+}
+
+// After a declined draw: a repeated position, or the decliner's turn at the deadline.
+bool DrawCountdownEnds() {
+  GameState& g = Game;
+  if (!g.DrawCountdown) return false;
+  if (CountRepeats(10, 1) ||
+      (g.DrawCountdownSide == g.SideToMove && g.RoundNumber >= g.DrawDeadline)) {
+    g.Winner = 0;
+    g.GameOver = -1;
+    return true;
+  }
+  return false;
+}
+
+// Turns until the game ends; returns when it has (ExitProgram when the player quits).
+void TurnLoop() {
+  GameState& g = Game;
+  for (;;) {
+    if (!g.Resumed) {
+      ++g.MoveNumber;
+      if (g.SideToMove == g.FirstSide) ++g.RoundNumber;
+    }
+    if (g.QuitRequested) ExitProgram();
+    ShowTurnHeader();
+    ShowKingOption();
+    ShowSidePanel();
+    g.Resumed = 0;
+    TurnTone();
+    sys::WaitMusicEnd();
+    CheckScores();
+    if (g.GameOver) return;
+
+    const int side = g.SideToMove == 2 ? 2 : 1;
+    g.MoveTime[side] = 0;
+    g.DrawOffered = 0;
+    // A side without a legal move passes silently.
+    if (g.Mobility[side] > 0) {
+      PlayTurn();
+      if (g.QuitFromTurn) ExitProgram();
+      if (g.StopSearch) {
+        g.Winner = 0;  // an aborted game counts as a draw
+        g.GameOver = -1;
+        return;
+      }
+    }
+    // A resignation or an accepted draw is noticed at the next pass, after its header.
+    if (DrawCountdownEnds()) return;
+    g.SideToMove = static_cast<int16_t>(3 - side);
+  }
+}
+
+void ShowResult() {
+  GameState& g = Game;
+  TextScreen& s = sys::Screen();
+  const std::string text = ResultText();
+  ClearRow(22);
+  s.SetColour(g.NormalColour + 8 + 16, g.BackgroundColour);
+  if (g.Winner > 0) SetSideColour(g.Winner, 2);
+  s.Locate(22, CentringColumn(static_cast<int>(text.size())));
+  s.Print(text);
+}
+
+void GameEnd() {
+  GameState& g = Game;
+  TextScreen& s = sys::Screen();
+  sys::SetCommandKey(F1, sys::KeyState::Disabled);
+  g.ClockRunning = 0;
+  if (g.SoundOn) sys::PlayTune(GAME_END_TUNE);
+  ShowResult();
+  Pause(g.MinThinkTime);
+  CountResult();
+  ShortTone(std::nearbyint(1555 + 300 * Rnd()), 0.2);
+  SaveScores();
+  sys::SetCommandKey(F5, sys::KeyState::Disabled);
+  DeleteSavedGame();
+  sys::SetCommandKey(F5, sys::KeyState::Enabled);
+  sys::SetCommandKey(F1, sys::KeyState::Enabled);
+
+  const std::string next = "PRESS ANY KEY FOR NEXT GAME";
+  ClearRow(21);
+  s.SetColour(g.ColourMode ? 1 : 0, 7);
+  s.Locate(21, CentringColumn(static_cast<int>(next.size())));
+  s.Print(next);
+  const bool computers = g.PlayerType[1] == 2 && g.PlayerType[2] == 2;
+  Pause(computers ? NEXT_GAME_WAIT_COMPUTERS : NEXT_GAME_WAIT_PEOPLE);
+}
+
+void ComputerMoves(bool& restart) {
+  GameState& g = Game;
+  restart = false;
+  const int side = g.SideToMove == 2 ? 2 : 1;
+  // Two triangles once the game is long, where the word would only repeat itself.
+  const std::string status = g.RoundNumber <= 20 ? "THINKING" : "\x10\x11";
+  ShowSideMessage(side, status, 2);
+  ComputerTurn();
+  if (!g.StopSearch) return;
+  switch (g.StopReason) {
+    case 1:
+      restart = true;
+      return;
+    case 2:
+      ClearSideMessage(side);
+      g.GameOver = -1;
+      g.Winner = 0;
+      return;
+    case 3:
+      g.QuitFromTurn = -1;
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
+std::string ResultText() {
+  const GameState& g = Game;
+  std::string text = g.Winner == 1 ? "WHITE" : g.Winner == 2 ? "BLACK" : "DRAW IN ";
+  if (g.Winner > 0) text += " WINS ";
+  text +=
+      "GAME NUMBER" + SpacedNumber(g.GameNumber) + " IN" + SpacedNumber(g.RoundNumber) + " ROUND";
+  if (g.RoundNumber != 1) text += "S";
+  text += " (TIME:" + SpacedNumber(std::floor(g.GameTime)) + " SEC)";
+  return text;
+}
+
+int CentringColumn(int length) {
+  // 40.5 - length \ 2 with halves to even: whichever neighbour is even.
+  const int low = 40 - length / 2;
+  return low % 2 == 0 ? low : low + 1;
+}
+
+void PlayTurn() {
+  GameState& g = Game;
+  for (;;) {
+    bool moved = false;
+    g.QuitFromTurn = 0;
+    if (g.PlayerType[g.SideToMove] != 2) {
+      ReadHumanMove(moved);
+      if (g.GameOver) return;
+      if (g.QuitRequested) {
+        g.QuitFromTurn = AsFlag(!moved);
+        return;
+      }
+      if (g.StopSearch) return;
+    }
+    if (moved) return;
+    bool restart = false;
+    ComputerMoves(restart);
+    if (!restart) return;
+  }
+}
+
+void ExitProgram() {
+  exiting = true;
+  GameState& g = Game;
+  MouseHide();
+  DisableEverything();
+  sys::WaitMusicEnd();
+  if (g.ClockRunning) SaveGame();
+  SaveScores();
+  SaveSettings();
+  ShowClosingNotice(g.ColourMode != 0, g.SoundOn != 0);
+  TextScreen& s = sys::Screen();
+  s.SetColour(7, 0);
+  s.SetBorder(0);
+  exiting = false;
+  sys::EndProgram(0);
+}
+
+void Main(std::string_view command_line) {
+  exiting = false;
+  StartUp(command_line);
+  for (;;) {
+    GameStart();
+    TurnLoop();
+    GameEnd();
+  }
+}
+
+}  // namespace velmoran

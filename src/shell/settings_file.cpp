@@ -1,0 +1,85 @@
+#include "shell/settings_file.h"
+
+#include "platform/files.h"
+#include "shell/data_file_layout.h"
+#include "shell/game_state.h"
+
+namespace velmoran {
+namespace {
+
+inline constexpr const char* SETTINGS_FILE = "VELMORAN.SET";
+inline constexpr float MIN_THINK_LOW = 0.1f;
+inline constexpr float MIN_THINK_HIGH = 9.9f;
+
+void SetDefaults(GameState& g) {
+  g.Level = 0;
+  g.BorderColour = g.ColourMode ? 1 : 0;
+  g.BackgroundColour = g.ColourMode ? 1 : 0;
+  g.MinThinkTime = 1.0f;
+  g.PlayerType[1] = 1;
+  g.PlayerType[2] = 2;
+  g.BlackColour = g.DefaultBlack;
+  g.WhiteColour = g.DefaultWhite;
+  g.TieColour = g.DefaultTie;
+}
+
+// Only 1 (KBD) and 2 (CMP) name a player; anything else keeps the default.
+void ReadPlayerType(DataReader& reader, int16_t& type) {
+  int16_t value = 0;
+  if (reader.Int16(value) && (value == 1 || value == 2)) type = value;
+}
+
+void LimitValues(GameState& g) {
+  if (g.MinThinkTime < MIN_THINK_LOW) g.MinThinkTime = MIN_THINK_LOW;
+  if (g.MinThinkTime > MIN_THINK_HIGH) g.MinThinkTime = MIN_THINK_HIGH;
+  if (g.Level < 1) g.Level = 1;
+  if (g.Level > g.MaxLevel) g.Level = g.MaxLevel;
+}
+
+void CheckColours(GameState& g) {
+  const auto fix = [&](int16_t& colour, int16_t fallback) {
+    if (!g.ColourMode || colour < 1 || colour > 7) colour = fallback;
+  };
+  fix(g.BlackColour, g.DefaultBlack);
+  fix(g.WhiteColour, g.DefaultWhite);
+  fix(g.TieColour, g.DefaultTie);
+}
+
+}  // namespace
+
+void LoadSettings() {
+  GameState& g = Game;
+  SetDefaults(g);
+  // A missing or damaged file keeps what was read before the damage; the limits hold anyway.
+  const auto text = sys::ReadFile(SETTINGS_FILE);
+  DataReader reader(text ? *text : std::string_view{});
+  ReadPlayerType(reader, g.PlayerType[1]);
+  ReadPlayerType(reader, g.PlayerType[2]);
+  reader.Single(g.MinThinkTime);
+  reader.Int16(g.Level);
+  LimitValues(g);
+  reader.Int16(g.WhiteColour);
+  reader.Int16(g.BlackColour);
+  reader.Int16(g.TieColour);
+  reader.Int16(g.ReservedColour);
+  CheckColours(g);
+}
+
+void SaveSettings() {
+  const GameState& g = Game;
+  DataWriter w;
+  w.Int(g.PlayerType[1]);
+  w.Int(g.PlayerType[2]);
+  w.Single(g.MinThinkTime);
+  w.Int(g.Level);
+  w.EndLine();
+  w.Int(g.WhiteColour);
+  w.Int(g.BlackColour);
+  w.Int(g.TieColour);
+  w.Int(g.ReservedColour);
+  w.EndLine();
+  // Whole-file replacement: a failed write leaves the old settings and the program goes on.
+  sys::WriteFile(SETTINGS_FILE, w.text);
+}
+
+}  // namespace velmoran
