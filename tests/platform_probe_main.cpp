@@ -4,6 +4,8 @@
 //
 // Arguments: "mono" renders in black and white; "slowquit" makes the quit request take
 // 30 s (to show that a second request ends the program at once); "tone" plays a tone.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -87,23 +89,27 @@ int main(int argc, char** argv) {
       ShowLine(8, "BUTTONS " + std::to_string(buttons));
       sys::MouseDriverShow();
       if (tone) sys::Tone(440, 18.2);
+      sys::WriteFile("PROBE.PID", std::to_string(getpid()));
       std::string keys;
+      int key_count = 0;
       for (;;) {
         const std::string key = sys::InKey();
         if (key == "q") sys::EndProgram(0);
         if (!key.empty()) {
           keys = (keys + "[" + Hex(key) + "]").substr(keys.size() > 60 ? 20 : 0);
-          ShowLine(10, "KEY " + Hex(key));
+          ShowLine(10, "KEY " + std::to_string(++key_count) + ": " + Hex(key));
           ShowLine(11, "KEYS " + keys);
           continue;
         }
         MouseReport mouse = sys::MouseDriverRead();
         static MouseReport last{-1, -1, -1};
         if (mouse.X != last.X || mouse.Y != last.Y || mouse.Buttons != last.Buttons) {
-          if (mouse.Buttons != last.Buttons) {
-            ShowLine(9, "MOUSE " + std::to_string(mouse.Buttons) + " ROW " +
-                            std::to_string(mouse.Y / 8 + 1) + " COL " +
-                            std::to_string(mouse.X / 8 + 1));
+          const std::string at =
+              "ROW " + std::to_string(mouse.Y / 8 + 1) + " COL " + std::to_string(mouse.X / 8 + 1);
+          if (mouse.Buttons != 0 && last.Buttons <= 0) {
+            ShowLine(9, "PRESS " + std::to_string(mouse.Buttons) + " " + at);
+          } else if (mouse.Buttons == 0 && last.Buttons > 0) {
+            ShowLine(14, "RELEASE " + at);
           }
           last = mouse;
           continue;
