@@ -135,6 +135,21 @@ TEST_F(RealTerminal, EightColourTerminalShowsBrightAsBold) {
   EXPECT_EQ(session_->Lines()[1], "☺☻♦►◄▒│┴─┼┌█≡■");
 }
 
+// A terminal without colours (TERM=vt100): white backgrounds in reverse video, bright
+// in bold, and the same pictures.
+TEST_F(RealTerminal, TerminalWithoutColoursUsesReverseAndBold) {
+  StartProbe("vt100");
+  const std::vector<StyledLine> cells = session_->Cells();
+  EXPECT_TRUE(CellAt(cells, 1, 1).bold);  // "PROBE" in bright white
+  EXPECT_FALSE(CellAt(cells, 1, 1).reverse);
+  EXPECT_TRUE(CellAt(cells, 6, 1).reverse);  // black on white
+  EXPECT_FALSE(CellAt(cells, 6, 1).bold);
+  EXPECT_TRUE(CellAt(cells, 3, 1).blink);
+  EXPECT_EQ(session_->Lines()[1], "☺☻♦►◄▒│┴─┼┌█≡■");
+  session_->SendKeys({"F2"});
+  EXPECT_TRUE(session_->WaitForText("KEY 1: 00 3C", 5));
+}
+
 TEST_F(RealTerminal, MonochromeShowsOnlyBlackWhiteAndBright) {
   StartProbe("tmux-256color", {"mono"});
   const std::vector<StyledLine> cells = session_->Cells();
