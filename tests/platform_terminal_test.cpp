@@ -56,7 +56,8 @@ class RealTerminal : public ::testing::Test {
     options.width = width;
     options.height = height;
     std::vector<std::string> argv = {
-        "sh", "-c", "stty -g > before; \"$0\" \"$@\"; echo $? > status; stty -g > after",
+        "sh", "-c", "stty -g > before; \"$0\" \"$@\"; echo $? > status; stty -g > after.new; "
+        "mv after.new after",
         VELMORAN_PROBE_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     session_ = std::make_unique<TmuxSession>(argv, options);
