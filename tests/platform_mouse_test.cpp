@@ -52,6 +52,28 @@ TEST_F(MouseDriver, PressIsSeenBeforeItsRelease) {
   EXPECT_EQ(still.Buttons, 0);
 }
 
+// Moves while nobody reads the mouse pile up as one report, presses and releases stay.
+TEST_F(MouseDriver, MovesCollapseWhileButtonChangesAreKept) {
+  sys::MouseDriverReset();
+  std::vector<InputEvent> events;
+  for (int col = 1; col <= 60; ++col) events.push_back(VT::Release(3, col));
+  events.push_back(VT::Press(4, 10));
+  for (int col = 11; col <= 70; ++col) events.push_back(VT::Press(4, col));
+  events.push_back(VT::Release(5, 70));
+  vp.terminal.Then(events, 0.1, 0.0);
+  sys::Idle(0.5);
+  // A read passes over moves to the first press: one read for the press (where the
+  // button was dragged to), one for the release.
+  const MouseReport held = sys::MouseDriverRead();
+  EXPECT_EQ(held.Buttons, 1);
+  EXPECT_EQ(held.X / 8 + 1, 70);
+  const MouseReport up = sys::MouseDriverRead();
+  EXPECT_EQ(up.Buttons, 0);
+  EXPECT_EQ(up.Y / 8 + 1, 5);
+  MouseReport none;
+  EXPECT_FALSE(sys::TakeMouseReport(none));  // nothing else was kept
+}
+
 TEST_F(MouseDriver, NoMouseMeansNoButtonsEver) {
   vp.terminal.SetMouseButtons(0);
   EXPECT_EQ(sys::MouseDriverReset(), 0);

@@ -56,7 +56,8 @@ class RealTerminal : public ::testing::Test {
     options.width = width;
     options.height = height;
     std::vector<std::string> argv = {
-        "sh", "-c", "stty -g > before; \"$0\" \"$@\"; echo $? > status; stty -g > after",
+        "sh", "-c", "stty -g > before; \"$0\" \"$@\"; echo $? > status; stty -g > after.new; "
+        "mv after.new after",
         VELMORAN_PROBE_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     session_ = std::make_unique<TmuxSession>(argv, options);
@@ -133,6 +134,21 @@ TEST_F(RealTerminal, EightColourTerminalShowsBrightAsBold) {
     EXPECT_EQ(cell.bold || cell.fg >= 8, pc >= 8) << pc;
   }
   EXPECT_EQ(session_->Lines()[1], "☺☻♦►◄▒│┴─┼┌█≡■");
+}
+
+// A terminal without colours (TERM=vt100): white backgrounds in reverse video, bright
+// in bold, and the same pictures.
+TEST_F(RealTerminal, TerminalWithoutColoursUsesReverseAndBold) {
+  StartProbe("vt100");
+  const std::vector<StyledLine> cells = session_->Cells();
+  EXPECT_TRUE(CellAt(cells, 1, 1).bold);  // "PROBE" in bright white
+  EXPECT_FALSE(CellAt(cells, 1, 1).reverse);
+  EXPECT_TRUE(CellAt(cells, 6, 1).reverse);  // black on white
+  EXPECT_FALSE(CellAt(cells, 6, 1).bold);
+  EXPECT_TRUE(CellAt(cells, 3, 1).blink);
+  EXPECT_EQ(session_->Lines()[1], "☺☻♦►◄▒│┴─┼┌█≡■");
+  session_->SendKeys({"F2"});
+  EXPECT_TRUE(session_->WaitForText("KEY 1: 00 3C", 5));
 }
 
 TEST_F(RealTerminal, MonochromeShowsOnlyBlackWhiteAndBright) {

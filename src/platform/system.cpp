@@ -75,7 +75,14 @@ void RunCommand(int number) {
 void Dispatch(const InputEvent& event) {
   switch (event.kind) {
     case InputEvent::Kind::Mouse:
-      layer.mouse_reports.push_back(event.mouse);
+      // Only changes of the buttons need to wait their turn; a move merely updates the
+      // last report, so a mouse moved during a long search leaves no backlog.
+      if (!layer.mouse_reports.empty() &&
+          layer.mouse_reports.back().Buttons == event.mouse.Buttons) {
+        layer.mouse_reports.back() = event.mouse;
+      } else {
+        layer.mouse_reports.push_back(event.mouse);
+      }
       return;
     case InputEvent::Kind::Quit:
       layer.quit_pending = true;
