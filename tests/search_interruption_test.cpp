@@ -206,10 +206,11 @@ TEST_F(SearchInterruption, AStoppedSearchNeverLeavesAMoveHalfMade) {
     Game.ChosenMove.Valid = 0;
     int ply_at_stop = -1;
     std::array<Position, LEVELS> at_stop{};
-    machine_.terminal.InjectWhen([=] { return Search.EvalCount >= stop_at; }, ESC, [&] {
-      ply_at_stop = Search.Ply;
-      at_stop = Game.BoardStack;
-    });
+    machine_.terminal.InjectWhen([=] { return Search.EvalCount >= stop_at; }, ESC,
+                                 [&] {
+                                   ply_at_stop = Search.Ply;
+                                   at_stop = Game.BoardStack;
+                                 });
     machine_.terminal.WhenText(ACCEPT_QUESTION, VirtualTerminal::Keys("N"));
     ASSERT_TRUE(Turn());
     ASSERT_TRUE(Game.StopSearch);

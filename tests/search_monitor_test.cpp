@@ -1,5 +1,7 @@
 // What the search shows: move texts, the announcement, the monitor lines of display
 // modes 1 and 2, the evaluation count and the best line.
+#include "player/search_monitor.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +9,6 @@
 
 #include "display/board_display.h"
 #include "player/search.h"
-#include "player/search_monitor.h"
 #include "rules/history.h"
 #include "support/display_setup.h"
 #include "support/screen_assertions.h"
@@ -59,8 +60,8 @@ class SearchMonitor : public ::testing::Test {
   static std::string TriedMoveLine(int p, int m) {
     const MoveRecord& move = Game.MoveList[p][m];
     return Printf("%s%2d %2d/%2d %d %d -> %d %d T", Game.LevelSide[p] == WHITE ? "W" : "B", p, m,
-                  Game.MoveCount(p), DisplayRow(move.FromRow), move.FromCol,
-                  DisplayRow(move.ToRow), move.ToCol);
+                  Game.MoveCount(p), DisplayRow(move.FromRow), move.FromCol, DisplayRow(move.ToRow),
+                  move.ToCol);
   }
 
   testing::SearchMachine machine_;
@@ -138,9 +139,8 @@ TEST_F(SearchMonitor, SingleStepDeepInTheTreeShowsEveryPlyOfThePath) {
   EXPECT_TRUE(CellsInColours(6, 1, 22, 12, BLUE));
   EXPECT_TRUE(CellsInColours(6, 28, 1, 3, BLUE));
   // The status of the last reply scored, at ply 3 after move 11.
-  EXPECT_EQ(CellText(2, 1, 45),
-            Printf("L:%2d Q:%6d LO:%6d HI:%6d BEST:%6d", 3, Search.PlyValue[3], Search.PlyLo[3],
-                   Search.PlyHi[3], Search.PlyBest[3]));
+  EXPECT_EQ(CellText(2, 1, 45), Printf("L:%2d Q:%6d LO:%6d HI:%6d BEST:%6d", 3, Search.PlyValue[3],
+                                       Search.PlyLo[3], Search.PlyHi[3], Search.PlyBest[3]));
   EXPECT_TRUE(CellsInColours(2, 1, 45, 15, BLUE));
 }
 

@@ -25,7 +25,9 @@ namespace {
 // The deepest iteration must leave its leaf on BoardStack level 11.
 constexpr int MAX_SEARCH_LEVEL = LEVELS - 3;
 
-bool DisplayOn() { return Game.SearchDisplayMode > 0; }
+bool DisplayOn() {
+  return Game.SearchDisplayMode > 0;
+}
 
 // The first iteration looks one ply ahead only; its result counts only when it is a
 // forced result, so that a move that wins at once is played.
