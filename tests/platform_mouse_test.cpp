@@ -74,6 +74,37 @@ TEST_F(MouseDriver, MovesCollapseWhileButtonChangesAreKept) {
   EXPECT_FALSE(sys::TakeMouseReport(none));  // nothing else was kept
 }
 
+// Clicks that nobody reads are not kept without end; the newest stay.
+TEST_F(MouseDriver, UnreadClicksAreBounded) {
+  std::vector<InputEvent> events;
+  for (int col = 1; col <= 40; ++col) {
+    events.push_back(VT::Press(1, col));
+    events.push_back(VT::Release(1, col));
+  }
+  vp.terminal.Then(events, 0.1, 0.0);
+  sys::Idle(0.5);
+  sys::MouseDriverReset();
+  int kept = 0;
+  MouseReport report, last;
+  while (sys::TakeMouseReport(report)) {
+    ++kept;
+    last = report;
+  }
+  EXPECT_LE(kept, 32);
+  EXPECT_GT(kept, 0);
+  EXPECT_EQ(last.X / 8 + 1, 40);
+}
+
+TEST_F(MouseDriver, InstallForgetsTheDriver) {
+  sys::MouseDriverReset();
+  sys::MouseDriverDefineTextCursor(0, 0x7700, 0x0041);
+  vp.Install();
+  vp.terminal.Then(VT::Click(3, 3), 0.1, 0.0);
+  sys::Idle(0.5);
+  EXPECT_EQ(sys::MouseDriverRead().Buttons, 0);  // not reset since: no mouse
+  EXPECT_EQ(sys::MouseCursorCell(ScreenCell{' ', 0x07}), (ScreenCell{4, 0x0F}));
+}
+
 TEST_F(MouseDriver, NoMouseMeansNoButtonsEver) {
   vp.terminal.SetMouseButtons(0);
   EXPECT_EQ(sys::MouseDriverReset(), 0);

@@ -56,7 +56,8 @@ class RealTerminal : public ::testing::Test {
     options.width = width;
     options.height = height;
     std::vector<std::string> argv = {
-        "sh", "-c", "stty -g > before; \"$0\" \"$@\"; echo $? > status; stty -g > after.new; "
+        "sh", "-c",
+        "stty -g > before; \"$0\" \"$@\"; echo $? > status; stty -g > after.new; "
         "mv after.new after",
         VELMORAN_PROBE_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -216,6 +217,21 @@ TEST_F(RealTerminal, ClicksArriveInBothMouseEncodings) {
     EXPECT_EQ(CellAt(cells, 2, 3).bg, 4) << term;
     session_.reset();
   }
+}
+
+// The mouse is taken only by a driver reset, and given back at the end.
+TEST_F(RealTerminal, MouseReportingOnlyOnceTheDriverIsReset) {
+  StartProbe("xterm-256color", {"nomouse"});
+  EXPECT_EQ(session_->Format("#{mouse_any_flag}#{mouse_standard_flag}"), "00");
+  EXPECT_TRUE(session_->WaitForText("BUTTONS 0"));
+  session_.reset();
+  StartProbe("xterm-256color");
+  EXPECT_NE(session_->Format("#{mouse_any_flag}#{mouse_standard_flag}"), "00");
+  EXPECT_EQ(session_->Format("#{mouse_sgr_flag}"), "1");
+  session_->SendLiteral("q");
+  EXPECT_EQ(ExitStatus(), 0);
+  EXPECT_EQ(session_->Format("#{mouse_any_flag}#{mouse_standard_flag}#{mouse_sgr_flag}"), "000");
+  EXPECT_TRUE(TerminalRestored());
 }
 
 TEST_F(RealTerminal, SmallTerminalShowsANoticeAndResizeRedraws) {

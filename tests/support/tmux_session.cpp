@@ -242,6 +242,12 @@ int TmuxSession::WaitForExit(double seconds) const {
   }
 }
 
+std::string TmuxSession::Format(const std::string& format) const {
+  std::string value = Run({"display", "-p", "-t", "t", format});
+  while (!value.empty() && value.back() == '\n') value.pop_back();
+  return value;
+}
+
 int TmuxSession::ProgramPid() const {
   const std::string state = Run({"display", "-p", "-t", "t", "#{pane_dead} #{pane_pid}"});
   if (state.rfind("0 ", 0) != 0) return 0;

@@ -63,6 +63,9 @@ class TmuxSession {
   // Waits until the program has ended; its exit status, or -1 when it is still running.
   int WaitForExit(double seconds = 10) const;
 
+  // A tmux format about the pane, for example "#{mouse_any_flag}".
+  std::string Format(const std::string& format) const;
+
   // The process id of the program in the pane (0 once it has ended).
   int ProgramPid() const;
 
