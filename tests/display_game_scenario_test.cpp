@@ -80,5 +80,60 @@ TEST_F(GameScenario, UpsideDownBoardTakesClicks) {
   EXPECT_EQ(CellText(16, 65, 3), "\xFE\xFE\xFE");
 }
 
+TEST_F(GameScenario, EscapeLetsTheComputerPlayTheMove) {
+  AnswerSetUp("2");
+  vp.terminal.WhenText("YOUR MOVE? ", VT::Keys("\x1b"));
+  StopAtSecondWhiteMove(2);
+  RunUntilStopped();
+  EXPECT_EQ(Game.PlayerType[WHITE], 1) << "WHITE stays a keyboard side";
+  EXPECT_EQ(Game.MoveNumber, 3);
+}
+
+// Even scores in the opening: the computer takes the draw and the game ends drawn.
+TEST_F(GameScenario, ComputerAcceptsADrawInTheOpening) {
+  AnswerSetUp("2");
+  vp.terminal.WhenText("YOUR MOVE? ", VT::Keys("d"));
+  vp.terminal.WhenText("OFFER A DRAW (Y/N)? ", VT::Keys("y"), 0.5);
+  bool accept_seen = false;
+  vp.terminal.When(
+      [&](const TextScreen& shown) {
+        accept_seen = Shows(shown, 22, 29, "I ACCEPT");
+        return accept_seen;
+      },
+      {});
+  vp.terminal.StopWhenText("PRESS ANY KEY FOR NEXT GAME");
+  RunUntilStopped();
+  EXPECT_TRUE(accept_seen);
+  EXPECT_EQ(Game.Tally[0], 1) << "counted as a tie";
+}
+
+// Two players at one keyboard: BLACK refuses on WHITE's line, and the panel counts down.
+TEST_F(GameScenario, RefusedDrawCountsDownInTheSidePanel) {
+  vp.files.files["VELMORAN.SET"] = "1,1,1,1\r\n3,4,2,0\r\n";
+  AnswerSetUp("2");
+  vp.terminal.WhenText("YOUR MOVE? ", VT::Keys("d"));
+  vp.terminal.WhenText("OFFER A DRAW (Y/N)? ", VT::Keys("y"), 0.5);
+  vp.terminal.WhenText("ACCEPT A DRAW (Y/N)? ", VT::Keys("n"));
+  vp.terminal.When(
+      [](const TextScreen& shown) {
+        return Shows(shown, 2, 29, "YOUR MOVE? " + std::string(41, ' ')) &&
+               Shows(shown, 12, 75, "   10");
+      },
+      VT::Keys("3538"));
+  vp.terminal.When(
+      [](const TextScreen& shown) {
+        return Shows(shown, 22, 29, "YOUR MOVE? " + std::string(41, ' '));
+      },
+      VT::Keys("9493"));
+  StopAtSecondWhiteMove(2);
+  RunUntilStopped();
+  EXPECT_TRUE(Game.DrawCountdown);
+  EXPECT_EQ(Game.DrawCountdownSide, BLACK);
+  EXPECT_EQ(Game.GameBoard[9][3], BLACK_MAN);
+  EXPECT_EQ(CellText(10, 75, 4), "DRAW");
+  EXPECT_TRUE(testing::CellsInColours(10, 75, 4, 3, 1)) << "WHITE offered";
+  EXPECT_EQ(CellText(12, 75, 5), "    9") << "one round has passed";
+}
+
 }  // namespace
 }  // namespace velmoran

@@ -230,6 +230,22 @@ TEST_F(SearchMonitor, WithTheHomeEdgeAtTheTopTheBestLineGoesDownColumnOne) {
   EXPECT_EQ(CellText(2, 1, 15), Printf("EVALS:%9u", Search.EvalCount));
 }
 
+TEST_F(SearchMonitor, WithTheDisplayOffTheCountIsNotWrittenAtEveryLeaf) {
+  Game.SearchDisplayMode = 0;
+  const uint64_t before = sys::Screen().Revision();
+  for (int n = 0; n < 100; ++n) {
+    ++Search.EvalCount;
+    ShowEvalCount();
+  }
+  EXPECT_EQ(sys::Screen().Revision(), before);
+  Game.SearchDisplayMode = 1;
+  ShowEvalCount();
+  EXPECT_EQ(CellText(2, 1, 15), Printf("EVALS:%9u", Search.EvalCount));
+  Search.EvalCount = 1234567890;
+  ShowEvalCount();
+  EXPECT_EQ(CellText(2, 1, 17), "EVALS:%1234567890");
+}
+
 TEST_F(SearchMonitor, AWinInTheFirstIterationIsPlayedButNotShown) {
   testing::SetBoard({"...B.....", "..B......", ".BK..W...", "..B......", ".........", ".........",
                      "......W..", ".........", "........."},
