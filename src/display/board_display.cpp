@@ -64,25 +64,22 @@ CellLook LookOf(int code) {
 void DrawSquare(const Position& board, int row, int col) {
   if (!IsOnBoard(row, col)) return;
   TextScreen& screen = sys::Screen();
-  const int d = DisplayRow(row);
-  const int line = ScreenLine(d);
+  const int line = ScreenLine(DisplayRow(row));
   const int anchor = ScreenColumn(col);
   const Colours empty = EmptyColours();
-  for (int k = 0; k < 3; ++k) {
-    screen.Locate(line + k, anchor);
-    screen.SetColour(empty.fg, empty.bg);
-    screen.PrintChar(' ');
-    if (k != 1) continue;
-    const CellLook look = LookOf(board[row][col]);
-    if (look.drawn) {
-      screen.SetColour(look.fg, look.bg);
-      for (uint8_t ch : look.picture) screen.PrintChar(ch);
-      screen.SetColour(empty.fg, empty.bg);
-    } else {
-      screen.Locate(line + k, anchor + 4);
-    }
-    screen.PrintChar(' ');
+  const uint8_t gap = MakeAttr(empty.fg, empty.bg);
+  // Seven cells: the anchor blank on all three lines, and the picture with a blank after it.
+  screen.PutCell(line, anchor, ' ', gap);
+  screen.PutCell(line + 1, anchor, ' ', gap);
+  const CellLook look = LookOf(board[row][col]);
+  if (look.drawn) {
+    const uint8_t attr = MakeAttr(look.fg, look.bg);
+    for (int i = 0; i < 3; ++i) screen.PutCell(line + 1, anchor + 1 + i, look.picture[i], attr);
   }
+  screen.PutCell(line + 1, anchor + 4, ' ', gap);
+  screen.PutCell(line + 2, anchor, ' ', gap);
+  screen.Locate(line + 2, anchor + 1);
+  screen.SetColour(empty.fg, empty.bg);
 }
 
 void DrawBoard(Position& board) {

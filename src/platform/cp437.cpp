@@ -32,6 +32,14 @@ char32_t Cp437ToUnicode(uint8_t byte) {
   return kHigh[byte - 127];
 }
 
+std::optional<uint8_t> Cp437FromUnicode(char32_t cp) {
+  if (cp >= 32 && cp < 127) return static_cast<uint8_t>(cp);
+  for (int byte = 128; byte < 256; ++byte) {
+    if (kHigh[byte - 127] == cp) return static_cast<uint8_t>(byte);
+  }
+  return std::nullopt;
+}
+
 std::string Utf8Of(char32_t cp) {
   std::string out;
   if (cp < 0x80) {

@@ -1,6 +1,30 @@
-// Placeholder entry point until the analysis tool lands.
-#include <cstdio>
-int main() {
-  std::puts("velmoran-engine: not built yet");
+// velmoran-engine: the rules and the search without the screen, for analysis, tests and
+// measurement.
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "player/engine_commands.h"
+
+namespace {
+
+int Usage() {
+  std::cerr << "velmoran-engine: usage: velmoran-engine moves [--json] FILE\n";
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  const std::string command = argv[1];
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  try {
+    if (command == "moves") return velmoran::RunMovesCommand(args);
+  } catch (const std::exception& e) {
+    std::cerr << "velmoran-engine: " << command << ": " << e.what() << '\n';
+    return 2;
+  }
+  return Usage();
 }

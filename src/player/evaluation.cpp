@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "rules/fast_board.h"
+#include "rules/move_generation.h"
 #include "rules/position.h"
 #include "shell/game_state.h"
 
@@ -85,6 +86,24 @@ int EvaluateLeaf(int level) {
 void PrepareLevelOne() {
   LoadGamePosition();
   CopyLevelDown(1);
+}
+
+void ComputeSideFigures() {
+  // Each side's move count with that side to move; two switches bring SideToMove back.
+  for (int round = 0; round < 2; ++round) {
+    Game.SideToMove = static_cast<int16_t>(Opponent(Game.SideToMove));
+    PrepareLevelOne();
+    GenerateMoves(1);
+    Game.Mobility[Game.SideToMove] = Game.MoveCount(1);
+  }
+  for (int side = WHITE; side <= BLACK; ++side)
+    Game.SideScore[side] = static_cast<int16_t>(EvaluateSide(1, side));
+}
+
+int SideScoreFigure(int side) {
+  // BLACK's figure is shown raised, so that the opening reads 2951.
+  constexpr int kBlackFigureOffset = 2896;
+  return side == BLACK ? Game.SideScore[BLACK] + kBlackFigureOffset : Game.SideScore[side];
 }
 
 }  // namespace velmoran

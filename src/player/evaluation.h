@@ -8,6 +8,10 @@ int EvaluateSide(int level, int side);
 int EvaluateLeaf(int level);
 // Mobility and SideScore of both sides for GameBoard, and the two figures beside the board.
 void ComputeSideScores();
+// The same without the screen: Mobility and SideScore only (level 1 holds GameBoard).
+void ComputeSideFigures();
+// The figure shown for a side's score: BLACK's is raised by 2896.
+int SideScoreFigure(int side);
 // LoadGamePosition then CopyLevelDown(1).
 void PrepareLevelOne();
 

@@ -1,0 +1,41 @@
+// DrawBoard runs at every search node while the search display is on.
+#include <benchmark/benchmark.h>
+
+#include "display/board_display.h"
+#include "platform/virtual/virtual_platform.h"
+#include "rules/position.h"
+#include "shell/game_state.h"
+#include "shell/palette.h"
+
+namespace velmoran {
+namespace {
+
+void BM_DrawBoard(benchmark::State& state) {
+  ResetGameState();
+  VirtualPlatform vp;
+  vp.Install();
+  InitPalette();
+  NewGamePosition();
+  for (auto _ : state) {
+    DrawBoard(Game.GameBoard);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DrawBoard);
+
+void BM_ShowLevelBoard(benchmark::State& state) {
+  ResetGameState();
+  VirtualPlatform vp;
+  vp.Install();
+  InitPalette();
+  NewGamePosition();
+  LoadGamePosition();
+  for (auto _ : state) {
+    ShowLevelBoard(0);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ShowLevelBoard);
+
+}  // namespace
+}  // namespace velmoran

@@ -1,0 +1,114 @@
+#include "dialogs/game_dialogs.h"
+
+#include <initializer_list>
+#include <string_view>
+
+#include "dialogs/prompts.h"
+#include "display/board_display.h"
+#include "display/side_messages.h"
+#include "platform/speaker.h"
+#include "platform/system.h"
+#include "rules/history.h"
+#include "shell/game_state.h"
+
+namespace velmoran {
+namespace {
+
+// A computer accepts a draw unless it stands at least this far ahead.
+constexpr int REFUSE_MARGIN = 150;
+constexpr int COUNTDOWN_ROUNDS = 10;
+
+struct ToneStep {
+  double hz;
+  double ticks;  // clock ticks of 1/18.2 s; hz 0 is silence
+};
+
+// Writes the question on the mover's line, sounds its tones, waits for them, reads Y or N.
+std::string Ask(std::string_view question, std::initializer_list<ToneStep> tones) {
+  ShowSideMessage(Game.SideToMove, question, 1);
+  if (Game.SoundOn) {
+    for (const ToneStep& t : tones) sys::Tone(t.hz, t.ticks);
+  }
+  sys::WaitMusicEnd();
+  std::string answer;
+  AskYesNo(answer);
+  return answer;
+}
+
+void StartCountdown(const Position& board, int decliner) {
+  GameState& g = Game;
+  g.DrawCountdown = -1;
+  g.DrawCountdownSide = static_cast<int16_t>(decliner);
+  g.DrawDeadline = static_cast<int16_t>(g.RoundNumber + COUNTDOWN_ROUNDS);
+  g.DrawPieceCounts[WHITE] = board[0][WHITE_COUNT];
+  g.DrawPieceCounts[BLACK] = board[0][BLACK_COUNT];
+  ShowSidePanel();
+}
+
+bool ComputerAcceptsDraw(int replier) {
+  const GameState& g = Game;
+  // Scores run to +-32767: their difference needs more than 16 bits.
+  const int lead = int{g.SideScore[replier]} - int{g.SideScore[g.SideToMove]};
+  return lead < REFUSE_MARGIN || CountRepeats(10, 1);
+}
+
+}  // namespace
+
+void AskOfferDraw() {
+  const std::string answer = Ask("OFFER A DRAW (Y/N)? ", {{1900, 1}, {0, 0.1}});
+  Game.DrawOffered = AsFlag(answer == "Y");
+}
+
+void AnswerDrawOffer(const Position& board) {
+  GameState& g = Game;
+  const int offerer = g.SideToMove;
+  const int replier = Opponent(offerer);
+  ShowSideMessage(offerer, "ACCEPT A DRAW (Y/N)? ", 1);
+  bool accepted = false;
+  if (g.PlayerType[replier] == 2) {
+    accepted = ComputerAcceptsDraw(replier);
+    if (accepted) {
+      g.GameOver = -1;
+      g.Winner = 0;
+    }
+    Pause(g.MinThinkTime);
+    ShowSideMessage(replier, accepted ? "I ACCEPT" : "I REFUSE", 1);
+    Pause(g.MinThinkTime);
+    ClearSideMessage(replier);
+  } else {
+    // The players share the keyboard: the reply is typed on the offering side's line.
+    std::string answer;
+    AskYesNo(answer);
+    accepted = answer == "Y";
+    if (accepted) {
+      g.GameOver = -1;
+      g.Winner = 0;
+    }
+    Pause(g.MinThinkTime);
+    ClearSideMessage(offerer);
+  }
+  if (!accepted) StartCountdown(board, replier);
+}
+
+void AskResignOrAbort(int kind) {
+  GameState& g = Game;
+  const std::string question = std::string(kind == 1 ? "RESIGN" : "ABORT GAME") + " (Y/N)? ";
+  if (Ask(question, {{900, 1}, {0, 0.5}, {900, 0.5}, {0, 0.1}}) != "Y") return;
+  if (Ask("ARE YOU SURE (Y/N)? ", {}) != "Y") return;
+  g.GameOver = -1;
+  if (kind == 1) {
+    g.Winner = static_cast<int16_t>(Opponent(g.SideToMove));
+  } else {
+    g.StopSearch = -1;
+  }
+}
+
+void AskAbortGame(std::string& answer) {
+  const ScreenPlace place = SideMessagePosition(Game.SideToMove);
+  // The line may hold a half-typed move or the thinking indicator: it comes back as it was.
+  const RowCells saved = SaveRowCells(place.line, place.col);
+  answer = Ask("ABORT GAME AND START ANOTHER (Y/N)? ", {{1600, 1}, {0, 0.1}});
+  RestoreRowCells(place.line, place.col, saved);
+}
+
+}  // namespace velmoran

@@ -1,0 +1,68 @@
+#pragma once
+// The terminal through ncursesw: draws the 80 x 25 cell model (code page 437 as Unicode,
+// the PC's colours), reads keys and the mouse, and sleeps on its input.
+#include <array>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/devices.h"
+#include "platform/terminal_colours.h"
+#include "platform/text_screen.h"
+
+namespace velmoran {
+
+class CursesTerminal : public TerminalDevice {
+ public:
+  // Takes over the terminal on standard input and output; nothing when it cannot.
+  static std::unique_ptr<CursesTerminal> Open();
+  ~CursesTerminal() override;
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  void Present(const TextScreen& screen, bool mouse_cursor_shown) override;
+  std::optional<InputEvent> Poll() override;
+  void WaitForInput(double seconds) override;
+  int MouseButtonCount() override { return mouse_buttons_; }
+
+  // Gives the terminal back in its normal state; safe to call more than once.
+  void Close();
+
+ private:
+  CursesTerminal() = default;
+  bool Start();
+  void SetUpColours();
+  short PairOf(const CellLook& look) const;
+  void DrawCell(int row, int col, const ScreenCell& cell);
+  void Draw();
+  void DrawMargin();
+  void DrawTooSmallNotice();
+  void Resized();
+  std::optional<InputEvent> ReadOne(bool& again);
+  std::optional<InputEvent> KeyOfChar(unsigned ch, bool& again);
+  std::optional<InputEvent> AfterEscape(bool& again);
+  void ReadMouse();
+
+  void* screen_ = nullptr;  // the curses SCREEN
+  bool open_ = false;
+  TerminalAbilities abilities_;
+  bool sixteen_colour_pairs_ = false;
+
+  TextScreen shown_;  // what the program last presented
+  bool cursor_shown_ = false;
+  std::array<ScreenCell, TextScreen::ROWS * TextScreen::COLS> drawn_{};  // on the terminal
+  bool drawn_valid_ = false;
+  int drawn_border_ = -1;
+  bool drawn_colour_output_ = true;
+  bool too_small_ = false;
+
+  int mouse_buttons_ = 0;  // buttons of the mouse, 0 when there is none
+  int mouse_state_ = 0;    // buttons held down now
+  int mouse_row_ = -1;     // 0-based terminal cell of the last mouse report
+  int mouse_col_ = -1;
+  std::deque<InputEvent> pending_;
+  bool input_lost_ = false;  // the terminal hung up
+};
+
+}  // namespace velmoran

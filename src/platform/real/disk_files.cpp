@@ -1,0 +1,132 @@
+#include "platform/real/disk_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <string_view>
+
+namespace velmoran {
+namespace {
+
+std::string DirectoryOf(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return ".";
+  return std::string(path.substr(0, slash == 0 ? 1 : slash));
+}
+
+std::string ExecutableDirectory() {
+  char buffer[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return "";
+  return DirectoryOf(std::string_view(buffer, static_cast<size_t>(n)));
+}
+
+std::vector<std::string> DefaultInstalledDirs() {
+  std::vector<std::string> dirs;
+  if (const char* doc = VELMORAN_INSTALLED_DOC; doc[0] != '\0') dirs.push_back(DirectoryOf(doc));
+  if (const std::string exe = ExecutableDirectory(); !exe.empty()) {
+    dirs.push_back(exe + "/../share/velmoran");
+    dirs.push_back(exe);
+  }
+  if (const char* doc = VELMORAN_SOURCE_DOC; doc[0] != '\0') dirs.push_back(DirectoryOf(doc));
+  return dirs;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// Only plain names: the files live in the current directory.
+bool IsPlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadRegularFile(const std::string& path, size_t max_bytes) {
+  // O_NONBLOCK so that a pipe put in the file's place cannot make the open wait.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return std::nullopt;
+  }
+  std::string bytes;
+  char chunk[8192];
+  while (bytes.size() < max_bytes) {
+    const size_t want = std::min(sizeof chunk, max_bytes - bytes.size());
+    const ssize_t n = read(fd, chunk, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<size_t>(n));
+  }
+  close(fd);
+  return bytes;
+}
+
+DiskFiles::DiskFiles() : installed_dirs_(DefaultInstalledDirs()) {}
+
+DiskFiles::DiskFiles(std::vector<std::string> installed_dirs)
+    : installed_dirs_(std::move(installed_dirs)) {}
+
+std::optional<std::string> DiskFiles::Read(const std::string& name, size_t max_bytes) {
+  if (!IsPlainName(name)) return std::nullopt;
+  return ReadRegularFile(name, max_bytes);
+}
+
+bool DiskFiles::Write(const std::string& name, std::string_view bytes) {
+  if (!IsPlainName(name)) return false;
+  const std::string temp = "." + name + ".new." + std::to_string(getpid());
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  // rename replaces the old file in one step; over a directory it fails and the
+  // directory stays.
+  ok = ok && rename(temp.c_str(), name.c_str()) == 0;
+  if (!ok) {
+    unlink(temp.c_str());
+    return false;
+  }
+  // The rename itself reaches the disk with the directory.
+  if (const int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}
+
+bool DiskFiles::Remove(const std::string& name) {
+  if (!IsPlainName(name)) return false;
+  return unlink(name.c_str()) == 0;
+}
+
+bool DiskFiles::Exists(const std::string& name) {
+  struct stat st {};
+  return IsPlainName(name) && stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<std::string> DiskFiles::ReadInstalled(const std::string& name, size_t max_bytes) {
+  if (!IsPlainName(name)) return std::nullopt;
+  for (const std::string& dir : installed_dirs_) {
+    if (auto bytes = ReadRegularFile(dir + "/" + name, max_bytes)) return bytes;
+  }
+  return std::nullopt;
+}
+
+}  // namespace velmoran

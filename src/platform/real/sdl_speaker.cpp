@@ -1,0 +1,137 @@
+#include "platform/real/sdl_speaker.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#ifdef VELMORAN_HAVE_SDL2
+#include <SDL.h>
+#endif
+
+namespace velmoran {
+namespace {
+
+#ifdef VELMORAN_HAVE_SDL2
+// Audio libraries may complain on stderr when there is no sound card; that would write
+// over the game's screen, so they are hushed while the device is looked for.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+      dup2(null, STDERR_FILENO);
+      close(null);
+    }
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+// The audio thread is born with these blocked, so that terminal signals always reach
+// the main thread (the crash signals stay open: they belong to the thread that faults).
+class AsyncSignalsBlocked {
+ public:
+  AsyncSignalsBlocked() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGQUIT, SIGTSTP, SIGCONT, SIGPIPE}) {
+      sigaddset(&set, sig);
+    }
+    pthread_sigmask(SIG_BLOCK, &set, &saved_);
+  }
+  ~AsyncSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+
+ private:
+  sigset_t saved_;
+};
+
+uint32_t OpenDevice(int& sample_rate) {
+  QuietStderr quiet;
+  AsyncSignalsBlocked blocked;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;       // about 12 ms a buffer: a tone starts when it is asked for
+  want.callback = nullptr;  // a queue device
+  SDL_AudioSpec have{};
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return 0;
+  }
+  sample_rate = have.freq;
+  SDL_PauseAudioDevice(device, 0);
+  return device;
+}
+#endif
+
+}  // namespace
+
+bool SdlSpeaker::BuiltWithSdl() {
+#ifdef VELMORAN_HAVE_SDL2
+  return true;
+#else
+  return false;
+#endif
+}
+
+SdlSpeaker::SdlSpeaker() {
+#ifdef VELMORAN_HAVE_SDL2
+  int rate = wave_.SampleRate;
+  device_ = OpenDevice(rate);
+  wave_.SampleRate = rate;
+#endif
+}
+
+SdlSpeaker::~SdlSpeaker() {
+#ifdef VELMORAN_HAVE_SDL2
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+#endif
+}
+
+double SdlSpeaker::SilentNow() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void SdlSpeaker::Queue(const SoundSegment& segment) {
+  if (segment.Seconds <= 0) return;
+#ifdef VELMORAN_HAVE_SDL2
+  if (device_ != 0) {
+    samples_.clear();
+    RenderSegment(wave_, segment, samples_);
+    if (!samples_.empty()) {
+      SDL_QueueAudio(device_, samples_.data(),
+                     static_cast<uint32_t>(samples_.size() * sizeof(int16_t)));
+    }
+    return;
+  }
+#endif
+  silent_end_ = std::max(silent_end_, SilentNow()) + segment.Seconds;
+}
+
+double SdlSpeaker::QueuedSeconds() {
+#ifdef VELMORAN_HAVE_SDL2
+  if (device_ != 0) {
+    // Every segment is handed over when it is queued, so the device's queue is all.
+    const double bytes = SDL_GetQueuedAudioSize(device_);
+    return bytes / (sizeof(int16_t) * static_cast<double>(wave_.SampleRate));
+  }
+#endif
+  return std::max(0.0, silent_end_ - SilentNow());
+}
+
+}  // namespace velmoran

@@ -1,0 +1,50 @@
+#pragma once
+// A new game on the virtual platform: colour display, mouse present, the initial
+// position drawn, WHITE (keyboard) to move against BLACK (computer).
+#include <string>
+#include <vector>
+
+#include "dialogs/mouse.h"
+#include "display/board_display.h"
+#include "platform/virtual/virtual_platform.h"
+#include "rules/position.h"
+#include "rules/random_source.h"
+#include "shell/game_state.h"
+#include "support/display_setup.h"
+
+namespace velmoran::testing {
+
+inline void StartFreshGame(VirtualPlatform& vp) {
+  ResetGameState();
+  vp.Install();
+  UseDisplay(true);
+  MouseInit();
+  SeedRandom(7);
+  Game.Rows = 9;
+  Game.Cols = 9;
+  NewGamePosition();
+  Game.SideToMove = WHITE;
+  Game.RoundNumber = 1;
+  Game.MoveNumber = 1;
+  DrawBoard(Game.GameBoard);
+}
+
+inline std::vector<InputEvent> Join(std::vector<std::vector<InputEvent>> parts) {
+  std::vector<InputEvent> all;
+  for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// The sounding segments of one frequency in the speaker's log.
+inline size_t TonesOf(const VirtualSpeaker& speaker, double hz) {
+  size_t n = 0;
+  for (const auto& e : speaker.Log()) n += e.segment.Hz == hz;
+  return n;
+}
+
+// Whether the presented screen shows `text` at (row, col).
+inline bool Shows(const TextScreen& shown, int row, int col, const std::string& text) {
+  return shown.RowText(row).compare(static_cast<size_t>(col - 1), text.size(), text) == 0;
+}
+
+}  // namespace velmoran::testing
