@@ -7,11 +7,15 @@ namespace velmoran {
 
 // Booleans kept in the game-state record and in files are -1 (true) and 0 (false).
 using Flag = int16_t;
-constexpr Flag AsFlag(bool b) { return b ? Flag(-1) : Flag(0); }
+constexpr Flag AsFlag(bool b) {
+  return b ? Flag(-1) : Flag(0);
+}
 
 inline constexpr int WHITE = 1;
 inline constexpr int BLACK = 2;
-constexpr int Opponent(int side) { return 3 - side; }
+constexpr int Opponent(int side) {
+  return 3 - side;
+}
 
 inline constexpr int16_t EMPTY = 0;
 inline constexpr int16_t WHITE_MAN = -1;
@@ -35,7 +39,9 @@ constexpr bool IsPieceOf(int side, int code) {
 constexpr bool IsManOf(int side, int code) {
   return (side == WHITE && code == WHITE_MAN) || (side == BLACK && code == BLACK_MAN);
 }
-constexpr bool IsNoPiece(int code) { return code == EMPTY || code == BLOCKED; }
+constexpr bool IsNoPiece(int code) {
+  return code == EMPTY || code == BLOCKED;
+}
 constexpr bool IsKnownCellCode(int code) {
   return code == EMPTY || code == WHITE_MAN || code == WHITE_KING || code == BLACK_MAN ||
          code == BLACK_KING || code == BLOCKED;

@@ -19,14 +19,14 @@ uint32_t Walled(uint32_t occupied, int length) {
 }
 
 // The squares reachable from `at` along a walled line, `at` itself excluded.
-uint32_t Reach(uint32_t walled, int at) {
+[[gnu::always_inline]] inline uint32_t Reach(uint32_t walled, int at) {
   const int low_stop = std::bit_width(walled & ((1u << at) - 1)) - 1;
   const int high_stop = std::countr_zero(walled & (~0u << (at + 1)));
   return ((1u << high_stop) - 1) & ~((2u << low_stop) - 1) & ~(1u << at);
 }
 
 // How many squares are reachable from `at`: the gap between the two stops.
-int ReachCount(uint32_t walled, int at) {
+[[gnu::always_inline]] inline int ReachCount(uint32_t walled, int at) {
   const int low_stop = std::bit_width(walled & ((1u << at) - 1)) - 1;
   const int high_stop = std::countr_zero(walled & (~0u << (at + 1)));
   return high_stop - low_stop - 2;
@@ -51,10 +51,6 @@ int BlackPiecesReachingThrone(const FastLevel& f) {
   if (down <= Game.Rows) n += f.black_row[down] >> tc & 1u;
   return n;
 }
-
-// Enough room for every move a 9 x 9 board allows (each empty square is reached from at
-// most four pieces) plus the one candidate written past the end.
-constexpr int kScratchMoves = 4 * 81 + 2;
 
 int16_t S(int v) {
   return static_cast<int16_t>(v);
@@ -85,8 +81,39 @@ void ShuffleOrder(int16_t* order, int n) {
   }
 }
 
-// Every candidate is written to the next free scratch slot and kept only when legal,
-// which avoids a hard-to-predict branch per target square.
+namespace {
+
+// For one shuffled target order: the mask of order positions (bit k - 1 for position k)
+// of any set of lines 1..9, looked up in two halves, so that a piece's reachable lines
+// come out in the shuffled order by walking bits.
+struct OrderMap {
+  uint16_t low[32];   // lines 1..5
+  uint16_t high[16];  // lines 6..9
+
+  void Build(const int16_t* order, int n) {
+    uint16_t position_bit[10] = {};
+    for (int k = 1; k <= n; ++k) position_bit[order[k]] = static_cast<uint16_t>(1u << (k - 1));
+    low[0] = high[0] = 0;
+    for (uint32_t m = 1; m < 32; ++m)
+      low[m] = static_cast<uint16_t>(low[m & (m - 1)] | position_bit[std::countr_zero(m) + 1]);
+    for (uint32_t m = 1; m < 16; ++m)
+      high[m] = static_cast<uint16_t>(high[m & (m - 1)] | position_bit[std::countr_zero(m) + 6]);
+  }
+  // `lines` has bit i for line i (bit 0 unused).
+  uint32_t Positions(uint32_t lines) const {
+    const uint32_t l = lines >> 1;
+    return low[l & 31u] | high[(l >> 5) & 15u];
+  }
+};
+
+// Appends with the cap: once 288 moves are listed, each further one replaces the last.
+void AddMove(MoveListSlots& list, int& n, const MoveRecord& m) {
+  n = std::min(n + 1, MAX_MOVES);
+  list[n] = m;
+}
+
+}  // namespace
+
 void GenerateMoves(int level) {
   const int side = Game.LevelSide[level];
   const int rows = Game.Rows;
@@ -97,49 +124,52 @@ void GenerateMoves(int level) {
   ShuffleOrder(col_order, cols);
   ShuffleOrder(target_row_order, rows);
   ShuffleOrder(target_col_order, cols);
-
   if (side != WHITE && side != BLACK) return;  // a side with no pieces
+
+  OrderMap columns, target_rows, target_cols;
+  columns.Build(col_order, cols);
+  target_rows.Build(target_row_order, rows);
+  target_cols.Build(target_col_order, cols);
   const FastLevel& f = FastLevels[level];
   const auto& own_rows = side == WHITE ? f.white_row : f.black_row;
   const bool black = side == BLACK;
-  MoveRecord scratch[kScratchMoves];
+  const int throne_row = Game.ThroneRow, throne_col = Game.ThroneCol;
+  const bool throne_on_board = IsOnBoard(throne_row, throne_col);
+  MoveListSlots& list = Game.MoveList[level];
+  // A piece has at most 16 moves; while that many still fit, no cap can apply.
+  constexpr int kMostPerPiece = 16;
   int n = 0;
   for (int i = 1; i <= rows; ++i) {
     const int r = row_order[i];
     const uint32_t own = own_rows[r];
     if (own == 0) continue;
     const uint32_t row_walled = Walled(f.occupied_row[r], cols);
-    for (int j = 1; j <= cols; ++j) {
-      const int c = col_order[j];
-      if ((own >> c & 1u) == 0) continue;
+    // The row's own pieces in the shuffled column order.
+    for (uint32_t at = columns.Positions(own); at != 0; at &= at - 1) {
+      const int c = col_order[std::countr_zero(at) + 1];
       uint32_t vertical = Reach(Walled(f.occupied_col[c], rows), r);
       uint32_t horizontal = Reach(row_walled, c);
-      if (black && c == Game.ThroneCol && Game.ThroneRow >= 0 && Game.ThroneRow < 32)
-        vertical &= ~(1u << Game.ThroneRow);
-      if (black && r == Game.ThroneRow && Game.ThroneCol >= 0 && Game.ThroneCol < 32)
-        horizontal &= ~(1u << Game.ThroneCol);
-      for (int k = 1; k <= rows; ++k) {
-        const int tr = target_row_order[k];
-        scratch[n + 1] = MoveRecord{1, S(r), S(c), S(tr), S(c)};
-        n += vertical >> tr & 1u;
+      if (black && throne_on_board) {
+        if (c == throne_col) vertical &= ~(1u << throne_row);
+        if (r == throne_row) horizontal &= ~(1u << throne_col);
       }
-      for (int k = 1; k <= cols; ++k) {
-        const int tc = target_col_order[k];
-        scratch[n + 1] = MoveRecord{1, S(r), S(c), S(r), S(tc)};
-        n += horizontal >> tc & 1u;
+      uint32_t v = target_rows.Positions(vertical);
+      uint32_t h = target_cols.Positions(horizontal);
+      const int16_t fr = S(r), fc = S(c);
+      if (n + kMostPerPiece <= MAX_MOVES) {
+        for (; v != 0; v &= v - 1)
+          list[++n] = MoveRecord{1, fr, fc, target_row_order[std::countr_zero(v) + 1], fc};
+        for (; h != 0; h &= h - 1)
+          list[++n] = MoveRecord{1, fr, fc, fr, target_col_order[std::countr_zero(h) + 1]};
+      } else {
+        for (; v != 0; v &= v - 1)
+          AddMove(list, n, MoveRecord{1, fr, fc, target_row_order[std::countr_zero(v) + 1], fc});
+        for (; h != 0; h &= h - 1)
+          AddMove(list, n, MoveRecord{1, fr, fc, fr, target_col_order[std::countr_zero(h) + 1]});
       }
     }
   }
-
-  // A full list keeps its first 287 moves and the last one found.
-  MoveListSlots& list = Game.MoveList[level];
-  if (n <= MAX_MOVES) {
-    std::copy(scratch + 1, scratch + n + 1, list.begin() + 1);
-  } else {
-    std::copy(scratch + 1, scratch + MAX_MOVES, list.begin() + 1);
-    list[MAX_MOVES] = scratch[n];
-  }
-  Game.MoveCount(level) = S(std::min(n, MAX_MOVES));
+  Game.MoveCount(level) = S(n);
 }
 
 int CountLegalMoves(int level, int side) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "rules/bit_count.h"
 #include "rules/fast_board.h"
 #include "shell/game_state.h"
 
@@ -29,8 +30,8 @@ void RecountFromMasks(int level) {
   int black = 0;
   int king_row = 0;
   for (int r = 1; r <= Game.Rows; ++r) {
-    white += std::popcount(f.white_row[r]);
-    black += std::popcount(f.black_row[r]);
+    white += LineBits(f.white_row[r]);
+    black += LineBits(f.black_row[r]);
     if (f.king_row[r] != 0) king_row = r;
   }
   header[0] = 0;
