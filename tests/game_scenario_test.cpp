@@ -185,9 +185,11 @@ TEST_F(GameScenario, QuitInMidGameThenTheNextStartResumesIt) {
         return true;
       },
       {});
+  // The next game is a new one again, with the king question.
+  AnswerHomeRow();
   Terminal().StopWhenText("PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ");
   EXPECT_EQ(Run(), -1);
-  EXPECT_TRUE(Terminal().ScriptDone());
+  EXPECT_TRUE(Shows(Terminal().Shown(), "PERMIT KING TO ASSIST IN CAPTURES (Y/N)? "));
 }
 
 TEST_F(GameScenario, AResumedGameEndsAsGameNumberOneWithItsRoundsAndTime) {
