@@ -423,6 +423,50 @@ TEST_F(GameScenario, ClocksCountOnlyWhileAGameRuns) {
   EXPECT_TRUE(Terminal().ScriptDone());
 }
 
+TEST_F(GameScenario, ASignalFromOutsideSavesTheRunningGameAndEnds) {
+  AnswerAllQuestions();
+  Terminal().WhenText("YOUR MOVE? ", {VT::QuitSignal()});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Files().count(SAVED));
+  EXPECT_TRUE(Files().count(SETTINGS));
+}
+
+TEST_F(GameScenario, AnUnwritableDiskChangesNoFileAndTheGameGoesOn) {
+  const std::string settings = " 2 1 .5 3\r\n 5 6 7 0\r\n";
+  Files()[SETTINGS] = settings;
+  Files()[SCORES] = "garbage";
+  vp->files.read_only = true;
+  AnswerAllQuestions();
+  AbortGameAtMovePrompt();  // BLACK is the keyboard side now
+  Terminal().WhenText("PRESS ANY KEY FOR NEXT GAME", {VT::Key(" ")});
+  QuitAt("WHITE HOME ROW AT BOTTOM");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Terminal().ScriptDone());
+  EXPECT_EQ(Game.Tally[0], 1);
+  EXPECT_EQ(Files()[SETTINGS], settings);
+  EXPECT_EQ(Files()[SCORES], "garbage");
+  EXPECT_EQ(Files().size(), 2u);
+}
+
+TEST_F(GameScenario, UnreadableFilesStartWithTheDefaults) {
+  Files()[SETTINGS] = " 2 2 9 9\r\n";
+  Files()[SAVED] = KingAboutToEscape();
+  ResetGameState();
+  vp->files.unreadable = true;
+  AnswerAllQuestions();
+  Terminal().When(
+      [](const TextScreen& s) {
+        if (!Shows(s, "YOUR MOVE? ")) return false;
+        EXPECT_EQ(s.RowText(24).substr(54, 25), "F3:WHITE=KBD F4:BLACK=CMP");
+        EXPECT_EQ(s.RowText(1).substr(0, 36), "GAME:    1  ROUND:    1  MOVE:    1 ");
+        return true;
+      },
+      {VT::Key(F1)});
+  Terminal().WhenText("QUIT?  ", VT::Keys("Y"));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Terminal().ScriptDone());
+}
+
 TEST(GameResult, TextsCarryTheirNumbers) {
   struct Case {
     int winner, game, rounds;
