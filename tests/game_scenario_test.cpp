@@ -120,9 +120,9 @@ std::string KingAboutToEscape() {
 
 TEST_F(GameScenario, FirstRunAsksEverythingAndKeepsTheScoreAfterTheFirstGame) {
   AnswerAllQuestions();
-  Terminal().WhenText("YOUR MOVE? ", {}, 0);
   Terminal().When(
       [](const TextScreen& s) {
+        if (!Shows(s, "YOUR MOVE? ")) return false;
         EXPECT_EQ(s.RowText(1).substr(0, 50), "GAME:    1  ROUND:    1  MOVE:    1  PLAYER: WHITE");
         EXPECT_EQ(s.RowText(24).substr(0, 43), "MATCHES: TIE:     0  WHITE:   0  BLACK:   0");
         EXPECT_EQ(s.RowText(24).substr(54, 25), "F3:WHITE=KBD F4:BLACK=CMP");
@@ -130,13 +130,24 @@ TEST_F(GameScenario, FirstRunAsksEverythingAndKeepsTheScoreAfterTheFirstGame) {
         EXPECT_EQ(s.RowText(23).substr(76, 3), "1.0");
         return true;
       },
-      {});
-  AbortGameAtMovePrompt();
+      VT::Keys("3531"));
+  // The computer answers for BLACK, then WHITE is asked again.
+  Terminal().When(
+      [](const TextScreen& s) {
+        if (s.RowText(1).substr(0, 50) != "GAME:    1  ROUND:    2  MOVE:    3  PLAYER: WHITE" ||
+            !Shows(s, "YOUR MOVE? ")) {
+          return false;
+        }
+        EXPECT_EQ(Game.GameBoard[3][1], WHITE_MAN);
+        return true;
+      },
+      VT::Keys("!"));
+  Terminal().WhenText("ABORT GAME AND START ANOTHER (Y/N)? ", VT::Keys("Y"));
   Terminal().WhenText("PRESS ANY KEY FOR NEXT GAME", {}, 0);
   Terminal().When(
       [this](const TextScreen& s) {
         EXPECT_EQ(Files()[SCORES], " 1             0             0 \r\n");
-        EXPECT_TRUE(Shows(s, "DRAW IN GAME NUMBER 1 IN 1 ROUND (TIME:"));
+        EXPECT_TRUE(Shows(s, "DRAW IN GAME NUMBER 1 IN 2 ROUNDS (TIME:"));
         return true;
       },
       {VT::Key(F1)});
