@@ -20,6 +20,7 @@ namespace {
 
 bool SameMasks(int level) {
   const FastLevel kept = FastLevels[level];
+  const LevelLineage lineage = Lineage[level];
   RebuildFastLevel(level);
   const FastLevel& fresh = FastLevels[level];
   const bool same = kept.occupied_row == fresh.occupied_row &&
@@ -27,6 +28,7 @@ bool SameMasks(int level) {
                     kept.black_row == fresh.black_row && kept.piece_col == fresh.piece_col &&
                     kept.king_row == fresh.king_row;
   FastLevels[level] = kept;
+  Lineage[level] = lineage;
   return same;
 }
 
@@ -60,11 +62,12 @@ class RulesDifferential : public ::testing::Test {
   void CompareLevel(int level, P product, T twin, const char* what) {
     const Position before = Game.BoardStack[level];
     product();
+    ASSERT_TRUE(SameMasks(level)) << what;
     const Position after = Game.BoardStack[level];
     Game.BoardStack[level] = before;
     twin();
+    // The same cells as the product left, so its masks still describe them.
     ASSERT_EQ(Game.BoardStack[level], after) << what;
-    RebuildFastLevel(level);
   }
 
   void CheckPosition(const twin::WalkPosition& pos, std::mt19937_64& rng);

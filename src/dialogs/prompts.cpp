@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "dialogs/mouse.h"
 #include "display/side_messages.h"
@@ -197,7 +198,9 @@ std::string FormatClock(double seconds) {
 }
 
 std::string NumberText(double x) {
-  return std::to_string(static_cast<long long>(std::floor(x)));
+  char text[400];
+  std::snprintf(text, sizeof text, "%.0f", std::floor(x));
+  return text;
 }
 
 bool InRangeText(std::string_view s, int low, int high) {

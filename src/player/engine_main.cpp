@@ -10,7 +10,8 @@
 namespace {
 
 int Usage() {
-  std::cerr << "velmoran-engine: usage: velmoran-engine moves [--json] FILE\n";
+  std::cerr << "velmoran-engine: usage: velmoran-engine moves [--json] FILE | search FILE --level N"
+               " [--seed S] [--json] | bench [--level N] [--json]\n";
   return 2;
 }
 
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 2, argv + argc);
   try {
     if (command == "moves") return velmoran::RunMovesCommand(args);
+    if (command == "search") return velmoran::RunSearchCommand(args);
+    if (command == "bench") return velmoran::RunBenchCommand(args);
   } catch (const std::exception& e) {
     std::cerr << "velmoran-engine: " << command << ": " << e.what() << '\n';
     return 2;

@@ -2,6 +2,8 @@
 // What the search shows while it runs, the keys it takes, and the announcement of a move.
 #include <string>
 
+#include "display/side_messages.h"
+
 namespace velmoran {
 
 // "3,5->3,8" in the player's view.
@@ -10,5 +12,26 @@ std::string MoveText(int from_row, int from_col, int to_row, int to_col);
 void AnnounceMove();
 // Polls the keyboard during the search (Esc, "!") and turns a quit request into reason 3.
 void PollSearchKeys();
+
+// Screen line of ply p's monitor line.
+int MonitorLine(int p);
+// Place of item i (1..9) of the best line of `side`.
+ScreenPlace BestLineSlot(int side, int i);
+
+// The monitor's display hooks, called by the search.
+void ShowTriedMove(int p, int m, bool ok);
+void ShowBounds(int p);
+void DimMonitorLine(int p);
+void ShowNodeStatus(int p);
+// Called at every leaf. With the search display off the count reaches the screen at the
+// keyboard checks and when the search ends, so that it is formatted only when the shown
+// text can change.
+void ShowEvalCount();
+// Writes EvalCount now, whatever was shown before.
+void WriteEvalCount();
+// The display half of RecordBest.
+void ShowBestLine(int p, int m);
+// Answers the search's question "is a key check due?" and reads the keyboard.
+void StartKeyChecks();
 
 }  // namespace velmoran

@@ -5,35 +5,33 @@
 namespace velmoran {
 
 std::array<FastLevel, LEVELS> FastLevels;
+std::array<LevelLineage, LEVELS> Lineage;
 
-namespace {
-
-void SetBits(FastLevel& f, int row, int col, int code) {
-  const uint16_t cb = static_cast<uint16_t>(1u << col);
-  const uint16_t rb = static_cast<uint16_t>(1u << row);
-  const bool occupied = code != EMPTY;
-  const bool white = IsPieceOf(WHITE, code);
-  const bool black = IsPieceOf(BLACK, code);
-  const bool king = code == WHITE_KING || code == BLACK_KING;
-  auto put = [](uint16_t& mask, uint16_t bit, bool on) {
-    mask = static_cast<uint16_t>(on ? (mask | bit) : (mask & ~bit));
-  };
-  put(f.occupied_row[row], cb, occupied);
-  put(f.occupied_col[col], rb, occupied);
-  put(f.white_row[row], cb, white);
-  put(f.black_row[row], cb, black);
-  put(f.piece_col[col], rb, white || black);
-  put(f.king_row[row], cb, king);
+void MarkChanged(int level) {
+  LevelLineage& l = Lineage[level];
+  ++l.version;
+  l.copy = false;
+  l.one_move = false;
 }
 
-}  // namespace
+void MarkCopyOfBelow(int level) {
+  MarkChanged(level);
+  Lineage[level].copy = true;
+  Lineage[level].below_version = Lineage[level - 1].version;
+}
+
+bool IsCopyOfBelow(int level) {
+  return level >= 1 && Lineage[level].copy &&
+         Lineage[level].below_version == Lineage[level - 1].version;
+}
 
 void RebuildFastLevel(int level) {
+  MarkChanged(level);
   FastLevel& f = FastLevels[level];
   f = FastLevel{};
   const Position& p = Game.BoardStack[level];
   for (int r = 1; r <= Game.Rows; ++r)
-    for (int c = 1; c <= Game.Cols; ++c) SetBits(f, r, c, p[r][c]);
+    for (int c = 1; c <= Game.Cols; ++c) SetCellBits(f, r, c, p[r][c]);
 }
 
 void RebuildFastLevels() {
@@ -41,8 +39,9 @@ void RebuildFastLevels() {
 }
 
 void PutCell(int level, int row, int col, int16_t code) {
+  MarkChanged(level);
   Game.BoardStack[level][row][col] = code;
-  SetBits(FastLevels[level], row, col, code);
+  SetCellBits(FastLevels[level], row, col, code);
 }
 
 }  // namespace velmoran

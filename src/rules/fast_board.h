@@ -25,10 +25,48 @@ struct FastLevel {
 
 extern std::array<FastLevel, LEVELS> FastLevels;
 
+// What a level is to the level below it: an exact copy, or a copy with one move made on
+// it. When RestoreLevel takes back exactly that move, the masks come back whole from the
+// level below instead of square by square.
+struct LevelLineage {
+  uint32_t version = 0;        // changes whenever the level's cells may have changed
+  uint32_t below_version = 0;  // the level below's version when this level was copied
+  bool copy = false;
+  bool one_move = false;
+  int8_t from_row = 0, from_col = 0, to_row = 0, to_col = 0;
+};
+extern std::array<LevelLineage, LEVELS> Lineage;
+
+// The level's cells changed in some way its lineage does not describe.
+void MarkChanged(int level);
+// The level is a copy of the one below, as the one below stands now.
+void MarkCopyOfBelow(int level);
+bool IsCopyOfBelow(int level);
+
 // Recomputes the masks of one level, or of all twelve, from the cells.
 void RebuildFastLevel(int level);
 void RebuildFastLevels();
 // Writes a square of a level and its bits.
 void PutCell(int level, int row, int col, int16_t code);
+
+// The bits of one square for a code, leaving the lineage alone (for the rules' own moves).
+inline void SetCellBits(FastLevel& f, int row, int col, int code) {
+  const auto cb = static_cast<uint16_t>(1u << col);
+  const auto rb = static_cast<uint16_t>(1u << row);
+  const bool white = IsPieceOf(WHITE, code);
+  const bool black = IsPieceOf(BLACK, code);
+  auto put = [](uint16_t& mask, uint16_t bit, bool on) {
+    mask = static_cast<uint16_t>(on ? (mask | bit) : (mask & ~bit));
+  };
+  put(f.occupied_row[row], cb, code != EMPTY);
+  put(f.occupied_col[col], rb, code != EMPTY);
+  put(f.white_row[row], cb, white);
+  put(f.black_row[row], cb, black);
+  put(f.piece_col[col], rb, white || black);
+  put(f.king_row[row], cb, code == WHITE_KING || code == BLACK_KING);
+}
+inline void SetCellBits(int level, int row, int col, int code) {
+  SetCellBits(FastLevels[level], row, col, code);
+}
 
 }  // namespace velmoran

@@ -8,6 +8,7 @@
 #include "dialogs/prompts.h"
 #include "display/number_fields.h"
 #include "display/side_messages.h"
+#include "platform/key_codes.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
 #include "rules/execute_move.h"
@@ -18,8 +19,6 @@
 
 namespace velmoran {
 namespace {
-
-constexpr char KEY_ESCAPE = 27;
 
 // Where the echo of the entry goes: the message line and the column after the last echo.
 struct EntryCursor {
@@ -78,30 +77,32 @@ bool AbortAndRestart() {
   return true;
 }
 
-enum class Command { None, Square, Ignored, Finished, Abandoned };
+// What a key did: not a command; a command after which the prompt is written again; a
+// command to ignore now; the game ended; the move is handed to the computer.
+enum class Command { NotACommand, Rewrite, Ignored, GameEnded, HandOver };
 
 // The one-key commands: D, Q/X, R/F, "!" and Esc.
 Command RunCommandKey(const std::string& key) {
-  if (key.size() != 1) return Command::None;
+  if (key.size() != 1) return Command::NotACommand;
   switch (key[0]) {
-    case KEY_ESCAPE:
-      return Command::Abandoned;
+    case KEY_ESC:
+      return Command::HandOver;
     case 'D':
       if (Game.DrawOffered || Game.DrawCountdown) return Command::Ignored;
       OfferDraw();
-      return Command::Square;
+      return Command::Rewrite;
     case 'Q':
     case 'X':
       AskResignOrAbort(2);
-      return Command::Square;
+      return Command::Rewrite;
     case 'R':
     case 'F':
       AskResignOrAbort(1);
-      return Command::Square;
+      return Command::Rewrite;
     case '!':
-      return AbortAndRestart() ? Command::Finished : Command::Ignored;
+      return AbortAndRestart() ? Command::GameEnded : Command::Ignored;
     default:
-      return Command::None;
+      return Command::NotACommand;
   }
 }
 
@@ -136,12 +137,12 @@ std::optional<BoardSquare> ReadSquare(int side, EntryCursor& at) {
     }
     key = UpperLetter(key);
     const Command command = RunCommandKey(key);
-    if (command == Command::Abandoned) {
+    if (command == Command::HandOver) {
       MouseHide();
       return std::nullopt;
     }
-    if (command == Command::Finished) return std::nullopt;
-    if (command == Command::Square) {
+    if (command == Command::GameEnded) return std::nullopt;
+    if (command == Command::Rewrite) {
       MouseHide();
       return BoardSquare{0, 0};
     }

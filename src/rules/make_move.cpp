@@ -28,6 +28,25 @@ bool HemsKing(const Position& p, int side, int row, int col) {
   return !IsOnBoard(row, col) || IsPieceOf(side, p[row][col]) || IsThrone(row, col);
 }
 
+// Notes the move when it is the first on a copy of the level below; the cell writes that
+// follow keep the note (PutCell would drop it).
+void RecordLineage(int level, int fr, int fc, int tr, int tc) {
+  const bool first_move = IsCopyOfBelow(level);
+  MarkChanged(level);
+  if (!first_move) return;
+  LevelLineage& l = Lineage[level];
+  l.one_move = true;
+  l.from_row = static_cast<int8_t>(fr);
+  l.from_col = static_cast<int8_t>(fc);
+  l.to_row = static_cast<int8_t>(tr);
+  l.to_col = static_cast<int8_t>(tc);
+}
+
+void SetSquare(int level, int row, int col, int16_t code) {
+  Game.BoardStack[level][row][col] = code;
+  SetCellBits(level, row, col, code);
+}
+
 }  // namespace
 
 CaptureFind CaptureAlongRow(int level, int side, int row, int col, int kind) {
@@ -70,8 +89,9 @@ KingCapture CaptureKing(int level, int side, int row, int col) {
 void MakeMove(int level, int side, int fr, int fc, int tr, int tc) {
   auto& header = Game.BoardStack[level][0];
   const int16_t piece = Game.BoardStack[level][fr][fc];
-  PutCell(level, tr, tc, piece);
-  PutCell(level, fr, fc, EMPTY);
+  RecordLineage(level, fr, fc, tr, tc);
+  SetSquare(level, tr, tc, piece);
+  SetSquare(level, fr, fc, EMPTY);
   if (IsKing(piece)) {
     header[KING_ROW] = static_cast<int16_t>(tr);
     header[KING_COL] = static_cast<int16_t>(tc);
@@ -79,11 +99,11 @@ void MakeMove(int level, int side, int fr, int fc, int tr, int tc) {
   }
   // One capture at most: men along the row, then along the column, then the king.
   if (const CaptureFind f = CaptureAlongRow(level, side, tr, tc, 1); f.found) {
-    PutCell(level, tr, f.at, EMPTY);
+    SetSquare(level, tr, f.at, EMPTY);
   } else if (const CaptureFind g = CaptureAlongColumn(level, side, tr, tc, 1); g.found) {
-    PutCell(level, g.at, tc, EMPTY);
+    SetSquare(level, g.at, tc, EMPTY);
   } else if (const KingCapture k = CaptureKing(level, side, tr, tc); k.found) {
-    PutCell(level, k.row, k.col, EMPTY);
+    SetSquare(level, k.row, k.col, EMPTY);
     header[KING_ROW] = 0;
     header[KING_COL] = 0;
   } else {

@@ -105,6 +105,7 @@ void CopyLevelDown(int level) {
     FastLevels[level] = FastLevels[level - 1];
   }
   RecountFromMasks(level);
+  MarkCopyOfBelow(level);
 }
 
 void RecountLevel(int level) {

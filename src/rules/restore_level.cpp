@@ -42,10 +42,14 @@ void RestoreLevel(int show, int level, int fr, int fc, int tr, int tc) {
   const Position& from = Game.BoardStack[level - 1];
   FastLevel& fto = FastLevels[level];
   const FastLevel& ffrom = FastLevels[level - 1];
+  const LevelLineage& l = Lineage[level];
+  // Taking back the one move made on a copy leaves a copy again: masks come back whole.
+  const bool whole = l.one_move && l.below_version == Lineage[level - 1].version &&
+                     l.from_row == fr && l.from_col == fc && l.to_row == tr && l.to_col == tc;
   for (int c = 1; c <= 4; ++c) to[0][c] = from[0][c];
   if (fr >= 0 && fr <= 9 && fc >= 0 && fc <= 9) {
     to[fr][fc] = from[fr][fc];
-    if (OnBoard(fr, fc)) {
+    if (!whole && OnBoard(fr, fc)) {
       BlendRowMasks(fto, ffrom, fr, static_cast<uint16_t>(1u << fc));
       BlendColumnMasks(fto, ffrom, fc, static_cast<uint16_t>(1u << fr));
     }
@@ -55,11 +59,16 @@ void RestoreLevel(int show, int level, int fr, int fc, int tr, int tc) {
   const int c0 = std::max(1, tc - 1), c1 = std::min<int>(Game.Cols, tc + 1);
   const uint16_t col_bits = Span(c0, c1);
   const uint16_t row_bits = Span(r0, r1);
-  for (int r = r0; r <= r1; ++r) {
+  for (int r = r0; r <= r1; ++r)
     for (int c = c0; c <= c1; ++c) to[r][c] = from[r][c];
-    BlendRowMasks(fto, ffrom, r, col_bits);
+  if (whole) {
+    fto = ffrom;
+    MarkCopyOfBelow(level);
+  } else {
+    for (int r = r0; r <= r1; ++r) BlendRowMasks(fto, ffrom, r, col_bits);
+    for (int c = c0; c <= c1; ++c) BlendColumnMasks(fto, ffrom, c, row_bits);
+    MarkChanged(level);
   }
-  for (int c = c0; c <= c1; ++c) BlendColumnMasks(fto, ffrom, c, row_bits);
   if (show == 1 && Game.SearchDisplayMode > 0) ShowLevelBoard(level);
 }
 

@@ -1,0 +1,62 @@
+// The computer's search from the fixed bench positions: the product and the literal
+// search, with the leaf evaluations per second as a counter.
+#include <benchmark/benchmark.h>
+
+#include "platform/virtual/virtual_platform.h"
+#include "player/bench_positions.h"
+#include "player/search.h"
+#include "player/search_state.h"
+#include "rules/position.h"
+#include "rules/random_source.h"
+#include "shell/game_state.h"
+#include "twin/literal_search.h"
+
+namespace velmoran {
+namespace {
+
+constexpr uint64_t SEED = 20260101;
+
+template <void (*SearchFunction)()>
+void SearchFromBenchPosition(benchmark::State& state) {
+  VirtualPlatform vp;
+  vp.Install();
+  const BenchPosition& position = BenchPositions()[static_cast<size_t>(state.range(0))];
+  const int level = static_cast<int>(state.range(1));
+  uint64_t evals = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetGameState();
+    SetUpBenchPosition(position);
+    Game.Level = static_cast<int16_t>(level);
+    LoadGamePosition();
+    SeedRandom(SEED);
+    state.ResumeTiming();
+    SearchFunction();
+    evals += Search.EvalCount;
+  }
+  state.SetLabel(std::string(position.name));
+  state.counters["evals"] = benchmark::Counter(static_cast<double>(evals) / state.iterations());
+  state.counters["evals_per_s"] =
+      benchmark::Counter(static_cast<double>(evals), benchmark::Counter::kIsRate);
+}
+
+void ProductArgs(benchmark::internal::Benchmark* b) {
+  for (int p = 0; p < static_cast<int>(BenchPositions().size()); ++p) {
+    for (int level = 1; level <= 4; ++level) b->Args({p, level});
+  }
+  b->Unit(benchmark::kMillisecond);
+}
+
+void TwinArgs(benchmark::internal::Benchmark* b) {
+  for (int p = 0; p < static_cast<int>(BenchPositions().size()); ++p) {
+    for (int level = 1; level <= 2; ++level) b->Args({p, level});
+  }
+  b->Args({0, 3});
+  b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(SearchFromBenchPosition<SearchBestMove>)->Apply(ProductArgs);
+BENCHMARK(SearchFromBenchPosition<twin::SearchBestMove>)->Apply(TwinArgs);
+
+}  // namespace
+}  // namespace velmoran

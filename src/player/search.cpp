@@ -1,0 +1,199 @@
+#include "player/search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "dialogs/prompts.h"
+#include "display/board_display.h"
+#include "platform/system.h"
+#include "player/evaluation.h"
+#include "player/search_monitor.h"
+#include "player/search_state.h"
+#include "rules/execute_move.h"
+#include "rules/make_move.h"
+#include "rules/move_generation.h"
+#include "rules/position.h"
+#include "shell/game_state.h"
+
+namespace velmoran {
+
+SearchState Search;
+
+namespace {
+
+// The deepest iteration must leave its leaf on BoardStack level 11.
+constexpr int MAX_SEARCH_LEVEL = LEVELS - 3;
+
+bool DisplayOn() { return Game.SearchDisplayMode > 0; }
+
+// The first iteration looks one ply ahead only; its result counts only when it is a
+// forced result, so that a move that wins at once is played.
+bool RootResultUsable() {
+  return Search.DepthLimit != 1 || std::abs(Search.PlyBest[1]) == WIN_SCORE;
+}
+
+// A leaf needs both sides' move counts for the evaluation; the lists themselves are not
+// needed, but the random source moves on as if both had been generated.
+void ScoreLeaf(int p) {
+  const int side = Game.LevelSide[p];
+  Game.Mobility[side] = static_cast<int16_t>(CountLegalMoves(p, side));
+  const int16_t other_count = static_cast<int16_t>(CountLegalMoves(p, Opponent(side)));
+  Game.Mobility[Opponent(side)] = other_count;
+  Game.MoveCount(p) = other_count;
+  Search.PlyValue[p] = static_cast<int16_t>(EvaluateLeaf(p));
+  ++Search.EvalCount;
+  ShowEvalCount();
+}
+
+// Tries the moves of an interior node with the window the parent leaves it.
+void SearchMoves(int p) {
+  Search.PlyHi[p] = static_cast<int16_t>(-Search.PlyLo[p - 1]);
+  Search.PlyLo[p] = static_cast<int16_t>(-Search.PlyHi[p - 1]);
+  Search.PlyBest[p] = LOSS_SCORE;
+  const int count = Game.MoveCount(p);
+  if (count < 1) {
+    Search.PlyValue[p] = LOSS_SCORE;
+    return;
+  }
+  for (int m = 1; m <= count; ++m) {
+    Search.MoveIndex[p] = static_cast<int16_t>(m);
+    if (--Search.KeyPollCountdown < 0) {
+      Search.KeyPollCountdown = 6;
+      PollSearchKeys();
+    }
+    if (Game.StopSearch) return;
+    SearchMakeMove(p, m);
+    if (DisplayOn()) ShowBounds(p);
+    SearchNode(p + 1);
+    Search.PlyValue[p] = static_cast<int16_t>(-Search.PlyValue[p + 1]);
+    SearchUndoMove(p, m);
+    // A value found after the interruption is never recorded.
+    if (Game.StopSearch) return;
+    // Strictly better only: of equal values the first move tried stays best.
+    if (Search.PlyValue[p] > Search.PlyBest[p]) {
+      Search.PlyBest[p] = Search.PlyValue[p];
+      RecordBest(p, m);
+    }
+    if (DisplayOn()) ShowNodeStatus(p);
+    if (Search.PlyBest[p] >= Search.PlyHi[p]) break;
+    if (Search.PlyBest[p] > Search.PlyLo[p]) Search.PlyLo[p] = Search.PlyBest[p];
+  }
+  // Fail-soft: after a cut-off the value may lie above the window.
+  Search.PlyValue[p] = Search.PlyBest[p];
+}
+
+}  // namespace
+
+void SearchNode(int p) {
+  if (Game.StopSearch) return;
+  Search.Ply = static_cast<int16_t>(p);
+  CopyLevelDown(p);
+  if (DisplayOn()) ShowLevelBoard(p);
+  if (p > Search.DepthLimit) {
+    ScoreLeaf(p);
+  } else {
+    GenerateMoves(p);
+    Game.Mobility[Game.LevelSide[p]] = Game.MoveCount(p);
+    SearchMoves(p);
+  }
+  Search.Ply = static_cast<int16_t>(p - 1);
+  if (DisplayOn()) ShowLevelBoard(p - 1);
+}
+
+void SearchMakeMove(int p, int m) {
+  const MoveRecord move = Game.MoveList[p][m];
+  const int side = Game.LevelSide[p];
+  // The legality test can only fail for a move that was not generated from this level;
+  // it is made where its result is shown.
+  if (DisplayOn()) {
+    const bool ok = IsLegalMove(p, side, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
+    ShowTriedMove(p, m, ok);
+    if (!ok) {
+      if (DisplayOn()) WaitAnyKey();
+      return;
+    }
+  }
+  MakeMove(p, side, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
+  if (DisplayOn()) {
+    ShowLevelBoard(p);
+    if (Game.SearchDisplayMode == 2) WaitAnyKey();
+  }
+}
+
+void SearchUndoMove(int p, int m) {
+  const MoveRecord move = Game.MoveList[p][m];
+  if (DisplayOn()) DimMonitorLine(p);
+  RestoreLevel(1, p, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
+}
+
+void RecordBest(int p, int m) {
+  if (m >= 1) {
+    const MoveRecord& move = Game.MoveList[p][m];
+    Search.BestLine[p] = {move.FromRow, move.FromCol, move.ToRow, move.ToCol};
+    if (p != 1) return;
+    if (!RootResultUsable()) return;
+    Game.ChosenMove = move;
+    Game.ChosenMoveScore = Search.PlyBest[1];
+  }
+  ShowBestLine(p, m);
+}
+
+void SearchBestMove() {
+  Search.SearchLevel = std::min<int16_t>(Game.Level, MAX_SEARCH_LEVEL);
+  Search.LastDepth = static_cast<int16_t>(Search.SearchLevel + 1);
+  RecordBest(1, 0);
+  Search.EvalCount = 0;
+  Search.KeyPollCountdown = 0;
+  sys::FlushKeys();
+  StartKeyChecks();
+  for (Search.DepthLimit = 1; Search.DepthLimit <= Search.LastDepth; ++Search.DepthLimit) {
+    for (int p = 0; p <= 10; ++p) {
+      Search.PlyLo[p] = LOSS_SCORE;
+      Search.PlyHi[p] = WIN_SCORE;
+    }
+    Search.Ply = 0;
+    SearchNode(1);
+    if (std::abs(Search.PlyBest[1]) == WIN_SCORE) break;
+  }
+  WriteEvalCount();
+}
+
+void ComputerTurn() {
+  Game.StopSearch = 0;
+  Game.ChosenMove.Valid = 0;
+  const double turn_start = sys::TimeOfDay();
+  LoadGamePosition();
+  SearchBestMove();
+  // The search may have drawn its working positions on the board.
+  DrawBoard(Game.GameBoard);
+  if (Game.StopSearch && Game.StopReason != 5) return;
+
+  // An accepted best move (StopSearch still set) skips the rest of the thinking time.
+  while (!Game.StopSearch) {
+    const double left = Game.MinThinkTime - std::fabs(sys::TimeOfDay() - turn_start);
+    if (left <= 0) break;
+    sys::Idle(std::min(left, 0.05));
+  }
+  Game.StopSearch = 0;
+
+  if (Game.ChosenMove.Valid < 1) {
+    // No iteration recorded a root move (none exists, or every one loses).
+    CopyLevelDown(1);
+    GenerateMoves(1);
+    if (Game.MoveCount(1) > 0) Game.ChosenMove = Game.MoveList[1][1];
+  }
+  if (Game.ChosenMove.Valid > 0) {
+    ExecuteChosenMove();
+  } else if (DisplayOn()) {
+    TextScreen& screen = sys::Screen();
+    screen.SetColour(Game.NormalColour, Game.BackgroundColour);
+    screen.Locate(4, 1);
+    screen.Print(std::string(TextScreen::COLS, ' '));
+    screen.Locate(4, 1);
+    screen.Print("NO MOVE FOUND");
+    WaitAnyKey();
+  }
+}
+
+}  // namespace velmoran

@@ -1,0 +1,47 @@
+#pragma once
+// The computer player's search variables. They live for one ComputerTurn; only
+// ChosenMove and ChosenMoveScore (in the game-state record) are read after it.
+#include <array>
+#include <cstdint>
+
+namespace velmoran {
+
+inline constexpr int WIN_SCORE = 32767;
+inline constexpr int LOSS_SCORE = -32767;
+inline constexpr int PLIES = 12;  // plies 0..11, one BoardStack level each
+
+struct LineMove {
+  int16_t FromRow = 0;
+  int16_t FromCol = 0;
+  int16_t ToRow = 0;
+  int16_t ToCol = 0;
+};
+
+struct SearchState {
+  // Per ply: the value of the position for the side to move there, the best value of the
+  // moves tried so far, the window, the move being tried, the move most recently best.
+  std::array<int16_t, PLIES> PlyValue{};
+  std::array<int16_t, PLIES> PlyBest{};
+  std::array<int16_t, PLIES> PlyLo{};
+  std::array<int16_t, PLIES> PlyHi{};
+  std::array<int16_t, PLIES> MoveIndex{};
+  std::array<LineMove, PLIES> BestLine{};
+
+  int16_t Ply = 0;         // 0 outside the search
+  int16_t DepthLimit = 0;  // depth of the current iteration; a node below it is a leaf
+  int16_t LastDepth = 0;   // SearchLevel + 1
+  int16_t SearchLevel = 0;
+  uint32_t EvalCount = 0;
+  int16_t KeyPollCountdown = 0;
+
+  // The keyboard check behind PollSearchKeys: polls left until the next one at display
+  // mode 0, and the count shown last (the screen gets the count only when it changed).
+  int32_t KeyCheckCountdown = 0;
+  uint32_t ShownEvalCount = 0;
+  bool EvalCountShown = false;
+  double EvalCountShownAt = -1;
+};
+
+extern SearchState Search;
+
+}  // namespace velmoran
