@@ -138,7 +138,7 @@ TEST_F(GameScenario, FirstRunAsksEverythingAndKeepsTheScoreAfterTheFirstGame) {
             !Shows(s, "YOUR MOVE? ")) {
           return false;
         }
-        EXPECT_EQ(Game.GameBoard[3][1], WHITE_MAN);
+        EXPECT_EQ(Game.GameBoard[3][5], EMPTY);
         return true;
       },
       VT::Keys("!"));
@@ -307,19 +307,37 @@ TEST_F(GameScenario, WhenNeitherSideCanMoveTheGameIsDrawnAtOnce) {
 
 TEST_F(GameScenario, TwoComputersPlayGameAfterGameAskingOnlyBeforeTheFirst) {
   Files()[SETTINGS] = " 2 2 .1 1\r\n 3 4 2 0\r\n";
-  AnswerAllQuestions();
-  Terminal().StopWhenText("GAME:    4");
+  Files()[SAVED] = KingAboutToEscape();
+  ResetGameState();
+  PressToBegin();
+  AnswerHomeRow();
+  AnswerLevel();
+  // WHITE's computer takes the way out; the next game follows a minute later by itself.
+  double result_at = 0;
+  Terminal().When(
+      [&](const TextScreen& s) {
+        result_at = vp->clock.Now();
+        return Shows(s, "PRESS ANY KEY FOR NEXT GAME");
+      },
+      {});
+  Terminal().When(
+      [&](const TextScreen& s) {
+        if (!Shows(s, "GAME:    2")) return false;
+        EXPECT_NEAR(vp->clock.Now() - result_at, 60, 1.5);
+        EXPECT_EQ(Files()[SCORES], " 0             1             0 \r\n");
+        return true;
+      },
+      {VT::Key(FunctionKey(3))});
+  // WHITE taken over for a moment to end the second game, then handed back.
+  AbortGameAtMovePrompt();
+  Terminal().WhenText("PRESS ANY KEY FOR NEXT GAME", {VT::Key(FunctionKey(3))});
+  Terminal().StopWhen([](const TextScreen& s) {
+    return Shows(s, "GAME:    3") && Shows(s, "F3:WHITE=CMP F4:BLACK=CMP");
+  });
   EXPECT_EQ(Run(), -1);
-  EXPECT_TRUE(Shows(Terminal().Shown(), "GAME:    4")) << "three games were played";
-  EXPECT_EQ(Tones(432), 1) << "the level was asked once";
-  DataReader scores(Files()[SCORES]);
-  int total = 0;
-  for (int i = 0; i < 3; ++i) {
-    int16_t count = 0;
-    EXPECT_TRUE(scores.Int16(count));
-    total += count;
-  }
-  EXPECT_EQ(total, 3);
+  EXPECT_TRUE(Shows(Terminal().Shown(), "GAME:    3"));
+  EXPECT_EQ(Tones(432), 1) << "the level was asked only before the first game";
+  EXPECT_EQ(Files()[SCORES], " 1             1             0 \r\n");
 }
 
 TEST_F(GameScenario, CommandKeysWorkDuringTheGameAndTheirSettingsAreKept) {
