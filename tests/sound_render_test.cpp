@@ -1,13 +1,24 @@
 // The speaker's sound proven from samples: the square wave as rendered, and the same
 // sound as the SDL audio backend really plays it (through SDL's disk driver).
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 #include <vector>
 
 #include "platform/music_macro.h"
+#include "platform/real/sdl_speaker.h"
+#include "platform/speaker.h"
 #include "platform/square_wave.h"
+#include "platform/system.h"
+#include "platform/virtual/virtual_platform.h"
 
 namespace velmoran {
 namespace {
@@ -65,6 +76,146 @@ TEST(SquareWave, FrequencyAboveNyquistIsSilence) {
 TEST(SquareWave, NegativeOrZeroLengthsGiveNoSamples) {
   const std::vector<SoundSegment> segs = {{440, -1.0}, {440, 0.0}};
   EXPECT_TRUE(RenderSquareWave(segs, kRate).empty());
+}
+
+// ---- the real speaker, through SDL's disk audio driver ---------------------------------
+
+// A run of sound between silences: where it starts and ends, in samples.
+struct Burst {
+  size_t begin, end;
+};
+
+std::vector<Burst> Bursts(const std::vector<int16_t>& s, size_t min_gap) {
+  std::vector<Burst> bursts;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && s[i] == 0) ++i;
+    if (i == s.size()) break;
+    Burst b{i, i};
+    size_t quiet = 0;
+    for (; i < s.size() && quiet < min_gap; ++i) {
+      if (s[i] != 0) {
+        quiet = 0;
+        b.end = i + 1;
+      } else {
+        ++quiet;
+      }
+    }
+    bursts.push_back(b);
+  }
+  return bursts;
+}
+
+// Rising crossings split into notes where the period jumps.
+std::vector<double> NoteFrequencies(const std::vector<int16_t>& s, Burst b, int rate) {
+  const std::vector<size_t> at = RisingCrossings(s, b.begin, b.end);
+  std::vector<double> notes;
+  size_t first = 0;
+  for (size_t i = 1; i <= at.size(); ++i) {
+    const bool jump = i == at.size() ||
+                      (i >= first + 2 && std::fabs(static_cast<double>(at[i] - at[i - 1]) -
+                                                   static_cast<double>(at[i - 1] - at[i - 2])) > 3);
+    if (!jump) continue;
+    if (i - 1 > first)
+      notes.push_back((i - 1 - first) * static_cast<double>(rate) / (at[i - 1] - at[first]));
+    first = i;
+  }
+  return notes;
+}
+
+class DiskAudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!SdlSpeaker::BuiltWithSdl()) GTEST_SKIP() << "built without SDL2";
+    char pattern[] = "/tmp/velmoran-audio-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (dir_ / "samples.raw").c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  std::vector<int16_t> Samples() const {
+    std::ifstream in(dir_ / "samples.raw", std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+  }
+
+  std::filesystem::path dir_;
+};
+
+// The game-end tune and the quit tone, played through the real speaker and measured from
+// the samples SDL wrote: pitches and lengths within 1 %.
+TEST_F(DiskAudio, GameEndTuneAndToneHaveTheAskedPitchesAndLengths) {
+  int rate = 0;
+  {
+    SdlSpeaker speaker;
+    ASSERT_TRUE(speaker.HasAudio());
+    rate = speaker.SampleRate();
+    VirtualPlatform vp;  // only for the clock of the step boundaries
+    Devices devices = vp.AsDevices();
+    devices.speaker = &speaker;
+    sys::Install(devices);
+    sys::PlayTune("MBMLT255L64O3C>C<C>C<C>C<C>C<C");
+    sys::Tone(0, 4);  // a rest of 4 ticks between the two
+    sys::Tone(1900, 1);
+    EXPECT_TRUE(sys::MusicPlaying());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (speaker.QueuedSeconds() > 0 && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(speaker.QueuedSeconds(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the last buffers
+  }
+  const std::vector<int16_t> s = Samples();
+  const std::vector<Burst> bursts = Bursts(s, static_cast<size_t>(rate / 100));
+  ASSERT_EQ(bursts.size(), 2u);
+
+  const double note = 240.0 / (255.0 * 64.0);
+  const Burst tune = bursts[0];
+  const double tune_seconds = static_cast<double>(tune.end - tune.begin) / rate;
+  EXPECT_NEAR(tune_seconds, 9 * note, 9 * note * 0.01);
+  const std::vector<double> notes = NoteFrequencies(s, tune, rate);
+  ASSERT_EQ(notes.size(), 9u);
+  for (size_t i = 0; i < notes.size(); ++i) {
+    const double want = i % 2 == 0 ? 523.25 : 1046.50;
+    EXPECT_NEAR(notes[i], want, want * 0.01) << i;
+    RecordProperty("note_" + std::to_string(i) + "_hz", std::to_string(notes[i]));
+  }
+
+  const Burst tone = bursts[1];
+  const double gap = static_cast<double>(tone.begin - tune.end) / rate;
+  EXPECT_NEAR(gap, 4 / sys::TICKS_PER_SECOND, 4 / sys::TICKS_PER_SECOND * 0.01 + 1.0 / 1900);
+  const double tone_seconds = static_cast<double>(tone.end - tone.begin) / rate;
+  EXPECT_NEAR(tone_seconds, 1 / sys::TICKS_PER_SECOND, 1 / sys::TICKS_PER_SECOND * 0.01);
+  const double hz = MeasuredHz(s, tone.begin, tone.end, rate);
+  EXPECT_NEAR(hz, 1900, 19);
+  RecordProperty("tone_hz", std::to_string(hz));
+  RecordProperty("tune_ms", std::to_string(tune_seconds * 1000));
+  RecordProperty("tone_ms", std::to_string(tone_seconds * 1000));
+}
+
+// No audio device: the same queue, kept by the clock, in silence.
+TEST(SilentSpeaker, KeepsTheSameTimingWithoutADevice) {
+  if (!SdlSpeaker::BuiltWithSdl()) GTEST_SKIP() << "built without SDL2";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  SdlSpeaker speaker;
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_FALSE(speaker.HasAudio());
+  EXPECT_EQ(speaker.QueuedSeconds(), 0);
+  speaker.Queue({440, 0.2});
+  speaker.Queue({0, 0.1});
+  const double queued = speaker.QueuedSeconds();
+  EXPECT_GT(queued, 0.25);
+  EXPECT_LE(queued, 0.3);
+  std::this_thread::sleep_for(std::chrono::milliseconds(350));
+  EXPECT_EQ(speaker.QueuedSeconds(), 0);
 }
 
 }  // namespace

@@ -103,8 +103,8 @@ std::string Fixed(double value, int decimals) {
 
 std::string JsonOutcome(const SearchOutcome& o) {
   std::ostringstream out;
-  out << "{\"value\":" << o.value << ",\"move\":"
-      << (o.has_move ? "\"" + BoardMove(o.move) + "\"" : std::string("null"))
+  out << "{\"value\":" << o.value
+      << ",\"move\":" << (o.has_move ? "\"" + BoardMove(o.move) + "\"" : std::string("null"))
       << ",\"evaluations\":" << o.evaluations << ",\"seconds\":" << Fixed(o.seconds, 6)
       << ",\"evaluations_per_second\":" << Fixed(o.PerSecond(), 0) << "}";
   return out.str();
@@ -154,8 +154,8 @@ void PrintBenchLine(const BenchPosition& position, int level, const SearchOutcom
     std::cout << (first ? "" : ",") << "\n  {\"position\":\"" << position.name
               << "\",\"level\":" << level << ",\"product\":" << JsonOutcome(product);
     if (twin) {
-      std::cout << ",\"twin\":" << JsonOutcome(*twin) << ",\"same\":"
-                << (product.SameResult(*twin) ? "true" : "false") << ",\"ratio\":"
+      std::cout << ",\"twin\":" << JsonOutcome(*twin)
+                << ",\"same\":" << (product.SameResult(*twin) ? "true" : "false") << ",\"ratio\":"
                 << Fixed(twin->PerSecond() > 0 ? product.PerSecond() / twin->PerSecond() : 0, 1);
     }
     std::cout << "}";
@@ -165,8 +165,7 @@ void PrintBenchLine(const BenchPosition& position, int level, const SearchOutcom
               product.value, product.has_move ? BoardMove(product.move).c_str() : "none",
               product.evaluations, product.seconds, product.PerSecond());
   if (twin) {
-    std::printf(" %10u %9.3f %12.0f %7.1f %s", twin->evaluations, twin->seconds,
-                twin->PerSecond(),
+    std::printf(" %10u %9.3f %12.0f %7.1f %s", twin->evaluations, twin->seconds, twin->PerSecond(),
                 twin->PerSecond() > 0 ? product.PerSecond() / twin->PerSecond() : 0.0,
                 product.SameResult(*twin) ? "same" : "MISMATCH");
   }
@@ -186,8 +185,8 @@ int RunSearchCommand(const std::vector<std::string>& args) {
   QuietMachine machine;
   const SearchOutcome o = RunSearch(parsed.level, parsed.seed, SearchBestMove);
   if (parsed.json) {
-    std::cout << "{\"level\":" << parsed.level << ",\"seed\":" << parsed.seed << ",\"value\":"
-              << o.value << ",\"move\":"
+    std::cout << "{\"level\":" << parsed.level << ",\"seed\":" << parsed.seed
+              << ",\"value\":" << o.value << ",\"move\":"
               << (o.has_move ? "\"" + BoardMove(o.move) + "\"" : std::string("null"))
               << ",\"evaluations\":" << o.evaluations << ",\"seconds\":" << Fixed(o.seconds, 6)
               << ",\"evaluations_per_second\":" << Fixed(o.PerSecond(), 0) << "}\n";
@@ -211,7 +210,8 @@ int RunBenchCommand(const std::vector<std::string>& args) {
     } else if (args[i] == "--level") {
       if (i + 1 >= args.size()) return Fail("--level needs a value");
       const auto level = ParseInteger(args[++i], 1, 9);
-      if (!level) return Fail("--level must be a whole number from 1 to 9, not \"" + args[i] + "\"");
+      if (!level)
+        return Fail("--level must be a whole number from 1 to 9, not \"" + args[i] + "\"");
       only_level = static_cast<int>(*level);
     } else {
       return Fail("unknown bench argument \"" + args[i] + "\"");

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "rules/fast_board.h"
+#include "rules/line_moves.h"
 #include "rules/position.h"
 #include "rules/random_source.h"
 #include "shell/game_state.h"
@@ -23,13 +24,6 @@ uint32_t Walled(uint32_t occupied, int length) {
   const int low_stop = std::bit_width(walled & ((1u << at) - 1)) - 1;
   const int high_stop = std::countr_zero(walled & (~0u << (at + 1)));
   return ((1u << high_stop) - 1) & ~((2u << low_stop) - 1) & ~(1u << at);
-}
-
-// How many squares are reachable from `at`: the gap between the two stops.
-[[gnu::always_inline]] inline int ReachCount(uint32_t walled, int at) {
-  const int low_stop = std::bit_width(walled & ((1u << at) - 1)) - 1;
-  const int high_stop = std::countr_zero(walled & (~0u << (at + 1)));
-  return high_stop - low_stop - 2;
 }
 
 // BLACK may pass over the empty throne but not stop on it: the number of BLACK pieces
@@ -177,23 +171,20 @@ int CountLegalMoves(int level, int side) {
   SkipRandomDraws(4 * (static_cast<uint64_t>(Game.Rows) + static_cast<uint64_t>(Game.Cols)));
   if (side != WHITE && side != BLACK) return 0;
   const FastLevel& f = FastLevels[level];
-  const auto& own_rows = side == WHITE ? f.white_row : f.black_row;
+  const bool white = side == WHITE;
+  const auto& own_rows = white ? f.white_row : f.black_row;
+  const auto& own_cols = white ? f.white_col : f.black_col;
   const int rows = Game.Rows;
   const int cols = Game.Cols;
-  std::array<uint32_t, 10> col_walled;
-  for (int c = 1; c <= cols; ++c) col_walled[c] = Walled(f.occupied_col[c], rows);
+  // Squares past a short line's end stop a piece like any occupied square.
+  const uint32_t past_row_end = 511u & ~((1u << cols) - 1);
+  const uint32_t past_col_end = 511u & ~((1u << rows) - 1);
   int total = 0;
-  for (int r = 1; r <= rows; ++r) {
-    uint32_t own = own_rows[r];
-    if (own == 0) continue;
-    const uint32_t row_walled = Walled(f.occupied_row[r], cols);
-    while (own != 0) {
-      const int c = std::countr_zero(own);
-      own &= own - 1;
-      total += ReachCount(row_walled, c) + ReachCount(col_walled[c], r);
-    }
-  }
-  if (side == BLACK) total -= BlackPiecesReachingThrone(f);
+  for (int r = 1; r <= rows; ++r)
+    total += LineMoves((f.occupied_row[r] >> 1) | past_row_end, own_rows[r] >> 1);
+  for (int c = 1; c <= cols; ++c)
+    total += LineMoves((f.occupied_col[c] >> 1) | past_col_end, own_cols[c] >> 1);
+  if (!white) total -= BlackPiecesReachingThrone(f);
   return std::min(total, MAX_MOVES);
 }
 

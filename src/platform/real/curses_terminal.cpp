@@ -132,17 +132,23 @@ bool CursesTerminal::Start() {
   set_escdelay(25);
   SetUpColours();
 
-  mouseinterval(0);
-  const mmask_t got = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
-  mouse_buttons_ = (got & (BUTTON1_PRESSED | BUTTON1_RELEASED)) != 0 ? 3 : 0;
-
   if (have_termios) {
-    std::string restore = CapString("sgr0") + CapString("cnorm") + CapString("rmkx");
-    if (mouse_buttons_ != 0) restore += "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
-    restore += CapString("rmcup");
+    // The mouse may be taken later; switching its reports off is harmless when it is not.
+    std::string restore = CapString("sgr0") + CapString("cnorm") + CapString("rmkx") +
+                          "\033[?1006l\033[?1003l\033[?1002l\033[?1000l" + CapString("rmcup");
     real::SetTerminalRestore(STDOUT_FILENO, normal, restore);
   }
   return true;
+}
+
+int CursesTerminal::MouseButtonCount() {
+  if (open_ && !mouse_taken_) {
+    mouse_taken_ = true;
+    mouseinterval(0);
+    const mmask_t got = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
+    mouse_buttons_ = (got & (BUTTON1_PRESSED | BUTTON1_RELEASED)) != 0 ? 3 : 0;
+  }
+  return mouse_buttons_;
 }
 
 void CursesTerminal::Close() {

@@ -1,0 +1,176 @@
+// The real file store: whole-file replacement that never leaves a broken file, reads
+// that fail cleanly, and the installed copies.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/real/disk_files.h"
+
+namespace velmoran {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Each test works in a directory of its own, made the current one.
+class DiskFileStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/velmoran-files-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    chmod(dir_.c_str(), 0700);
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // Runs `check` as a user whom the file modes bind: root ignores them, so as root it
+  // runs in a child process that has become "nobody".
+  bool AsOrdinaryUser(const std::function<bool()>& check) {
+    if (geteuid() != 0) return check();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const bool ok =
+          setgid(65534) == 0 && setuid(65534) == 0 && chdir(dir_.c_str()) == 0 && check();
+      _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  fs::path dir_, old_;
+  DiskFiles files_{std::vector<std::string>{}};
+};
+
+TEST_F(DiskFileStore, WriteReplacesWholeAndReadsBack) {
+  ASSERT_TRUE(files_.Write("VELMORAN.SCR", "old contents\r\n"));
+  ASSERT_TRUE(files_.Write("VELMORAN.SCR", "new\r\n"));
+  EXPECT_EQ(files_.Read("VELMORAN.SCR", 1000), "new\r\n");
+  EXPECT_EQ(Slurp(dir_ / "VELMORAN.SCR"), "new\r\n");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"VELMORAN.SCR"});  // no temporary left
+  EXPECT_TRUE(files_.Exists("VELMORAN.SCR"));
+}
+
+TEST_F(DiskFileStore, ReadStopsAtTheCapAndMissingFilesFail) {
+  ASSERT_TRUE(files_.Write("BIG", std::string(5000, 'x')));
+  EXPECT_EQ(files_.Read("BIG", 100)->size(), 100u);
+  EXPECT_EQ(files_.Read("BIG", 1 << 20)->size(), 5000u);
+  EXPECT_FALSE(files_.Read("MISSING", 100).has_value());
+  EXPECT_FALSE(files_.Exists("MISSING"));
+  ASSERT_TRUE(files_.Write("EMPTY", ""));
+  EXPECT_EQ(files_.Read("EMPTY", 100), "");
+}
+
+// A failed write leaves the old file byte for byte.
+TEST_F(DiskFileStore, WriteInAReadOnlyDirectoryFailsAndKeepsTheOldFile) {
+  const std::string old = std::string("1 2 3\r\n\0binary\xff", 15);
+  ASSERT_TRUE(files_.Write("VELMORAN.SET", old));
+  ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
+  EXPECT_TRUE(AsOrdinaryUser([&] {
+    DiskFiles files{std::vector<std::string>{}};
+    return !files.Write("VELMORAN.SET", "replacement") && !files.Remove("VELMORAN.SET") &&
+           !files.Write("VELMORAN.NEW", "x") && files.Read("VELMORAN.SET", 100) == old;
+  }));
+  EXPECT_EQ(Slurp(dir_ / "VELMORAN.SET"), old);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"VELMORAN.SET"});
+}
+
+// The same with a full disk or any other failure before the rename: here a directory
+// stands where the temporary file would go, so the write must fail.
+TEST_F(DiskFileStore, FailedWriteLeavesTheOldFileAndNoTemporary) {
+  ASSERT_TRUE(files_.Write("VELMORAN.TMP", "saved game"));
+  fs::create_directory(dir_ / (".VELMORAN.TMP.new." + std::to_string(getpid())));
+  EXPECT_FALSE(files_.Write("VELMORAN.TMP", "half"));
+  EXPECT_EQ(Slurp(dir_ / "VELMORAN.TMP"), "saved game");
+}
+
+TEST_F(DiskFileStore, DirectoryInTheFilesPlaceFailsCleanly) {
+  fs::create_directory(dir_ / "VELMORAN.SCR");
+  EXPECT_FALSE(files_.Read("VELMORAN.SCR", 100).has_value());
+  EXPECT_FALSE(files_.Exists("VELMORAN.SCR"));
+  EXPECT_FALSE(files_.Write("VELMORAN.SCR", "tallies"));
+  EXPECT_FALSE(files_.Remove("VELMORAN.SCR"));
+  EXPECT_TRUE(fs::is_directory(dir_ / "VELMORAN.SCR"));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"VELMORAN.SCR"});
+}
+
+TEST_F(DiskFileStore, UnreadableFileFailsAndCanStillBeReplaced) {
+  ASSERT_TRUE(files_.Write("VELMORAN.SET", "settings"));
+  ASSERT_EQ(chmod((dir_ / "VELMORAN.SET").c_str(), 0), 0);
+  ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+  EXPECT_TRUE(AsOrdinaryUser([&] {
+    DiskFiles files{std::vector<std::string>{}};
+    return !files.Read("VELMORAN.SET", 100).has_value() && files.Write("VELMORAN.SET", "fresh") &&
+           files.Read("VELMORAN.SET", 100) == "fresh";
+  }));
+  EXPECT_EQ(Slurp(dir_ / "VELMORAN.SET"), "fresh");
+}
+
+// A pipe in the file's place must not make the program wait for a writer.
+TEST_F(DiskFileStore, PipeInTheFilesPlaceIsNotReadAndDoesNotBlock) {
+  ASSERT_EQ(mkfifo((dir_ / "VELMORAN.DOC").c_str(), 0600), 0);
+  EXPECT_FALSE(files_.Read("VELMORAN.DOC", 100).has_value());
+}
+
+TEST_F(DiskFileStore, OnlyNamesInTheCurrentDirectory) {
+  for (const std::string name : {"", ".", "..", "../ESCAPE", "sub/FILE", "/etc/passwd"}) {
+    EXPECT_FALSE(files_.Write(name, "x")) << name;
+    EXPECT_FALSE(files_.Read(name, 100).has_value()) << name;
+  }
+  EXPECT_FALSE(fs::exists(dir_.parent_path() / "ESCAPE"));
+}
+
+TEST_F(DiskFileStore, RemoveDeletesAFile) {
+  ASSERT_TRUE(files_.Write("VELMORAN.TMP", "x"));
+  EXPECT_TRUE(files_.Remove("VELMORAN.TMP"));
+  EXPECT_FALSE(files_.Exists("VELMORAN.TMP"));
+  EXPECT_FALSE(files_.Remove("VELMORAN.TMP"));
+}
+
+TEST_F(DiskFileStore, InstalledCopiesAreSearchedInOrder) {
+  fs::create_directories(dir_ / "first");
+  fs::create_directories(dir_ / "second");
+  std::ofstream(dir_ / "second" / "VELMORAN.DOC") << "from second";
+  DiskFiles store(
+      {(dir_ / "missing").string(), (dir_ / "first").string(), (dir_ / "second").string()});
+  EXPECT_EQ(store.ReadInstalled("VELMORAN.DOC", 100), "from second");
+  std::ofstream(dir_ / "first" / "VELMORAN.DOC") << "from first";
+  EXPECT_EQ(store.ReadInstalled("VELMORAN.DOC", 100), "from first");
+  EXPECT_FALSE(store.ReadInstalled("OTHER.DOC", 100).has_value());
+}
+
+// By default: the installed place, beside the executable, and the source tree.
+TEST_F(DiskFileStore, DefaultInstalledPlacesIncludeTheSourceTree) {
+  DiskFiles store;
+  const std::string source_dir = fs::path(VELMORAN_SOURCE_DOC).parent_path().string();
+  const auto& dirs = store.InstalledDirs();
+  EXPECT_NE(std::find(dirs.begin(), dirs.end(), source_dir), dirs.end());
+  EXPECT_NE(
+      std::find(dirs.begin(), dirs.end(), fs::path(VELMORAN_INSTALLED_DOC).parent_path().string()),
+      dirs.end());
+}
+
+}  // namespace
+}  // namespace velmoran
