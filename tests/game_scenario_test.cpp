@@ -31,7 +31,7 @@ bool Shows(const TextScreen& s, const std::string& text) {
   return false;
 }
 
-class GameScenario : public ::testing::Test {
+class WholeProgram : public ::testing::Test {
  protected:
   void SetUp() override { Restart(); }
 
@@ -118,7 +118,7 @@ std::string KingAboutToEscape() {
   return WriteSavedGameText();
 }
 
-TEST_F(GameScenario, FirstRunAsksEverythingAndKeepsTheScoreAfterTheFirstGame) {
+TEST_F(WholeProgram, FirstRunAsksEverythingAndKeepsTheScoreAfterTheFirstGame) {
   AnswerAllQuestions();
   Terminal().When(
       [](const TextScreen& s) {
@@ -160,7 +160,7 @@ TEST_F(GameScenario, FirstRunAsksEverythingAndKeepsTheScoreAfterTheFirstGame) {
   EXPECT_FALSE(Files().count(SAVED));
 }
 
-TEST_F(GameScenario, QuitInMidGameThenTheNextStartResumesIt) {
+TEST_F(WholeProgram, QuitInMidGameThenTheNextStartResumesIt) {
   AnswerAllQuestions();
   Terminal().WhenText("YOUR MOVE? ", VT::Keys("3531"));
   QuitAt("MOVE:    3");
@@ -203,7 +203,7 @@ TEST_F(GameScenario, QuitInMidGameThenTheNextStartResumesIt) {
   EXPECT_TRUE(Shows(Terminal().Shown(), "PERMIT KING TO ASSIST IN CAPTURES (Y/N)? "));
 }
 
-TEST_F(GameScenario, AResumedGameEndsAsGameNumberOneWithItsRoundsAndTime) {
+TEST_F(WholeProgram, AResumedGameEndsAsGameNumberOneWithItsRoundsAndTime) {
   Files()[SAVED] = KingAboutToEscape();
   ResetGameState();
   PressToBegin();
@@ -226,7 +226,7 @@ TEST_F(GameScenario, AResumedGameEndsAsGameNumberOneWithItsRoundsAndTime) {
   EXPECT_FALSE(Files().count(SAVED));
 }
 
-TEST_F(GameScenario, QuittingAtTheNextGamePromptEndsAtOnceWithoutASavedGame) {
+TEST_F(WholeProgram, QuittingAtTheNextGamePromptEndsAtOnceWithoutASavedGame) {
   Files()[SAVED] = KingAboutToEscape();
   ResetGameState();
   PressToBegin();
@@ -247,7 +247,7 @@ TEST_F(GameScenario, QuittingAtTheNextGamePromptEndsAtOnceWithoutASavedGame) {
   EXPECT_EQ(Files()[SCORES], " 0             1             0 \r\n");
 }
 
-TEST_F(GameScenario, QuittingDuringTheQuestionsOfAResumedGameKeepsTheSavedGame) {
+TEST_F(WholeProgram, QuittingDuringTheQuestionsOfAResumedGameKeepsTheSavedGame) {
   const std::string saved = KingAboutToEscape();
   Files()[SAVED] = saved;
   ResetGameState();
@@ -257,7 +257,7 @@ TEST_F(GameScenario, QuittingDuringTheQuestionsOfAResumedGameKeepsTheSavedGame) 
   EXPECT_EQ(Files()[SAVED], saved);
 }
 
-TEST_F(GameScenario, ADamagedSavedGameGivesANewGame) {
+TEST_F(WholeProgram, ADamagedSavedGameGivesANewGame) {
   std::string damaged = KingAboutToEscape();
   damaged.replace(damaged.find(" 9 "), 3, " 12 ");  // Rows 12 on line 4
   Files()[SAVED] = damaged;
@@ -279,7 +279,7 @@ TEST_F(GameScenario, ADamagedSavedGameGivesANewGame) {
   EXPECT_TRUE(Terminal().ScriptDone());
 }
 
-TEST_F(GameScenario, WhenNeitherSideCanMoveTheGameIsDrawnAtOnce) {
+TEST_F(WholeProgram, WhenNeitherSideCanMoveTheGameIsDrawnAtOnce) {
   ResetGameState();
   GameState& g = Game;
   g.Rows = g.Cols = 3;
@@ -305,7 +305,7 @@ TEST_F(GameScenario, WhenNeitherSideCanMoveTheGameIsDrawnAtOnce) {
   EXPECT_EQ(Files()[SCORES], " 1             0             0 \r\n");
 }
 
-TEST_F(GameScenario, TwoComputersPlayGameAfterGameAskingOnlyBeforeTheFirst) {
+TEST_F(WholeProgram, TwoComputersPlayGameAfterGameAskingOnlyBeforeTheFirst) {
   Files()[SETTINGS] = " 2 2 .1 1\r\n 3 4 2 0\r\n";
   Files()[SAVED] = KingAboutToEscape();
   ResetGameState();
@@ -340,7 +340,7 @@ TEST_F(GameScenario, TwoComputersPlayGameAfterGameAskingOnlyBeforeTheFirst) {
   EXPECT_EQ(Files()[SCORES], " 1             1             0 \r\n");
 }
 
-TEST_F(GameScenario, CommandKeysWorkDuringTheGameAndTheirSettingsAreKept) {
+TEST_F(WholeProgram, CommandKeysWorkDuringTheGameAndTheirSettingsAreKept) {
   PressToBegin();
   // F3 during a question: the label changes both ways.
   Terminal().WhenText("WHITE HOME ROW AT BOTTOM", {VT::Key(FunctionKey(3))});
@@ -403,7 +403,7 @@ TEST_F(GameScenario, CommandKeysWorkDuringTheGameAndTheirSettingsAreKept) {
   ASSERT_TRUE(Files().count(SAVED)) << "quit in mid-game saves it";
 }
 
-TEST_F(GameScenario, ThinkTimeOneTenthIsWrittenWithoutALeadingZero) {
+TEST_F(WholeProgram, ThinkTimeOneTenthIsWrittenWithoutALeadingZero) {
   AnswerAllQuestions();
   Terminal().WhenText("YOUR MOVE? ", std::vector<InputEvent>(9, VT::Key(ExtendedKey(SCAN_DOWN))));
   QuitAt("0.1 ");
@@ -411,7 +411,7 @@ TEST_F(GameScenario, ThinkTimeOneTenthIsWrittenWithoutALeadingZero) {
   EXPECT_EQ(Files()[SETTINGS].substr(0, 47), " 1             2             .1            1 \r\n");
 }
 
-TEST_F(GameScenario, ClocksCountOnlyWhileAGameRuns) {
+TEST_F(WholeProgram, ClocksCountOnlyWhileAGameRuns) {
   Files()[SAVED] = KingAboutToEscape();
   ResetGameState();
   PressToBegin();
@@ -452,7 +452,7 @@ TEST_F(GameScenario, ClocksCountOnlyWhileAGameRuns) {
   EXPECT_TRUE(Terminal().ScriptDone());
 }
 
-TEST_F(GameScenario, ASignalFromOutsideSavesTheRunningGameAndEnds) {
+TEST_F(WholeProgram, ASignalFromOutsideSavesTheRunningGameAndEnds) {
   AnswerAllQuestions();
   Terminal().WhenText("YOUR MOVE? ", {VT::QuitSignal()});
   EXPECT_EQ(Run(), 0);
@@ -460,7 +460,7 @@ TEST_F(GameScenario, ASignalFromOutsideSavesTheRunningGameAndEnds) {
   EXPECT_TRUE(Files().count(SETTINGS));
 }
 
-TEST_F(GameScenario, AnUnwritableDiskChangesNoFileAndTheGameGoesOn) {
+TEST_F(WholeProgram, AnUnwritableDiskChangesNoFileAndTheGameGoesOn) {
   const std::string settings = " 2 1 .5 3\r\n 5 6 7 0\r\n";
   Files()[SETTINGS] = settings;
   Files()[SCORES] = "garbage";
@@ -477,7 +477,7 @@ TEST_F(GameScenario, AnUnwritableDiskChangesNoFileAndTheGameGoesOn) {
   EXPECT_EQ(Files().size(), 2u);
 }
 
-TEST_F(GameScenario, UnreadableFilesStartWithTheDefaults) {
+TEST_F(WholeProgram, UnreadableFilesStartWithTheDefaults) {
   Files()[SETTINGS] = " 2 2 9 9\r\n";
   Files()[SAVED] = KingAboutToEscape();
   ResetGameState();
