@@ -1,6 +1,7 @@
 #include "player/search.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -8,6 +9,7 @@
 #include "display/board_display.h"
 #include "platform/system.h"
 #include "player/evaluation.h"
+#include "player/move_stream.h"
 #include "player/search_monitor.h"
 #include "player/search_state.h"
 #include "rules/execute_move.h"
@@ -24,6 +26,9 @@ namespace {
 
 // The deepest iteration must leave its leaf on BoardStack level 11.
 constexpr int MAX_SEARCH_LEVEL = LEVELS - 3;
+
+// The moves of the node at each ply, made one at a time when the search is not shown.
+std::array<MoveStream, PLIES> Streams;
 
 bool DisplayOn() {
   return Game.SearchDisplayMode > 0;
@@ -59,8 +64,24 @@ void TryMoveQuietly(int p, int m) {
   RestoreLevel(1, p, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
 }
 
+// The moves of an interior node: a stream that writes each move into MoveList(p) as it is
+// tried (true), or the whole list made at once, as the search display needs it and as a
+// list of more moves than it holds must be cut. MoveCount(p) is right either way.
+bool PrepareMoves(int p) {
+  if (!DisplayOn()) {
+    const int count = CountMovesQuietly(p, Game.LevelSide[p]);
+    if (count <= MAX_MOVES) {
+      StartMoveStream(Streams[p], p);
+      Game.MoveCount(p) = static_cast<int16_t>(count);
+      return true;
+    }
+  }
+  GenerateMoves(p);
+  return false;
+}
+
 // Tries the moves of an interior node with the window the parent leaves it.
-void SearchMoves(int p) {
+void SearchMoves(int p, bool streamed) {
   Search.PlyHi[p] = static_cast<int16_t>(-Search.PlyLo[p - 1]);
   Search.PlyLo[p] = static_cast<int16_t>(-Search.PlyHi[p - 1]);
   Search.PlyBest[p] = LOSS_SCORE;
@@ -76,6 +97,7 @@ void SearchMoves(int p) {
       PollSearchKeys();
     }
     if (Game.StopSearch) return;
+    if (streamed) NextStreamMove(Streams[p], Game.MoveList[p][m]);
     if (DisplayOn()) {
       SearchMakeMove(p, m);
       if (DisplayOn()) ShowBounds(p);
@@ -118,9 +140,9 @@ void SearchNode(int p) {
   if (p > Search.DepthLimit) {
     ScoreLeaf(p, p);
   } else {
-    GenerateMoves(p);
+    const bool streamed = PrepareMoves(p);
     Game.Mobility[Game.LevelSide[p]] = Game.MoveCount(p);
-    SearchMoves(p);
+    SearchMoves(p, streamed);
   }
   Search.Ply = static_cast<int16_t>(p - 1);
   if (DisplayOn()) ShowLevelBoard(p - 1);

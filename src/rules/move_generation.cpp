@@ -87,11 +87,12 @@ struct OrderMap {
   void Build(const int16_t* order, int n) {
     uint16_t position_bit[10] = {};
     for (int k = 1; k <= n; ++k) position_bit[order[k]] = static_cast<uint16_t>(1u << (k - 1));
+    // Doubling: the entries with bit b set are those without it plus that line's bit.
     low[0] = high[0] = 0;
-    for (uint32_t m = 1; m < 32; ++m)
-      low[m] = static_cast<uint16_t>(low[m & (m - 1)] | position_bit[std::countr_zero(m) + 1]);
-    for (uint32_t m = 1; m < 16; ++m)
-      high[m] = static_cast<uint16_t>(high[m & (m - 1)] | position_bit[std::countr_zero(m) + 6]);
+    for (int b = 0, size = 1; b < 5; ++b, size *= 2)
+      for (int m = 0; m < size; ++m) low[size + m] = low[m] | position_bit[b + 1];
+    for (int b = 0, size = 1; b < 4; ++b, size *= 2)
+      for (int m = 0; m < size; ++m) high[size + m] = high[m] | position_bit[b + 6];
   }
   // `lines` has bit i for line i (bit 0 unused).
   uint32_t Positions(uint32_t lines) const {
