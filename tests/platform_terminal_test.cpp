@@ -168,35 +168,39 @@ TEST_F(RealTerminal, MonochromeShowsOnlyBlackWhiteAndBright) {
   EXPECT_TRUE(CellAt(cells, 3, 1).blink);
 }
 
+// The same keys through three terminal descriptions, each with its own sequences.
 TEST_F(RealTerminal, KeysArriveAsTheirKeyTexts) {
-  StartProbe("tmux-256color");
-  struct Case {
-    std::string key;
-    bool literal;
-    std::string hex;
-  } cases[] = {
-      {"F1", false, "00 3B"},    {"F5", false, "00 3F"},    {"F10", false, "00 44"},
-      {"F11", false, "00 85"},   {"F12", false, "00 86"},   {"M-1", false, "00 3B"},
-      {"M-5", false, "00 3F"},   {"M-0", false, "00 44"},   {"Up", false, "00 48"},
-      {"Down", false, "00 50"},  {"Left", false, "00 4B"},  {"Right", false, "00 4D"},
-      {"Home", false, "00 47"},  {"End", false, "00 4F"},   {"PPage", false, "00 49"},
-      {"NPage", false, "00 51"}, {"IC", false, "00 52"},    {"DC", false, "00 53"},
-      {"Escape", false, "1B"},   {"Enter", false, "0D"},    {"BSpace", false, "08"},
-      {"C-d", false, "04"},      {"y", true, "79"},         {"5", true, "35"},
-      {"M-q", false, "00 10"},   {"\x1b[1;5P", true, "2E"},  // unknown: dropped, then "."
-  };
-  int count = 0;
-  for (const Case& c : cases) {
-    if (c.literal) {
-      session_->SendLiteral(c.key);
-    } else {
-      session_->SendKeys({c.key});
+  for (const std::string term : {"tmux-256color", "xterm-256color", "screen"}) {
+    StartProbe(term);
+    struct Case {
+      std::string key;
+      bool literal;
+      std::string hex;
+    } cases[] = {
+        {"F1", false, "00 3B"},    {"F5", false, "00 3F"},    {"F10", false, "00 44"},
+        {"F11", false, "00 85"},   {"F12", false, "00 86"},   {"M-1", false, "00 3B"},
+        {"M-5", false, "00 3F"},   {"M-0", false, "00 44"},   {"Up", false, "00 48"},
+        {"Down", false, "00 50"},  {"Left", false, "00 4B"},  {"Right", false, "00 4D"},
+        {"Home", false, "00 47"},  {"End", false, "00 4F"},   {"PPage", false, "00 49"},
+        {"NPage", false, "00 51"}, {"IC", false, "00 52"},    {"DC", false, "00 53"},
+        {"Escape", false, "1B"},   {"Enter", false, "0D"},    {"BSpace", false, "08"},
+        {"C-d", false, "04"},      {"y", true, "79"},         {"5", true, "35"},
+        {"M-q", false, "00 10"},   {"\x1b[1;5P", true, "2E"},  // unknown: dropped, then "."
+    };
+    int count = 0;
+    for (const Case& c : cases) {
+      if (c.literal) {
+        session_->SendLiteral(c.key);
+      } else {
+        session_->SendKeys({c.key});
+      }
+      if (c.key == "\x1b[1;5P") session_->SendLiteral(".");
+      ++count;
+      EXPECT_TRUE(session_->WaitForText("KEY " + std::to_string(count) + ": " + c.hex + "\n", 5))
+          << term << " " << c.key << "\n"
+          << session_->Capture();
     }
-    if (c.key == "\x1b[1;5P") session_->SendLiteral(".");
-    ++count;
-    EXPECT_TRUE(session_->WaitForText("KEY " + std::to_string(count) + ": " + c.hex + "\n", 5))
-        << c.key << "\n"
-        << session_->Capture();
+    session_.reset();
   }
 }
 
@@ -282,10 +286,36 @@ TEST_F(RealTerminal, CtrlCIsAQuitRequestAndTwiceEndsAtOnce) {
 }
 
 TEST_F(RealTerminal, CrashSignalRestoresTheTerminalAndStillKills) {
-  StartProbe("tmux-256color");
-  ASSERT_EQ(kill(ProbePid(), SIGSEGV), 0);
-  EXPECT_EQ(ExitStatus(), 128 + SIGSEGV);
-  EXPECT_TRUE(TerminalRestored());
+  for (int sig : {SIGSEGV, SIGABRT, SIGQUIT}) {
+    StartProbe("tmux-256color");
+    ASSERT_EQ(kill(ProbePid(), sig), 0);
+    EXPECT_EQ(ExitStatus(), 128 + sig) << sig;
+    EXPECT_TRUE(TerminalRestored()) << sig;
+    session_.reset();
+    std::filesystem::remove(dir_ / "status");
+    std::filesystem::remove(dir_ / "after");
+  }
+}
+
+// Input that is not a terminal and at its end (here /dev/null): one quit request, and
+// no spinning on an input that will never bring a key.
+TEST_F(RealTerminal, InputAtItsEndAsksOnceToQuit) {
+  TmuxOptions options;
+  options.directory = dir_.string();
+  session_ = std::make_unique<TmuxSession>(
+      std::vector<std::string>{"sh", "-c",
+                               "\"$0\" slowquit < /dev/null; echo $? > status; touch after",
+                               VELMORAN_PROBE_BINARY},
+      options);
+  ASSERT_TRUE(session_->Started());
+  ASSERT_TRUE(session_->WaitForText("QUIT EVENT 1", 5)) << session_->Capture();
+  EXPECT_FALSE(session_->WaitForText("QUIT EVENT 2", 1));
+  // The end of the input is no request of the player's: only a second signal ends the
+  // program at once (a hang-up brings both, in either order, and must still save).
+  ASSERT_EQ(kill(ProbePid(), SIGTERM), 0);
+  EXPECT_EQ(ExitStatus(0.5), -1);
+  ASSERT_EQ(kill(ProbePid(), SIGTERM), 0);
+  EXPECT_EQ(ExitStatus(3), 128 + SIGTERM);
 }
 
 // A program waiting for a key sleeps on its input: under 2 % of a core.
