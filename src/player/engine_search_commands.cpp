@@ -95,6 +95,23 @@ SearchOutcome RunSearch(int level, uint64_t seed, const std::function<void()>& s
   return outcome;
 }
 
+// A bench search: the position set up afresh and searched again until a second has been
+// spent (five times at most); the fastest run counts, as the others only add the noise of
+// a machine busy with other work. Every run gives the same result.
+SearchOutcome BenchSearch(const BenchPosition& position, int level,
+                          const std::function<void()>& search) {
+  std::optional<SearchOutcome> best;
+  double spent = 0;
+  for (int run = 0; run < 5 && spent < 1.0; ++run) {
+    ResetGameState();
+    SetUpBenchPosition(position);
+    const SearchOutcome outcome = RunSearch(level, BENCH_SEED, search);
+    spent += outcome.seconds;
+    if (!best || outcome.seconds < best->seconds) best = outcome;
+  }
+  return *best;
+}
+
 std::string Fixed(double value, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
@@ -226,7 +243,8 @@ int RunBenchCommand(const std::vector<std::string>& args) {
   if (json) {
     std::cout << "{\"seed\":" << BENCH_SEED << ",\"runs\":[";
   } else {
-    std::printf("seed %llu; product, then the literal twin (levels 1 to %d)\n",
+    std::printf("seed %llu; product, then the literal twin (levels 1 to %d); fastest of the"
+                " runs in about a second\n",
                 static_cast<unsigned long long>(BENCH_SEED), TWIN_MAX_BENCH_LEVEL);
     std::printf("%-16s %5s %7s %-9s %10s %9s %12s %10s %9s %12s %7s\n", "position", "level",
                 "value", "move", "evals", "seconds", "evals/s", "twin evals", "twin s",
@@ -234,14 +252,10 @@ int RunBenchCommand(const std::vector<std::string>& args) {
   }
   for (const BenchPosition& position : BenchPositions()) {
     for (int level = low; level <= high; ++level) {
-      ResetGameState();
-      SetUpBenchPosition(position);
-      const SearchOutcome product = RunSearch(level, BENCH_SEED, SearchBestMove);
+      const SearchOutcome product = BenchSearch(position, level, SearchBestMove);
       std::optional<SearchOutcome> twin;
       if (level <= TWIN_MAX_BENCH_LEVEL) {
-        ResetGameState();
-        SetUpBenchPosition(position);
-        twin = RunSearch(level, BENCH_SEED, twin::SearchBestMove);
+        twin = BenchSearch(position, level, twin::SearchBestMove);
         all_same = all_same && product.SameResult(*twin);
       }
       PrintBenchLine(position, level, product, twin, json, first);
