@@ -3,8 +3,9 @@
 // terminal tests can check in tmux what a player's terminal receives and shows.
 //
 // Arguments: "mono" renders in black and white; "slowquit" makes the quit request take
-// 30 s (to show that a second request ends the program at once); "tone" plays a tone;
-// "nomouse" leaves the mouse driver alone, as the game's "no mouse" option does.
+// 30 s (to show that a second request ends the program at once); "tone" plays a tone of
+// a second on the key "t"; "nomouse" leaves the mouse driver alone, as the game's "no
+// mouse" option does.
 #include <unistd.h>
 
 #include <cstdio>
@@ -90,13 +91,13 @@ int main(int argc, char** argv) {
       if (mouse) sys::MouseDriverDefineTextCursor(0, 0x7000, 0x0F04);
       ShowLine(8, "BUTTONS " + std::to_string(buttons));
       sys::MouseDriverShow();
-      if (tone) sys::Tone(440, 18.2);
       sys::WriteFile("PROBE.PID", std::to_string(getpid()));
       std::string keys;
       int key_count = 0;
       for (;;) {
         const std::string key = sys::InKey();
         if (key == "q") sys::EndProgram(0);
+        if (key == "t" && tone) sys::Tone(440, 18.2);
         if (!key.empty()) {
           keys = (keys + "[" + Hex(key) + "]").substr(keys.size() > 60 ? 20 : 0);
           ShowLine(10, "KEY " + std::to_string(++key_count) + ": " + Hex(key));

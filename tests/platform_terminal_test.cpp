@@ -49,8 +49,10 @@ class RealTerminal : public ::testing::Test {
   // Starts the probe (through a shell that keeps the terminal's settings before and
   // after, and the exit status) and waits until it is drawn.
   void StartProbe(const std::string& term, const std::vector<std::string>& args = {},
-                  int width = 80, int height = 25) {
+                  int width = 80, int height = 25,
+                  const std::vector<std::string>& environment = {}) {
     TmuxOptions options;
+    options.environment = environment;
     options.term = term;
     options.directory = dir_.string();
     options.width = width;
@@ -316,6 +318,27 @@ TEST_F(RealTerminal, InputAtItsEndAsksOnceToQuit) {
   EXPECT_EQ(ExitStatus(0.5), -1);
   ASSERT_EQ(kill(ProbePid(), SIGTERM), 0);
   EXPECT_EQ(ExitStatus(3), 128 + SIGTERM);
+}
+
+// A one-second tone keeps the music playing for about a second, with an audio device
+// (SDL's disk driver) or with none at all: the program waits alike.
+TEST_F(RealTerminal, MusicPlaysForItsLengthWithOrWithoutAudio) {
+  const std::vector<std::vector<std::string>> setups = {
+      {"SDL_AUDIODRIVER=no-such-driver"},
+      {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (dir_ / "audio.raw").string()}};
+  for (const auto& environment : setups) {
+    StartProbe("tmux-256color", {"tone"}, 80, 25, environment);
+    ASSERT_TRUE(session_->WaitForText("SILENT"));
+    const auto start = std::chrono::steady_clock::now();
+    session_->SendLiteral("t");
+    EXPECT_TRUE(session_->WaitForText("MUSIC", 2)) << environment[0];
+    EXPECT_TRUE(session_->WaitForText("SILENT", 4)) << environment[0];
+    const double heard =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(heard, 0.9) << environment[0];
+    session_.reset();
+  }
+  EXPECT_GT(std::filesystem::file_size(dir_ / "audio.raw"), 44100u * 2 * 9 / 10);
 }
 
 // A program waiting for a key sleeps on its input: under 2 % of a core.
