@@ -176,6 +176,15 @@ TEST_F(SearchKnownAnswers, LevelOneRunsTwoIterationsAndUsesTheFirstOnlyForAWin) 
   EXPECT_EQ(Game.StopReason, 1);
 }
 
+TEST_F(SearchKnownAnswers, ALevelAboveNineSearchesAsNineWithinTheWorkingLevels) {
+  // Ten plies and the leaf fill BoardStack levels 1..11; a deeper search has no level.
+  SetBoard(KING_TRAPPED, BLACK);
+  Run(15, 1);
+  EXPECT_EQ(Search.SearchLevel, 9);
+  EXPECT_EQ(Search.LastDepth, 10);
+  EXPECT_EQ(Game.ChosenMoveScore, WIN_SCORE);
+}
+
 TEST(PositionHistory, CountRepeatsLooksAtTheNineRecordedBeforeTheNewest) {
   ResetGameState();
   NewGamePosition();

@@ -84,16 +84,19 @@ TEST_F(SearchMonitor, MoveTextsAreWrittenInThePlayersRows) {
 TEST_F(SearchMonitor, AnnounceMoveWritesTheMoveAndItsValueInTheMoversColour) {
   struct Case {
     int side;
-    int score;
+    int white_score, black_score, search_score;
     const char* text;
     int line;
   };
-  Game.SideScore = {0, 56, 55};
-  for (const Case& c : {Case{WHITE, 13, "3,5->3,8 (12)", 2}, Case{WHITE, -6, "3,5->3,8 (-7)", 2},
-                        Case{BLACK, 0, "3,5->3,8 (1)", 22}}) {
+  for (const Case& c :
+       {Case{WHITE, 56, 55, 13, "3,5->3,8 (12)", 2}, Case{WHITE, 56, 55, -6, "3,5->3,8 (-7)", 2},
+        Case{BLACK, 56, 55, 0, "3,5->3,8 (1)", 22},
+        // Beyond 16 bits: the value is still the plain sum.
+        Case{WHITE, -32767, 32767, 32767, "3,5->3,8 (98301)", 2}}) {
+    Game.SideScore = {0, static_cast<int16_t>(c.white_score), static_cast<int16_t>(c.black_score)};
     Game.SideToMove = static_cast<int16_t>(c.side);
     Game.ChosenMove = {1, 3, 5, 3, 8};
-    Game.ChosenMoveScore = static_cast<int16_t>(c.score);
+    Game.ChosenMoveScore = static_cast<int16_t>(c.search_score);
     sys::Screen().Locate(c.line, 29);
     sys::Screen().Print(std::string(52, 'x'));
     AnnounceMove();

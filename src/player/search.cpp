@@ -52,14 +52,22 @@ void ScoreLeaf(int p, int level) {
   const int score = level == p ? EvaluateLeaf(p) : -EvaluateLeaf(level);
   Search.PlyValue[p] = static_cast<int16_t>(score);
   ++Search.EvalCount;
-  ShowEvalCount();
+  if (DisplayOn()) ShowEvalCount();
 }
 
 // Plays record m of MoveList(p) and searches the reply, without the search display.
 void TryMoveQuietly(int p, int m) {
   const MoveRecord& move = Game.MoveList[p][m];
   MakeMove(p, Game.LevelSide[p], move.FromRow, move.FromCol, move.ToRow, move.ToCol);
-  SearchNode(p + 1);
+  if (p + 1 > Search.DepthLimit) {
+    // The reply is a leaf, scored where it stands (nothing can have stopped the search
+    // since the key poll before this move).
+    Search.Ply = static_cast<int16_t>(p + 1);
+    ScoreLeaf(p + 1, p);
+    Search.Ply = static_cast<int16_t>(p);
+  } else {
+    SearchNode(p + 1);
+  }
   Search.PlyValue[p] = static_cast<int16_t>(-Search.PlyValue[p + 1]);
   RestoreLevel(1, p, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
 }
