@@ -35,8 +35,10 @@ struct Broken {
   std::string what;
 };
 
-void Require(bool condition, const std::string& what) {
-  if (!condition) throw Broken{what};
+// The message is built only when the condition fails: the checks run at every poll.
+template <typename Message>
+void Require(bool condition, Message&& what) {
+  if (!condition) throw Broken{std::string(what())};
 }
 
 bool InRange(int v, int lo, int hi) {
@@ -53,23 +55,26 @@ bool ScreenShows(const TextScreen& s, const std::string& text) {
 // What must hold whenever the program stands between two steps.
 void CheckGameState() {
   const GameState& g = Game;
-  Require(InRange(g.SideToMove, 1, 2), "SideToMove " + std::to_string(g.SideToMove));
-  Require(InRange(g.FirstSide, 1, 2), "FirstSide " + std::to_string(g.FirstSide));
-  Require(InRange(g.PlayerType[1], 1, 2) && InRange(g.PlayerType[2], 1, 2), "PlayerType");
+  Require(InRange(g.SideToMove, 1, 2),
+          [&] { return "SideToMove " + std::to_string(g.SideToMove); });
+  Require(InRange(g.FirstSide, 1, 2), [&] { return "FirstSide " + std::to_string(g.FirstSide); });
+  Require(InRange(g.PlayerType[1], 1, 2) && InRange(g.PlayerType[2], 1, 2),
+          [&] { return "PlayerType"; });
   Require(g.MinThinkTime >= 0.1f - 1e-6f && g.MinThinkTime <= 9.9f + 1e-6f,
-          "MinThinkTime " + std::to_string(g.MinThinkTime));
+          [&] { return "MinThinkTime " + std::to_string(g.MinThinkTime); });
   // Level is 0 only until the settings are loaded at start-up.
   if (g.GameNumber > 0)
-    Require(InRange(g.Level, 1, g.MaxLevel), "Level " + std::to_string(g.Level));
+    Require(InRange(g.Level, 1, g.MaxLevel), [&] { return "Level " + std::to_string(g.Level); });
   for (int colour : {g.WhiteColour, g.BlackColour, g.TieColour}) {
-    Require(InRange(colour, 1, 7), "side colour " + std::to_string(colour));
+    Require(InRange(colour, 1, 7), [&] { return "side colour " + std::to_string(colour); });
   }
-  Require(InRange(g.BorderColour, 0, 7) && InRange(g.BackgroundColour, 0, 7), "border");
-  Require(InRange(g.SearchDisplayMode, 0, 2), "SearchDisplayMode");
-  Require(InRange(g.Rows, 1, 9) && InRange(g.Cols, 1, 9), "board size");
-  Require(InRange(g.History[0][0][0], 0, 10), "HistorySlot");
-  for (int w = 0; w <= 2; ++w) Require(g.Tally[w] >= 0, "tally");
-  Require(g.GameTime >= 0 && g.SideTime[1] >= 0 && g.SideTime[2] >= 0, "clocks");
+  Require(InRange(g.BorderColour, 0, 7) && InRange(g.BackgroundColour, 0, 7),
+          [&] { return "border"; });
+  Require(InRange(g.SearchDisplayMode, 0, 2), [&] { return "SearchDisplayMode"; });
+  Require(InRange(g.Rows, 1, 9) && InRange(g.Cols, 1, 9), [&] { return "board size"; });
+  Require(InRange(g.History[0][0][0], 0, 10), [&] { return "HistorySlot"; });
+  for (int w = 0; w <= 2; ++w) Require(g.Tally[w] >= 0, [&] { return "tally"; });
+  Require(g.GameTime >= 0 && g.SideTime[1] >= 0 && g.SideTime[2] >= 0, [&] { return "clocks"; });
 
   int white = 0;
   int black = 0;
@@ -77,20 +82,25 @@ void CheckGameState() {
   for (int r = 1; r <= g.Rows; ++r) {
     for (int c = 1; c <= g.Cols; ++c) {
       const int code = g.GameBoard[r][c];
-      Require(IsKnownCellCode(code), "cell code " + std::to_string(code));
+      Require(IsKnownCellCode(code), [&] { return "cell code " + std::to_string(code); });
       white += code == WHITE_MAN || code == WHITE_KING;
       black += code == BLACK_MAN || code == BLACK_KING;
       kings += code == WHITE_KING;
     }
   }
   const auto& header = g.GameBoard[0];
-  Require(header[WHITE_COUNT] == white, "WhiteCount " + std::to_string(header[WHITE_COUNT]) +
-                                            " on a board of " + std::to_string(white));
-  Require(header[BLACK_COUNT] == black, "BlackCount " + std::to_string(header[BLACK_COUNT]) +
-                                            " on a board of " + std::to_string(black));
-  Require(kings <= 1, "two kings");
+  Require(header[WHITE_COUNT] == white, [&] {
+    return "WhiteCount " + std::to_string(header[WHITE_COUNT]) + " on a board of " +
+           std::to_string(white);
+  });
+  Require(header[BLACK_COUNT] == black, [&] {
+    return "BlackCount " + std::to_string(header[BLACK_COUNT]) + " on a board of " +
+           std::to_string(black);
+  });
+  Require(kings <= 1, [&] { return "two kings"; });
   if (kings == 1 && header[KING_ROW] != 0) {
-    Require(g.GameBoard[header[KING_ROW]][header[KING_COL]] == WHITE_KING, "king cells");
+    Require(g.GameBoard[header[KING_ROW]][header[KING_COL]] == WHITE_KING,
+            [&] { return "king cells"; });
   }
 }
 
@@ -105,15 +115,15 @@ int NumbersIn(const std::string& text) {
 // Every file the program writes must be one its own readers take whole.
 void CheckFileText(const std::string& name, const std::string& bytes) {
   if (name == SCORES) {
-    Require(NumbersIn(bytes) == 3, "score file: " + bytes);
+    Require(NumbersIn(bytes) == 3, [&] { return "score file: " + bytes; });
   } else if (name == SETTINGS) {
-    Require(NumbersIn(bytes) == 8, "settings file: " + bytes);
+    Require(NumbersIn(bytes) == 8, [&] { return "settings file: " + bytes; });
   } else if (name == SAVED) {
     // The reader fills the game-state record: look with a copy kept aside.
     const GameState kept = Game;
     const SavedGameRead read = ReadSavedGameText(bytes);
     Game = kept;
-    Require(read.ok, "saved game: " + read.error);
+    Require(read.ok, [&] { return "saved game: " + read.error; });
   }
 }
 
@@ -143,9 +153,10 @@ class RandomTerminal : public TerminalDevice {
     CheckGameState();
     // Not the program's fault but this driver's: a deep level would make the run slow.
     Require(Game.Level <= HIGHEST_LEVEL,
-            "the driver let the level climb to " + std::to_string(Game.Level));
+            [&] { return "the driver let the level climb to " + std::to_string(Game.Level); });
     ++polls_since_wait_;
-    Require(polls_since_wait_ < 5'000'000, "the program polls without ever waiting");
+    Require(polls_since_wait_ < 5'000'000,
+            [&] { return "the program polls without ever waiting"; });
     if (pending_.empty() || clock_.Now() < due_) return std::nullopt;
     InputEvent event = pending_.front();
     pending_.erase(pending_.begin());
@@ -219,7 +230,7 @@ class RandomTerminal : public TerminalDevice {
       return;
     }
     if (ScreenShows(shown_, "DIFFICULTY LEVEL (")) {
-      SendKey(std::string(1, static_cast<char>('1' + Pick(HIGHEST_LEVEL))));
+      SendKey(Chance(0.85) ? "1" : std::string(1, static_cast<char>('1' + Pick(HIGHEST_LEVEL))));
       return;
     }
     const bool move_prompt = ScreenShows(shown_, "YOUR MOVE? ");
