@@ -1,11 +1,13 @@
-// The rules' hot path, product against the literal twin, on a fixed set of positions
-// from random play: move generation at an interior node, both sides' leaf mobility,
-// the leaf score, the leaf work together, and a make/restore pair.
+// The rules' hot path, product against the literal twin, on a fixed set of middle-game
+// positions from random play: move generation at an interior node, both sides' leaf
+// mobility, the leaf score, the leaf work together, and a make/restore pair. Each
+// position sits at a level of its own, so one pass visits them all without set-up.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "player/evaluation.h"
+#include "rules/fast_board.h"
 #include "rules/make_move.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
@@ -17,9 +19,10 @@
 namespace velmoran {
 namespace {
 
-// Positions from 9 x 9 games, each with its level 1 ready and its first move listed.
+// Undecided 9 x 9 positions with at least one legal move, each with its first move.
 struct Prepared {
-  twin::WalkPosition position;
+  Position board;
+  int16_t side;
   MoveRecord move;
 };
 
@@ -35,96 +38,122 @@ const std::vector<Prepared>& Positions() {
       if (kr <= 1 || kr >= 9 || kc <= 1 || kc >= 9) continue;  // decided: no work to time
       CopyLevelDown(1);
       GenerateMoves(1);
-      if (Game.MoveCount(1) == 0) continue;
-      out.push_back({p, Game.MoveList[1][1]});
-      if (out.size() == 64) break;
+      if (Game.MoveCount(1) == 0 || p.board[0][BLACK_COUNT] < 10) continue;
+      out.push_back({Game.BoardStack[1], p.side_to_move, Game.MoveList[1][1]});
+      if (out.size() == 11) break;
     }
     return out;
   }();
   return prepared;
 }
 
-// Installs the positions in turn (untimed) and times a batch of 64 calls on each; level 2
-// is a copy of level 1, as at a node of the search.
-template <class Work>
-void RunOver(benchmark::State& state, Work work) {
+// Levels 1..11 each hold one of the positions.
+void SpreadOverLevels() {
   const auto& positions = Positions();
+  ResetGameState();
   SeedRandom(1);
-  size_t i = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const Prepared& p = positions[i++ % positions.size()];
-    twin::InstallPosition(p.position);
-    CopyLevelDown(1);
-    CopyLevelDown(2);
-    state.ResumeTiming();
-    for (int k = 0; k < 64; ++k) work(p);
+  for (int level = 1; level < LEVELS; ++level) {
+    const Prepared& p = positions[(level - 1) % positions.size()];
+    Game.BoardStack[level] = p.board;
+    Game.LevelSide[level] = p.side;
+    RebuildFastLevel(level);
   }
-  state.SetItemsProcessed(state.iterations() * 64);
+  Game.Mobility = {0, 40, 60};
+}
+
+template <class Work>
+void EveryLevel(benchmark::State& state, Work work) {
+  SpreadOverLevels();
+  for (auto _ : state)
+    for (int level = 1; level < LEVELS; ++level) work(level);
+  state.SetItemsProcessed(state.iterations() * (LEVELS - 1));
 }
 
 void BM_GenerateMoves(benchmark::State& s) {
-  RunOver(s, [](const Prepared&) {
-    GenerateMoves(1);
-    benchmark::DoNotOptimize(Game.MoveList[1][1]);
+  EveryLevel(s, [](int l) {
+    GenerateMoves(l);
+    benchmark::DoNotOptimize(Game.MoveList[l][1]);
   });
 }
 void BM_GenerateMovesTwin(benchmark::State& s) {
-  RunOver(s, [](const Prepared&) {
-    twin::GenerateMoves(1);
-    benchmark::DoNotOptimize(Game.MoveList[1][1]);
+  EveryLevel(s, [](int l) {
+    twin::GenerateMoves(l);
+    benchmark::DoNotOptimize(Game.MoveList[l][1]);
   });
 }
 
 void BM_LeafMobility(benchmark::State& s) {
-  RunOver(s, [](const Prepared&) {
-    benchmark::DoNotOptimize(CountLegalMoves(2, 1) + CountLegalMoves(2, 2));
+  EveryLevel(s, [](int l) {
+    benchmark::DoNotOptimize(CountLegalMoves(l, 1) + CountLegalMoves(l, 2));
   });
 }
 void BM_LeafMobilityTwin(benchmark::State& s) {
-  RunOver(s, [](const Prepared&) {
-    benchmark::DoNotOptimize(twin::CountLegalMoves(2, 1) + twin::CountLegalMoves(2, 2));
+  EveryLevel(s, [](int l) {
+    benchmark::DoNotOptimize(twin::CountLegalMoves(l, 1) + twin::CountLegalMoves(l, 2));
   });
 }
 
 void BM_EvaluateLeaf(benchmark::State& s) {
-  RunOver(s, [](const Prepared&) { benchmark::DoNotOptimize(EvaluateLeaf(2)); });
+  EveryLevel(s, [](int l) { benchmark::DoNotOptimize(EvaluateLeaf(l)); });
 }
 void BM_EvaluateLeafTwin(benchmark::State& s) {
-  RunOver(s, [](const Prepared&) { benchmark::DoNotOptimize(twin::EvaluateLeaf(2)); });
+  EveryLevel(s, [](int l) { benchmark::DoNotOptimize(twin::EvaluateLeaf(l)); });
 }
 
 // What the search does at a leaf: both mobilities, then the score.
 void BM_LeafWork(benchmark::State& s) {
-  RunOver(s, [](const Prepared&) {
-    Game.Mobility[1] = static_cast<int16_t>(CountLegalMoves(2, 1));
-    Game.Mobility[2] = static_cast<int16_t>(CountLegalMoves(2, 2));
-    benchmark::DoNotOptimize(EvaluateLeaf(2));
+  EveryLevel(s, [](int l) {
+    Game.Mobility[1] = static_cast<int16_t>(CountLegalMoves(l, 1));
+    Game.Mobility[2] = static_cast<int16_t>(CountLegalMoves(l, 2));
+    benchmark::DoNotOptimize(EvaluateLeaf(l));
   });
 }
 void BM_LeafWorkTwin(benchmark::State& s) {
-  RunOver(s, [](const Prepared&) {
-    Game.Mobility[1] = static_cast<int16_t>(twin::CountLegalMoves(2, 1));
-    Game.Mobility[2] = static_cast<int16_t>(twin::CountLegalMoves(2, 2));
-    benchmark::DoNotOptimize(twin::EvaluateLeaf(2));
+  EveryLevel(s, [](int l) {
+    Game.Mobility[1] = static_cast<int16_t>(twin::CountLegalMoves(l, 1));
+    Game.Mobility[2] = static_cast<int16_t>(twin::CountLegalMoves(l, 2));
+    benchmark::DoNotOptimize(twin::EvaluateLeaf(l));
   });
 }
 
-void BM_MakeRestore(benchmark::State& s) {
-  RunOver(s, [](const Prepared& p) {
-    const MoveRecord& m = p.move;
-    MakeMove(2, Game.LevelSide[1], m.FromRow, m.FromCol, m.ToRow, m.ToCol);
-    RestoreLevel(0, 2, m.FromRow, m.FromCol, m.ToRow, m.ToCol);
-    benchmark::DoNotOptimize(Game.BoardStack[2][0][0]);
-  });
+// A move made on a copy of the level below and taken back, as the search does. Odd
+// levels hold the positions, the even level above each is its copy.
+template <class Make, class Restore>
+void MakeRestorePairs(benchmark::State& state, Make make, Restore restore) {
+  const auto& positions = Positions();
+  SpreadOverLevels();
+  for (int level = 2; level < LEVELS; level += 2) CopyLevelDown(level);
+  for (auto _ : state) {
+    for (int level = 2; level < LEVELS; level += 2) {
+      const MoveRecord& m = positions[(level - 2) % positions.size()].move;
+      const int side = Game.LevelSide[level - 1];
+      make(level, side, m.FromRow, m.FromCol, m.ToRow, m.ToCol);
+      restore(0, level, m.FromRow, m.FromCol, m.ToRow, m.ToCol);
+      benchmark::DoNotOptimize(Game.BoardStack[level][0][0]);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * (LEVELS / 2 - 1));
 }
+
+void BM_MakeRestore(benchmark::State& s) { MakeRestorePairs(s, MakeMove, RestoreLevel); }
 void BM_MakeRestoreTwin(benchmark::State& s) {
-  RunOver(s, [](const Prepared& p) {
-    const MoveRecord& m = p.move;
-    twin::MakeMove(2, Game.LevelSide[1], m.FromRow, m.FromCol, m.ToRow, m.ToCol);
-    twin::RestoreLevel(0, 2, m.FromRow, m.FromCol, m.ToRow, m.ToCol);
-    benchmark::DoNotOptimize(Game.BoardStack[2][0][0]);
-  });
+  MakeRestorePairs(s, twin::MakeMove, twin::RestoreLevel);
+}
+
+// What every node pays first: its level copied from the one below, header recounted.
+void BM_CopyLevelDown(benchmark::State& s) {
+  SpreadOverLevels();
+  for (auto _ : s) {
+    CopyLevelDown(2);
+    benchmark::DoNotOptimize(Game.BoardStack[2][0][1]);
+  }
+}
+void BM_CopyLevelDownTwin(benchmark::State& s) {
+  SpreadOverLevels();
+  for (auto _ : s) {
+    twin::CopyLevelDown(2);
+    benchmark::DoNotOptimize(Game.BoardStack[2][0][1]);
+  }
 }
 
 BENCHMARK(BM_GenerateMoves);
@@ -137,6 +166,8 @@ BENCHMARK(BM_LeafWork);
 BENCHMARK(BM_LeafWorkTwin);
 BENCHMARK(BM_MakeRestore);
 BENCHMARK(BM_MakeRestoreTwin);
+BENCHMARK(BM_CopyLevelDown);
+BENCHMARK(BM_CopyLevelDownTwin);
 
 }  // namespace
 }  // namespace velmoran

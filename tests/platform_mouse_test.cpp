@@ -52,6 +52,59 @@ TEST_F(MouseDriver, PressIsSeenBeforeItsRelease) {
   EXPECT_EQ(still.Buttons, 0);
 }
 
+// Moves while nobody reads the mouse pile up as one report, presses and releases stay.
+TEST_F(MouseDriver, MovesCollapseWhileButtonChangesAreKept) {
+  sys::MouseDriverReset();
+  std::vector<InputEvent> events;
+  for (int col = 1; col <= 60; ++col) events.push_back(VT::Release(3, col));
+  events.push_back(VT::Press(4, 10));
+  for (int col = 11; col <= 70; ++col) events.push_back(VT::Press(4, col));
+  events.push_back(VT::Release(5, 70));
+  vp.terminal.Then(events, 0.1, 0.0);
+  sys::Idle(0.5);
+  // A read passes over moves to the first press: one read for the press (where the
+  // button was dragged to), one for the release.
+  const MouseReport held = sys::MouseDriverRead();
+  EXPECT_EQ(held.Buttons, 1);
+  EXPECT_EQ(held.X / 8 + 1, 70);
+  const MouseReport up = sys::MouseDriverRead();
+  EXPECT_EQ(up.Buttons, 0);
+  EXPECT_EQ(up.Y / 8 + 1, 5);
+  MouseReport none;
+  EXPECT_FALSE(sys::TakeMouseReport(none));  // nothing else was kept
+}
+
+// Clicks that nobody reads are not kept without end; the newest stay.
+TEST_F(MouseDriver, UnreadClicksAreBounded) {
+  std::vector<InputEvent> events;
+  for (int col = 1; col <= 40; ++col) {
+    events.push_back(VT::Press(1, col));
+    events.push_back(VT::Release(1, col));
+  }
+  vp.terminal.Then(events, 0.1, 0.0);
+  sys::Idle(0.5);
+  sys::MouseDriverReset();
+  int kept = 0;
+  MouseReport report, last;
+  while (sys::TakeMouseReport(report)) {
+    ++kept;
+    last = report;
+  }
+  EXPECT_LE(kept, 32);
+  EXPECT_GT(kept, 0);
+  EXPECT_EQ(last.X / 8 + 1, 40);
+}
+
+TEST_F(MouseDriver, InstallForgetsTheDriver) {
+  sys::MouseDriverReset();
+  sys::MouseDriverDefineTextCursor(0, 0x7700, 0x0041);
+  vp.Install();
+  vp.terminal.Then(VT::Click(3, 3), 0.1, 0.0);
+  sys::Idle(0.5);
+  EXPECT_EQ(sys::MouseDriverRead().Buttons, 0);  // not reset since: no mouse
+  EXPECT_EQ(sys::MouseCursorCell(ScreenCell{' ', 0x07}), (ScreenCell{4, 0x0F}));
+}
+
 TEST_F(MouseDriver, NoMouseMeansNoButtonsEver) {
   vp.terminal.SetMouseButtons(0);
   EXPECT_EQ(sys::MouseDriverReset(), 0);

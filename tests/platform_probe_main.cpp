@@ -3,7 +3,9 @@
 // terminal tests can check in tmux what a player's terminal receives and shows.
 //
 // Arguments: "mono" renders in black and white; "slowquit" makes the quit request take
-// 30 s (to show that a second request ends the program at once); "tone" plays a tone.
+// 30 s (to show that a second request ends the program at once); "tone" plays a tone of
+// a second on the key "t"; "nomouse" leaves the mouse driver alone, as the game's "no
+// mouse" option does.
 #include <unistd.h>
 
 #include <cstdio>
@@ -63,12 +65,13 @@ void ShowLine(int row, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool colour = true, slow_quit = false, tone = false;
+  bool colour = true, slow_quit = false, tone = false, mouse = true;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "mono") colour = false;
     if (arg == "slowquit") slow_quit = true;
     if (arg == "tone") tone = true;
+    if (arg == "nomouse") mouse = false;
   }
   int status = 0;
   {
@@ -84,34 +87,34 @@ int main(int argc, char** argv) {
         for (int i = 0; i < (slow_quit ? 600 : 4); ++i) sys::Idle(0.05);
         sys::EndProgram(0);
       });
-      const int buttons = sys::MouseDriverReset();
-      sys::MouseDriverDefineTextCursor(0, 0x7000, 0x0F04);
+      const int buttons = mouse ? sys::MouseDriverReset() : 0;
+      if (mouse) sys::MouseDriverDefineTextCursor(0, 0x7000, 0x0F04);
       ShowLine(8, "BUTTONS " + std::to_string(buttons));
       sys::MouseDriverShow();
-      if (tone) sys::Tone(440, 18.2);
       sys::WriteFile("PROBE.PID", std::to_string(getpid()));
       std::string keys;
       int key_count = 0;
       for (;;) {
         const std::string key = sys::InKey();
         if (key == "q") sys::EndProgram(0);
+        if (key == "t" && tone) sys::Tone(440, 18.2);
         if (!key.empty()) {
           keys = (keys + "[" + Hex(key) + "]").substr(keys.size() > 60 ? 20 : 0);
           ShowLine(10, "KEY " + std::to_string(++key_count) + ": " + Hex(key));
           ShowLine(11, "KEYS " + keys);
           continue;
         }
-        MouseReport mouse = sys::MouseDriverRead();
+        MouseReport report = sys::MouseDriverRead();
         static MouseReport last{-1, -1, -1};
-        if (mouse.X != last.X || mouse.Y != last.Y || mouse.Buttons != last.Buttons) {
-          const std::string at =
-              "ROW " + std::to_string(mouse.Y / 8 + 1) + " COL " + std::to_string(mouse.X / 8 + 1);
-          if (mouse.Buttons != 0 && last.Buttons <= 0) {
-            ShowLine(9, "PRESS " + std::to_string(mouse.Buttons) + " " + at);
-          } else if (mouse.Buttons == 0 && last.Buttons > 0) {
+        if (report.X != last.X || report.Y != last.Y || report.Buttons != last.Buttons) {
+          const std::string at = "ROW " + std::to_string(report.Y / 8 + 1) + " COL " +
+                                 std::to_string(report.X / 8 + 1);
+          if (report.Buttons != 0 && last.Buttons <= 0) {
+            ShowLine(9, "PRESS " + std::to_string(report.Buttons) + " " + at);
+          } else if (report.Buttons == 0 && last.Buttons > 0) {
             ShowLine(14, "RELEASE " + at);
           }
-          last = mouse;
+          last = report;
           continue;
         }
         static int music = -1;

@@ -49,14 +49,18 @@ class RealTerminal : public ::testing::Test {
   // Starts the probe (through a shell that keeps the terminal's settings before and
   // after, and the exit status) and waits until it is drawn.
   void StartProbe(const std::string& term, const std::vector<std::string>& args = {},
-                  int width = 80, int height = 25) {
+                  int width = 80, int height = 25,
+                  const std::vector<std::string>& environment = {}) {
     TmuxOptions options;
+    options.environment = environment;
     options.term = term;
     options.directory = dir_.string();
     options.width = width;
     options.height = height;
     std::vector<std::string> argv = {
-        "sh", "-c", "stty -g > before; \"$0\" \"$@\"; echo $? > status; stty -g > after",
+        "sh", "-c",
+        "stty -g > before; \"$0\" \"$@\"; echo $? > status; stty -g > after.new; "
+        "mv after.new after",
         VELMORAN_PROBE_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     session_ = std::make_unique<TmuxSession>(argv, options);
@@ -135,6 +139,21 @@ TEST_F(RealTerminal, EightColourTerminalShowsBrightAsBold) {
   EXPECT_EQ(session_->Lines()[1], "☺☻♦►◄▒│┴─┼┌█≡■");
 }
 
+// A terminal without colours (TERM=vt100): white backgrounds in reverse video, bright
+// in bold, and the same pictures.
+TEST_F(RealTerminal, TerminalWithoutColoursUsesReverseAndBold) {
+  StartProbe("vt100");
+  const std::vector<StyledLine> cells = session_->Cells();
+  EXPECT_TRUE(CellAt(cells, 1, 1).bold);  // "PROBE" in bright white
+  EXPECT_FALSE(CellAt(cells, 1, 1).reverse);
+  EXPECT_TRUE(CellAt(cells, 6, 1).reverse);  // black on white
+  EXPECT_FALSE(CellAt(cells, 6, 1).bold);
+  EXPECT_TRUE(CellAt(cells, 3, 1).blink);
+  EXPECT_EQ(session_->Lines()[1], "☺☻♦►◄▒│┴─┼┌█≡■");
+  session_->SendKeys({"F2"});
+  EXPECT_TRUE(session_->WaitForText("KEY 1: 00 3C", 5));
+}
+
 TEST_F(RealTerminal, MonochromeShowsOnlyBlackWhiteAndBright) {
   StartProbe("tmux-256color", {"mono"});
   const std::vector<StyledLine> cells = session_->Cells();
@@ -151,35 +170,39 @@ TEST_F(RealTerminal, MonochromeShowsOnlyBlackWhiteAndBright) {
   EXPECT_TRUE(CellAt(cells, 3, 1).blink);
 }
 
+// The same keys through three terminal descriptions, each with its own sequences.
 TEST_F(RealTerminal, KeysArriveAsTheirKeyTexts) {
-  StartProbe("tmux-256color");
-  struct Case {
-    std::string key;
-    bool literal;
-    std::string hex;
-  } cases[] = {
-      {"F1", false, "00 3B"},    {"F5", false, "00 3F"},    {"F10", false, "00 44"},
-      {"F11", false, "00 85"},   {"F12", false, "00 86"},   {"M-1", false, "00 3B"},
-      {"M-5", false, "00 3F"},   {"M-0", false, "00 44"},   {"Up", false, "00 48"},
-      {"Down", false, "00 50"},  {"Left", false, "00 4B"},  {"Right", false, "00 4D"},
-      {"Home", false, "00 47"},  {"End", false, "00 4F"},   {"PPage", false, "00 49"},
-      {"NPage", false, "00 51"}, {"IC", false, "00 52"},    {"DC", false, "00 53"},
-      {"Escape", false, "1B"},   {"Enter", false, "0D"},    {"BSpace", false, "08"},
-      {"C-d", false, "04"},      {"y", true, "79"},         {"5", true, "35"},
-      {"M-q", false, "00 10"},   {"\x1b[1;5P", true, "2E"},  // unknown: dropped, then "."
-  };
-  int count = 0;
-  for (const Case& c : cases) {
-    if (c.literal) {
-      session_->SendLiteral(c.key);
-    } else {
-      session_->SendKeys({c.key});
+  for (const std::string term : {"tmux-256color", "xterm-256color", "screen"}) {
+    StartProbe(term);
+    struct Case {
+      std::string key;
+      bool literal;
+      std::string hex;
+    } cases[] = {
+        {"F1", false, "00 3B"},    {"F5", false, "00 3F"},    {"F10", false, "00 44"},
+        {"F11", false, "00 85"},   {"F12", false, "00 86"},   {"M-1", false, "00 3B"},
+        {"M-5", false, "00 3F"},   {"M-0", false, "00 44"},   {"Up", false, "00 48"},
+        {"Down", false, "00 50"},  {"Left", false, "00 4B"},  {"Right", false, "00 4D"},
+        {"Home", false, "00 47"},  {"End", false, "00 4F"},   {"PPage", false, "00 49"},
+        {"NPage", false, "00 51"}, {"IC", false, "00 52"},    {"DC", false, "00 53"},
+        {"Escape", false, "1B"},   {"Enter", false, "0D"},    {"BSpace", false, "08"},
+        {"C-d", false, "04"},      {"y", true, "79"},         {"5", true, "35"},
+        {"M-q", false, "00 10"},   {"\x1b[1;5P", true, "2E"},  // unknown: dropped, then "."
+    };
+    int count = 0;
+    for (const Case& c : cases) {
+      if (c.literal) {
+        session_->SendLiteral(c.key);
+      } else {
+        session_->SendKeys({c.key});
+      }
+      if (c.key == "\x1b[1;5P") session_->SendLiteral(".");
+      ++count;
+      EXPECT_TRUE(session_->WaitForText("KEY " + std::to_string(count) + ": " + c.hex + "\n", 5))
+          << term << " " << c.key << "\n"
+          << session_->Capture();
     }
-    if (c.key == "\x1b[1;5P") session_->SendLiteral(".");
-    ++count;
-    EXPECT_TRUE(session_->WaitForText("KEY " + std::to_string(count) + ": " + c.hex + "\n", 5))
-        << c.key << "\n"
-        << session_->Capture();
+    session_.reset();
   }
 }
 
@@ -200,6 +223,21 @@ TEST_F(RealTerminal, ClicksArriveInBothMouseEncodings) {
     EXPECT_EQ(CellAt(cells, 2, 3).bg, 4) << term;
     session_.reset();
   }
+}
+
+// The mouse is taken only by a driver reset, and given back at the end.
+TEST_F(RealTerminal, MouseReportingOnlyOnceTheDriverIsReset) {
+  StartProbe("xterm-256color", {"nomouse"});
+  EXPECT_EQ(session_->Format("#{mouse_any_flag}#{mouse_standard_flag}"), "00");
+  EXPECT_TRUE(session_->WaitForText("BUTTONS 0"));
+  session_.reset();
+  StartProbe("xterm-256color");
+  EXPECT_NE(session_->Format("#{mouse_any_flag}#{mouse_standard_flag}"), "00");
+  EXPECT_EQ(session_->Format("#{mouse_sgr_flag}"), "1");
+  session_->SendLiteral("q");
+  EXPECT_EQ(ExitStatus(), 0);
+  EXPECT_EQ(session_->Format("#{mouse_any_flag}#{mouse_standard_flag}#{mouse_sgr_flag}"), "000");
+  EXPECT_TRUE(TerminalRestored());
 }
 
 TEST_F(RealTerminal, SmallTerminalShowsANoticeAndResizeRedraws) {
@@ -250,10 +288,57 @@ TEST_F(RealTerminal, CtrlCIsAQuitRequestAndTwiceEndsAtOnce) {
 }
 
 TEST_F(RealTerminal, CrashSignalRestoresTheTerminalAndStillKills) {
-  StartProbe("tmux-256color");
-  ASSERT_EQ(kill(ProbePid(), SIGSEGV), 0);
-  EXPECT_EQ(ExitStatus(), 128 + SIGSEGV);
-  EXPECT_TRUE(TerminalRestored());
+  for (int sig : {SIGSEGV, SIGABRT, SIGQUIT}) {
+    StartProbe("tmux-256color");
+    ASSERT_EQ(kill(ProbePid(), sig), 0);
+    EXPECT_EQ(ExitStatus(), 128 + sig) << sig;
+    EXPECT_TRUE(TerminalRestored()) << sig;
+    session_.reset();
+    std::filesystem::remove(dir_ / "status");
+    std::filesystem::remove(dir_ / "after");
+  }
+}
+
+// Input that is not a terminal and at its end (here /dev/null): one quit request, and
+// no spinning on an input that will never bring a key.
+TEST_F(RealTerminal, InputAtItsEndAsksOnceToQuit) {
+  TmuxOptions options;
+  options.directory = dir_.string();
+  session_ = std::make_unique<TmuxSession>(
+      std::vector<std::string>{"sh", "-c",
+                               "\"$0\" slowquit < /dev/null; echo $? > status; touch after",
+                               VELMORAN_PROBE_BINARY},
+      options);
+  ASSERT_TRUE(session_->Started());
+  ASSERT_TRUE(session_->WaitForText("QUIT EVENT 1", 5)) << session_->Capture();
+  EXPECT_FALSE(session_->WaitForText("QUIT EVENT 2", 1));
+  // The end of the input is no request of the player's: only a second signal ends the
+  // program at once (a hang-up brings both, in either order, and must still save).
+  ASSERT_EQ(kill(ProbePid(), SIGTERM), 0);
+  EXPECT_EQ(ExitStatus(0.5), -1);
+  ASSERT_EQ(kill(ProbePid(), SIGTERM), 0);
+  EXPECT_EQ(ExitStatus(3), 128 + SIGTERM);
+}
+
+// A one-second tone keeps the music playing for about a second, with an audio device
+// (SDL's disk driver) or with none at all: the program waits alike.
+TEST_F(RealTerminal, MusicPlaysForItsLengthWithOrWithoutAudio) {
+  const std::vector<std::vector<std::string>> setups = {
+      {"SDL_AUDIODRIVER=no-such-driver"},
+      {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (dir_ / "audio.raw").string()}};
+  for (const auto& environment : setups) {
+    StartProbe("tmux-256color", {"tone"}, 80, 25, environment);
+    ASSERT_TRUE(session_->WaitForText("SILENT"));
+    const auto start = std::chrono::steady_clock::now();
+    session_->SendLiteral("t");
+    EXPECT_TRUE(session_->WaitForText("MUSIC", 2)) << environment[0];
+    EXPECT_TRUE(session_->WaitForText("SILENT", 4)) << environment[0];
+    const double heard =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(heard, 0.9) << environment[0];
+    session_.reset();
+  }
+  EXPECT_GT(std::filesystem::file_size(dir_ / "audio.raw"), 44100u * 2 * 9 / 10);
 }
 
 // A program waiting for a key sleeps on its input: under 2 % of a core.

@@ -25,7 +25,8 @@ bool SameMasks(int level) {
   const FastLevel& fresh = FastLevels[level];
   const bool same = kept.occupied_row == fresh.occupied_row &&
                     kept.occupied_col == fresh.occupied_col && kept.white_row == fresh.white_row &&
-                    kept.black_row == fresh.black_row && kept.piece_col == fresh.piece_col &&
+                    kept.black_row == fresh.black_row && kept.white_col == fresh.white_col &&
+                    kept.black_col == fresh.black_col && kept.king_col == fresh.king_col &&
                     kept.king_row == fresh.king_row;
   FastLevels[level] = kept;
   Lineage[level] = lineage;

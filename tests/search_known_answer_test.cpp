@@ -14,21 +14,21 @@ namespace {
 using testing::SetBoard;
 
 // WHITE's king at (3, 5) can reach the edge only by (3, 5) -> (1, 5).
-const std::vector<std::string> ONE_WAY_OUT = {
-    ".........", ".........", "...BKB...", "....W....", ".........",
-    ".........", "......W..", ".B.......", "........."};
+const std::vector<std::string> ONE_WAY_OUT = {".........", ".........", "...BKB...",
+                                              "....W....", ".........", ".........",
+                                              "......W..", ".B.......", "........."};
 // BLACK takes the king at (3, 3) only by (1, 4) -> (3, 4).
-const std::vector<std::string> KING_TRAPPED = {
-    "...B.....", "..B......", ".BK..W...", "..B......", ".........",
-    ".........", "......W..", ".........", "........."};
+const std::vector<std::string> KING_TRAPPED = {"...B.....", "..B......", ".BK..W...",
+                                               "..B......", ".........", ".........",
+                                               "......W..", ".........", "........."};
 // BLACK to move cannot close both of the king's open roads.
-const std::vector<std::string> KING_ESCAPES = {
-    ".........", ".........", "..K......", ".........", ".........",
-    ".........", "......B..", ".......B.", ".....B..."};
+const std::vector<std::string> KING_ESCAPES = {".........", ".........", "..K......",
+                                               ".........", ".........", ".........",
+                                               "......B..", ".......B.", ".....B..."};
 // BLACK takes the king at (3, 3) by (1, 4) -> (3, 4) or by (3, 8) -> (3, 4).
-const std::vector<std::string> KING_TRAPPED_TWICE = {
-    "...B.....", "..B......", ".BK....B.", "..B......", ".........",
-    ".........", "......W..", ".........", "........."};
+const std::vector<std::string> KING_TRAPPED_TWICE = {"...B.....", "..B......", ".BK....B.",
+                                                     "..B......", ".........", ".........",
+                                                     "......W..", ".........", "........."};
 
 bool SameSquares(const MoveRecord& m, int fr, int fc, int tr, int tc) {
   return m.FromRow == fr && m.FromCol == fc && m.ToRow == tr && m.ToCol == tc;
@@ -71,7 +71,8 @@ TEST_F(SearchKnownAnswers, AMoveThatWinsAtOnceEndsTheSearchAfterTheFirstIteratio
     int side;
     int fr, fc, tr, tc;
   };
-  for (const Case& c : {Case{&ONE_WAY_OUT, WHITE, 3, 5, 1, 5}, Case{&KING_TRAPPED, BLACK, 1, 4, 3, 4}}) {
+  for (const Case& c :
+       {Case{&ONE_WAY_OUT, WHITE, 3, 5, 1, 5}, Case{&KING_TRAPPED, BLACK, 1, 4, 3, 4}}) {
     for (uint64_t seed = 1; seed <= 5; ++seed) {
       SetBoard(*c.board, c.side);
       const std::vector<MoveRecord> list = FirstRootList(seed);
@@ -173,6 +174,15 @@ TEST_F(SearchKnownAnswers, LevelOneRunsTwoIterationsAndUsesTheFirstOnlyForAWin) 
   EXPECT_FALSE(valid_at_second);
   EXPECT_EQ(Game.ChosenMove.Valid, 0);
   EXPECT_EQ(Game.StopReason, 1);
+}
+
+TEST_F(SearchKnownAnswers, ALevelAboveNineSearchesAsNineWithinTheWorkingLevels) {
+  // Ten plies and the leaf fill BoardStack levels 1..11; a deeper search has no level.
+  SetBoard(KING_TRAPPED, BLACK);
+  Run(15, 1);
+  EXPECT_EQ(Search.SearchLevel, 9);
+  EXPECT_EQ(Search.LastDepth, 10);
+  EXPECT_EQ(Game.ChosenMoveScore, WIN_SCORE);
 }
 
 TEST(PositionHistory, CountRepeatsLooksAtTheNineRecordedBeforeTheNewest) {

@@ -78,8 +78,8 @@ TEST_F(SearchMinimax, RootValueOnScatteredPositions) {
     for (int n = 0; n < 400; ++n) {
       SeedRandom(level * 100000 + n);
       testing::ScatterPosition(level == 1 ? 6 : 4);
-      ExpectMinimaxValue(level, n, "level " + std::to_string(level) + " position " +
-                                       std::to_string(n));
+      ExpectMinimaxValue(level, n,
+                         "level " + std::to_string(level) + " position " + std::to_string(n));
       ASSERT_FALSE(HasFatalFailure());
     }
   }

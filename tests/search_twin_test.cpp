@@ -39,8 +39,8 @@ class SearchTwin : public ::testing::Test {
     twin::SearchBestMove();
     const SearchResult literal = SearchResult::Take();
 
-    ASSERT_EQ(product.chosen, literal.chosen) << where << "\n product " << Describe(product)
-                                              << "\n literal " << Describe(literal);
+    ASSERT_EQ(product.chosen, literal.chosen)
+        << where << "\n product " << Describe(product) << "\n literal " << Describe(literal);
     ASSERT_EQ(product.score, literal.score) << where;
     ASSERT_EQ(product.root_best, literal.root_best) << where;
     ASSERT_EQ(product.evals, literal.evals) << where;
@@ -87,12 +87,24 @@ TEST_F(SearchTwin, InitialPositionWithBothKingOptions) {
   }
 }
 
-TEST_F(SearchTwin, LevelOneOnScatteredPositions) { CompareOnScattered(1, 3000, 11, 6); }
-TEST_F(SearchTwin, LevelOneOnPlayedPositions) { CompareOnWalks(1, 300, 12); }
-TEST_F(SearchTwin, LevelTwoOnScatteredPositions) { CompareOnScattered(2, 3000, 21, 5); }
-TEST_F(SearchTwin, LevelTwoOnPlayedPositions) { CompareOnWalks(2, 40, 22); }
-TEST_F(SearchTwin, LevelThreeOnScatteredPositions) { CompareOnScattered(3, 500, 31, 4); }
-TEST_F(SearchTwin, LevelThreeOnPlayedPositions) { CompareOnWalks(3, 4, 32); }
+TEST_F(SearchTwin, LevelOneOnScatteredPositions) {
+  CompareOnScattered(1, 3000, 11, 6);
+}
+TEST_F(SearchTwin, LevelOneOnPlayedPositions) {
+  CompareOnWalks(1, 300, 12);
+}
+TEST_F(SearchTwin, LevelTwoOnScatteredPositions) {
+  CompareOnScattered(2, 3000, 21, 5);
+}
+TEST_F(SearchTwin, LevelTwoOnPlayedPositions) {
+  CompareOnWalks(2, 40, 22);
+}
+TEST_F(SearchTwin, LevelThreeOnScatteredPositions) {
+  CompareOnScattered(3, 500, 31, 4);
+}
+TEST_F(SearchTwin, LevelThreeOnPlayedPositions) {
+  CompareOnWalks(3, 4, 32);
+}
 
 }  // namespace
 }  // namespace velmoran

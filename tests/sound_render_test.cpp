@@ -201,6 +201,26 @@ TEST_F(DiskAudio, GameEndTuneAndToneHaveTheAskedPitchesAndLengths) {
   RecordProperty("tone_ms", std::to_string(tone_seconds * 1000));
 }
 
+// A device that stops taking samples (a stalled sound server) must not keep the program
+// waiting for its music for ever.
+TEST_F(DiskAudio, StalledDeviceDoesNotHoldTheMusicForEver) {
+  SdlSpeaker speaker;
+  ASSERT_TRUE(speaker.HasAudio());
+  speaker.Pause(true);
+  speaker.Queue({440, 0.2});
+  EXPECT_GT(speaker.QueuedSeconds(), 0.15);
+  const auto start = std::chrono::steady_clock::now();
+  while (speaker.QueuedSeconds() > 0 &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const double waited =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(speaker.QueuedSeconds(), 0);
+  EXPECT_LT(waited, 2.0);
+  speaker.Pause(false);
+}
+
 // No audio device: the same queue, kept by the clock, in silence.
 TEST(SilentSpeaker, KeepsTheSameTimingWithoutADevice) {
   if (!SdlSpeaker::BuiltWithSdl()) GTEST_SKIP() << "built without SDL2";

@@ -16,10 +16,15 @@ uint16_t cursor_mask = 0x0F04;
 
 }  // namespace
 
-int MouseDriverReset() {
+void ForgetMouseDriver() {
   current = MouseReport{};
+  present = false;
   screen_mask = 0x7000;
   cursor_mask = 0x0F04;
+}
+
+int MouseDriverReset() {
+  ForgetMouseDriver();
   const int buttons = InstalledDevices().terminal->MouseButtonCount();
   present = buttons > 0;
   SetMouseCursorVisible(false);

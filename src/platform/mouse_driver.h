@@ -17,6 +17,10 @@ MouseReport MouseDriverRead();
 // character; the hardware cursor (type 1) is not available and leaves the shape as it was.
 void MouseDriverDefineTextCursor(int type, int screen_mask, int cursor_mask);
 
+// Back to the state before any reset: no mouse, the game's cursor shape. Part of
+// sys::Install.
+void ForgetMouseDriver();
+
 // How the terminal draws the cell under the mouse while the cursor is shown.
 ScreenCell MouseCursorCell(const ScreenCell& under);
 

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "platform/key_codes.h"
+#include "platform/mouse_driver.h"
 
 namespace velmoran::sys {
 namespace {
@@ -38,6 +39,7 @@ struct Layer {
 };
 
 Layer layer;
+constexpr size_t MAX_MOUSE_REPORTS = 32;
 
 // Which command key a key text is, or 0.
 int CommandKeyNumber(const std::string& key) {
@@ -75,7 +77,16 @@ void RunCommand(int number) {
 void Dispatch(const InputEvent& event) {
   switch (event.kind) {
     case InputEvent::Kind::Mouse:
-      layer.mouse_reports.push_back(event.mouse);
+      // Only changes of the buttons need to wait their turn; a move merely updates the
+      // last report, so a mouse moved during a long search leaves no backlog.
+      if (!layer.mouse_reports.empty() &&
+          layer.mouse_reports.back().Buttons == event.mouse.Buttons) {
+        layer.mouse_reports.back() = event.mouse;
+      } else {
+        layer.mouse_reports.push_back(event.mouse);
+      }
+      // Clicks nobody reads (no driver, or a long search) are not kept for ever.
+      if (layer.mouse_reports.size() > MAX_MOUSE_REPORTS) layer.mouse_reports.pop_front();
       return;
     case InputEvent::Kind::Quit:
       layer.quit_pending = true;
@@ -157,6 +168,7 @@ void StepInternal(bool force_poll) {
 void Install(const Devices& devices) {
   layer = Layer{};
   layer.devices = devices;
+  ForgetMouseDriver();
 }
 
 const Devices& InstalledDevices() {

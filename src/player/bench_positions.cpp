@@ -8,31 +8,31 @@ namespace velmoran {
 const std::vector<BenchPosition>& BenchPositions() {
   static const std::vector<BenchPosition> positions = {
       {"initial",
-       {"...BBB...", "....B....", "....W....", "B...W...B", "BBWWKWWBB", "B...W...B",
-        "....W....", "....B....", "...BBB..."},
+       {"...BBB...", "....B....", "....W....", "B...W...B", "BBWWKWWBB", "B...W...B", "....W....",
+        "....B....", "...BBB..."},
        1,
        false},
       {"initial-assists",
-       {"...BBB...", "....B....", "....W....", "B...W...B", "BBWWKWWBB", "B...W...B",
-        "....W....", "....B....", "...BBB..."},
+       {"...BBB...", "....B....", "....W....", "B...W...B", "BBWWKWWBB", "B...W...B", "....W....",
+        "....B....", "...BBB..."},
        1,
        true},
-      // Both sides developed, nothing taken yet, the king still on the throne.
+      // Both sides developed, one WHITE man taken, the king still on the throne.
       {"opening",
-       {"...BB....", "....B.B..", "..W.W....", "B....W..B", "BBW.K.WBB", "B..W....B",
-        "....W....", ".B..B....", "...B.B..."},
+       {"...BB....", "....B.B..", "..W.W....", "B....W..B", "BBW.K.WBB", "B..W....B", "....W....",
+        ".B..B....", "...B.B..."},
        1,
        false},
       // Two WHITE men and two BLACK men gone, the king off the throne, BLACK to move.
       {"middle",
-       {"...B.B...", "..B......", "....W.B..", "B.W.....B", ".B.W.KW.B", "B...W..B.",
-        "..B......", "....B.W..", "...B.B..."},
+       {"...B.B...", "..B......", "....W.B..", "B.W.....B", ".B.W.KW.B", "B...W..B.", "..B......",
+        "....B.W..", "...B.B..."},
        2,
        false},
       // Few pieces left, the king boxed in below the throne, KingAssists on.
       {"late",
-       {"....B....", "..B....B.", "...W.....", ".B....W..", "B.......B", "..W.KB...",
-        ".B.....W.", "...BB....", ".....B..."},
+       {"....B....", "..B....B.", "...W.....", ".B....W..", "B.......B", "..W.KB...", ".B.....W.",
+        "...BB....", ".....B..."},
        1,
        true},
   };
@@ -47,10 +47,17 @@ void SetUpBenchPosition(const BenchPosition& position) {
     for (int c = 1; c <= 9; ++c) {
       int16_t code = EMPTY;
       switch (position.rows[r - 1][c - 1]) {
-        case 'W': code = WHITE_MAN; break;
-        case 'K': code = WHITE_KING; break;
-        case 'B': code = BLACK_MAN; break;
-        default: break;
+        case 'W':
+          code = WHITE_MAN;
+          break;
+        case 'K':
+          code = WHITE_KING;
+          break;
+        case 'B':
+          code = BLACK_MAN;
+          break;
+        default:
+          break;
       }
       Game.GameBoard[r][c] = code;
       if (code == WHITE_KING) {

@@ -95,6 +95,23 @@ SearchOutcome RunSearch(int level, uint64_t seed, const std::function<void()>& s
   return outcome;
 }
 
+// A bench search: the position set up afresh and searched again until a second has been
+// spent (five times at most); the fastest run counts, as the others only add the noise of
+// a machine busy with other work. Every run gives the same result.
+SearchOutcome BenchSearch(const BenchPosition& position, int level,
+                          const std::function<void()>& search) {
+  std::optional<SearchOutcome> best;
+  double spent = 0;
+  for (int run = 0; run < 5 && spent < 1.0; ++run) {
+    ResetGameState();
+    SetUpBenchPosition(position);
+    const SearchOutcome outcome = RunSearch(level, BENCH_SEED, search);
+    spent += outcome.seconds;
+    if (!best || outcome.seconds < best->seconds) best = outcome;
+  }
+  return *best;
+}
+
 std::string Fixed(double value, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
@@ -103,8 +120,8 @@ std::string Fixed(double value, int decimals) {
 
 std::string JsonOutcome(const SearchOutcome& o) {
   std::ostringstream out;
-  out << "{\"value\":" << o.value << ",\"move\":"
-      << (o.has_move ? "\"" + BoardMove(o.move) + "\"" : std::string("null"))
+  out << "{\"value\":" << o.value
+      << ",\"move\":" << (o.has_move ? "\"" + BoardMove(o.move) + "\"" : std::string("null"))
       << ",\"evaluations\":" << o.evaluations << ",\"seconds\":" << Fixed(o.seconds, 6)
       << ",\"evaluations_per_second\":" << Fixed(o.PerSecond(), 0) << "}";
   return out.str();
@@ -154,8 +171,8 @@ void PrintBenchLine(const BenchPosition& position, int level, const SearchOutcom
     std::cout << (first ? "" : ",") << "\n  {\"position\":\"" << position.name
               << "\",\"level\":" << level << ",\"product\":" << JsonOutcome(product);
     if (twin) {
-      std::cout << ",\"twin\":" << JsonOutcome(*twin) << ",\"same\":"
-                << (product.SameResult(*twin) ? "true" : "false") << ",\"ratio\":"
+      std::cout << ",\"twin\":" << JsonOutcome(*twin)
+                << ",\"same\":" << (product.SameResult(*twin) ? "true" : "false") << ",\"ratio\":"
                 << Fixed(twin->PerSecond() > 0 ? product.PerSecond() / twin->PerSecond() : 0, 1);
     }
     std::cout << "}";
@@ -165,8 +182,7 @@ void PrintBenchLine(const BenchPosition& position, int level, const SearchOutcom
               product.value, product.has_move ? BoardMove(product.move).c_str() : "none",
               product.evaluations, product.seconds, product.PerSecond());
   if (twin) {
-    std::printf(" %10u %9.3f %12.0f %7.1f %s", twin->evaluations, twin->seconds,
-                twin->PerSecond(),
+    std::printf(" %10u %9.3f %12.0f %7.1f %s", twin->evaluations, twin->seconds, twin->PerSecond(),
                 twin->PerSecond() > 0 ? product.PerSecond() / twin->PerSecond() : 0.0,
                 product.SameResult(*twin) ? "same" : "MISMATCH");
   }
@@ -186,8 +202,8 @@ int RunSearchCommand(const std::vector<std::string>& args) {
   QuietMachine machine;
   const SearchOutcome o = RunSearch(parsed.level, parsed.seed, SearchBestMove);
   if (parsed.json) {
-    std::cout << "{\"level\":" << parsed.level << ",\"seed\":" << parsed.seed << ",\"value\":"
-              << o.value << ",\"move\":"
+    std::cout << "{\"level\":" << parsed.level << ",\"seed\":" << parsed.seed
+              << ",\"value\":" << o.value << ",\"move\":"
               << (o.has_move ? "\"" + BoardMove(o.move) + "\"" : std::string("null"))
               << ",\"evaluations\":" << o.evaluations << ",\"seconds\":" << Fixed(o.seconds, 6)
               << ",\"evaluations_per_second\":" << Fixed(o.PerSecond(), 0) << "}\n";
@@ -211,7 +227,8 @@ int RunBenchCommand(const std::vector<std::string>& args) {
     } else if (args[i] == "--level") {
       if (i + 1 >= args.size()) return Fail("--level needs a value");
       const auto level = ParseInteger(args[++i], 1, 9);
-      if (!level) return Fail("--level must be a whole number from 1 to 9, not \"" + args[i] + "\"");
+      if (!level)
+        return Fail("--level must be a whole number from 1 to 9, not \"" + args[i] + "\"");
       only_level = static_cast<int>(*level);
     } else {
       return Fail("unknown bench argument \"" + args[i] + "\"");
@@ -226,7 +243,8 @@ int RunBenchCommand(const std::vector<std::string>& args) {
   if (json) {
     std::cout << "{\"seed\":" << BENCH_SEED << ",\"runs\":[";
   } else {
-    std::printf("seed %llu; product, then the literal twin (levels 1 to %d)\n",
+    std::printf("seed %llu; product, then the literal twin (levels 1 to %d); fastest of the"
+                " runs in about a second\n",
                 static_cast<unsigned long long>(BENCH_SEED), TWIN_MAX_BENCH_LEVEL);
     std::printf("%-16s %5s %7s %-9s %10s %9s %12s %10s %9s %12s %7s\n", "position", "level",
                 "value", "move", "evals", "seconds", "evals/s", "twin evals", "twin s",
@@ -234,14 +252,10 @@ int RunBenchCommand(const std::vector<std::string>& args) {
   }
   for (const BenchPosition& position : BenchPositions()) {
     for (int level = low; level <= high; ++level) {
-      ResetGameState();
-      SetUpBenchPosition(position);
-      const SearchOutcome product = RunSearch(level, BENCH_SEED, SearchBestMove);
+      const SearchOutcome product = BenchSearch(position, level, SearchBestMove);
       std::optional<SearchOutcome> twin;
       if (level <= TWIN_MAX_BENCH_LEVEL) {
-        ResetGameState();
-        SetUpBenchPosition(position);
-        twin = RunSearch(level, BENCH_SEED, twin::SearchBestMove);
+        twin = BenchSearch(position, level, twin::SearchBestMove);
         all_same = all_same && product.SameResult(*twin);
       }
       PrintBenchLine(position, level, product, twin, json, first);

@@ -1,9 +1,11 @@
 #include "player/evaluation.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 
+#include "rules/bit_count.h"
 #include "rules/fast_board.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
@@ -22,23 +24,34 @@ uint32_t Span(int lo, int hi) {
   return ((2u << hi) - 1) & ~((1u << lo) - 1);
 }
 
+// Sum of the set bit indices of a line mask (bits 0..9).
+constexpr std::array<uint8_t, 1024> kIndexSum = [] {
+  std::array<uint8_t, 1024> t{};
+  for (int m = 1; m < 1024; ++m)
+    t[m] = static_cast<uint8_t>(t[m & (m - 1)] + std::countr_zero(unsigned(m)));
+  return t;
+}();
+
 // BLACK's pull towards the king: 1000 for a man beside it, otherwise 280 less ten a
 // step of distance, less 500 more when the man stands on one of the king's lines.
+// Summed a row at a time: every man first as 280 - 10 * distance, then the king's
+// lines take 500 off and the four squares beside the king turn -230 into 1000.
 int Closeness(const FastLevel& f, int kr, int kc) {
+  const uint32_t king_bit = 1u << kc;
+  const uint32_t left = king_bit - 1;
+  const uint32_t right = 1023u & ~(left | king_bit);
+  const uint32_t beside = (king_bit << 1) | (king_bit >> 1);
   int sum = 0;
   for (int r = 1; r <= Game.Rows; ++r) {
-    uint32_t men = f.black_row[r];
+    const uint32_t men = f.black_row[r];
     const int dr = std::abs(r - kr);
-    while (men != 0) {
-      const int c = std::countr_zero(men);
-      men &= men - 1;
-      const int dc = std::abs(c - kc);
-      if (dr + dc == 1) {
-        sum += 1000;
-      } else {
-        sum += 280 - 10 * (dr + dc) - ((dr == 0 || dc == 0) ? 500 : 0);
-      }
-    }
+    const uint32_t lo = men & left, hi = men & right;
+    const int n = LineBits(men);
+    const int distance = kc * LineBits(lo) - kIndexSum[lo] + kIndexSum[hi] - kc * LineBits(hi);
+    const int in_column = static_cast<int>(men >> kc & 1u);
+    const int in_line = dr == 0 ? n : in_column;
+    const int adjacent = dr == 0 ? LineBits(men & beside) : (dr == 1 ? in_column : 0);
+    sum += n * (280 - 10 * dr) - 10 * distance - 500 * in_line + 1230 * adjacent;
   }
   return sum;
 }
@@ -46,7 +59,7 @@ int Closeness(const FastLevel& f, int kr, int kc) {
 // Roads from the king to the edge with no piece of either side on them (BLOCKED squares
 // do not close a road).
 int OpenRoads(const FastLevel& f, int kr, int kc) {
-  const uint32_t column = f.piece_col[kc];
+  const uint32_t column = f.white_col[kc] | f.black_col[kc];
   const uint32_t row = f.white_row[kr] | f.black_row[kr];
   return ((column & Span(1, kr - 1)) == 0) + ((column & Span(kr + 1, Game.Rows)) == 0) +
          ((row & Span(1, kc - 1)) == 0) + ((row & Span(kc + 1, Game.Cols)) == 0);
@@ -72,12 +85,27 @@ int EvaluateSide(int level, int side) {
   return value + (side == WHITE ? 10 * material : material);
 }
 
+// Both sides' values with the king's roads looked at once; the same as EvaluateSide for
+// each side.
 int EvaluateLeaf(int level) {
   const int s = Game.LevelSide[level];
-  const int own = EvaluateSide(level, s);
-  if (std::abs(own) == kWon) return own;
-  const int other = EvaluateSide(level, Opponent(s));
-  if (std::abs(other) == kWon) return -other;
+  const auto& header = Game.BoardStack[level][0];
+  const int kr = header[KING_ROW];
+  const int kc = header[KING_COL];
+  if (kr == 1 || kr == Game.Rows || kc == 1 || kc == Game.Cols) return s == WHITE ? kWon : -kWon;
+  if (!IsOnBoard(kr, kc)) return s == BLACK ? kWon : -kWon;
+  if (s != WHITE && s != BLACK) return std::clamp(EvaluateSide(level, s), -kWon, kWon);
+  const FastLevel& f = FastLevels[level];
+  const int roads = OpenRoads(f, kr, kc);
+  const int white_men = header[WHITE_COUNT];
+  const int black_men = header[BLACK_COUNT];
+  const int white = roads >= 2   ? kOpenRoads
+                    : roads == 1 ? kOpenRoad
+                                 : Game.Mobility[WHITE] + 10 * (16 * white_men - 9 * black_men);
+  const int black = Game.Mobility[BLACK] + Closeness(f, kr, kc) +
+                    (roads == 0 ? 16 * black_men - 9 * white_men : 0);
+  const int own = s == WHITE ? white : black;
+  const int other = s == WHITE ? black : white;
   // An open road against a negative BLACK value would pass 32766: only a decided game
   // may read as +-32767.
   return std::clamp(own - other, -(kWon - 1), kWon - 1);

@@ -46,8 +46,8 @@ class MonitorText {
 
  private:
   static int Digits(long value, char* out) {
-    unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value)
-                                        : static_cast<unsigned long>(value);
+    unsigned long magnitude =
+        value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
     char reversed[24];
     int n = 0;
     do {

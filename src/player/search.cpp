@@ -1,6 +1,7 @@
 #include "player/search.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -8,6 +9,7 @@
 #include "display/board_display.h"
 #include "platform/system.h"
 #include "player/evaluation.h"
+#include "player/move_stream.h"
 #include "player/search_monitor.h"
 #include "player/search_state.h"
 #include "rules/execute_move.h"
@@ -25,7 +27,12 @@ namespace {
 // The deepest iteration must leave its leaf on BoardStack level 11.
 constexpr int MAX_SEARCH_LEVEL = LEVELS - 3;
 
-bool DisplayOn() { return Game.SearchDisplayMode > 0; }
+// The moves of the node at each ply, made one at a time when the search is not shown.
+std::array<MoveStream, PLIES> Streams;
+
+bool DisplayOn() {
+  return Game.SearchDisplayMode > 0;
+}
 
 // The first iteration looks one ply ahead only; its result counts only when it is a
 // forced result, so that a move that wins at once is played.
@@ -35,19 +42,54 @@ bool RootResultUsable() {
 
 // A leaf needs both sides' move counts for the evaluation; the lists themselves are not
 // needed, but the random source moves on as if both had been generated.
-void ScoreLeaf(int p) {
+void ScoreLeaf(int p, int level) {
   const int side = Game.LevelSide[p];
-  Game.Mobility[side] = static_cast<int16_t>(CountLegalMoves(p, side));
-  const int16_t other_count = static_cast<int16_t>(CountLegalMoves(p, Opponent(side)));
+  Game.Mobility[side] = static_cast<int16_t>(CountLegalMoves(level, side));
+  const int16_t other_count = static_cast<int16_t>(CountLegalMoves(level, Opponent(side)));
   Game.Mobility[Opponent(side)] = other_count;
   Game.MoveCount(p) = other_count;
-  Search.PlyValue[p] = static_cast<int16_t>(EvaluateLeaf(p));
+  // The score is the same from either side's view, with the sign turned.
+  const int score = level == p ? EvaluateLeaf(p) : -EvaluateLeaf(level);
+  Search.PlyValue[p] = static_cast<int16_t>(score);
   ++Search.EvalCount;
-  ShowEvalCount();
+  if (DisplayOn()) ShowEvalCount();
+}
+
+// Plays record m of MoveList(p) and searches the reply, without the search display.
+void TryMoveQuietly(int p, int m) {
+  const MoveRecord& move = Game.MoveList[p][m];
+  MakeMove(p, Game.LevelSide[p], move.FromRow, move.FromCol, move.ToRow, move.ToCol);
+  if (p + 1 > Search.DepthLimit) {
+    // The reply is a leaf, scored where it stands (nothing can have stopped the search
+    // since the key poll before this move).
+    Search.Ply = static_cast<int16_t>(p + 1);
+    ScoreLeaf(p + 1, p);
+    Search.Ply = static_cast<int16_t>(p);
+  } else {
+    SearchNode(p + 1);
+  }
+  Search.PlyValue[p] = static_cast<int16_t>(-Search.PlyValue[p + 1]);
+  RestoreLevel(1, p, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
+}
+
+// The moves of an interior node: a stream that writes each move into MoveList(p) as it is
+// tried (true), or the whole list made at once, as the search display needs it and as a
+// list of more moves than it holds must be cut. MoveCount(p) is right either way.
+bool PrepareMoves(int p) {
+  if (!DisplayOn()) {
+    const int count = CountMovesQuietly(p, Game.LevelSide[p]);
+    if (count <= MAX_MOVES) {
+      StartMoveStream(Streams[p], p);
+      Game.MoveCount(p) = static_cast<int16_t>(count);
+      return true;
+    }
+  }
+  GenerateMoves(p);
+  return false;
 }
 
 // Tries the moves of an interior node with the window the parent leaves it.
-void SearchMoves(int p) {
+void SearchMoves(int p, bool streamed) {
   Search.PlyHi[p] = static_cast<int16_t>(-Search.PlyLo[p - 1]);
   Search.PlyLo[p] = static_cast<int16_t>(-Search.PlyHi[p - 1]);
   Search.PlyBest[p] = LOSS_SCORE;
@@ -63,11 +105,16 @@ void SearchMoves(int p) {
       PollSearchKeys();
     }
     if (Game.StopSearch) return;
-    SearchMakeMove(p, m);
-    if (DisplayOn()) ShowBounds(p);
-    SearchNode(p + 1);
-    Search.PlyValue[p] = static_cast<int16_t>(-Search.PlyValue[p + 1]);
-    SearchUndoMove(p, m);
+    if (streamed) NextStreamMove(Streams[p], Game.MoveList[p][m]);
+    if (DisplayOn()) {
+      SearchMakeMove(p, m);
+      if (DisplayOn()) ShowBounds(p);
+      SearchNode(p + 1);
+      Search.PlyValue[p] = static_cast<int16_t>(-Search.PlyValue[p + 1]);
+      SearchUndoMove(p, m);
+    } else {
+      TryMoveQuietly(p, m);
+    }
     // A value found after the interruption is never recorded.
     if (Game.StopSearch) return;
     // Strictly better only: of equal values the first move tried stays best.
@@ -87,15 +134,23 @@ void SearchMoves(int p) {
 
 void SearchNode(int p) {
   if (Game.StopSearch) return;
+  if (p > Search.DepthLimit && !DisplayOn()) {
+    // Nobody looks at a leaf's level when the search is not shown: the leaf is scored
+    // where its position already stands, on the level of the move that led to it.
+    Search.Ply = static_cast<int16_t>(p);
+    ScoreLeaf(p, p - 1);
+    Search.Ply = static_cast<int16_t>(p - 1);
+    return;
+  }
   Search.Ply = static_cast<int16_t>(p);
   CopyLevelDown(p);
   if (DisplayOn()) ShowLevelBoard(p);
   if (p > Search.DepthLimit) {
-    ScoreLeaf(p);
+    ScoreLeaf(p, p);
   } else {
-    GenerateMoves(p);
+    const bool streamed = PrepareMoves(p);
     Game.Mobility[Game.LevelSide[p]] = Game.MoveCount(p);
-    SearchMoves(p);
+    SearchMoves(p, streamed);
   }
   Search.Ply = static_cast<int16_t>(p - 1);
   if (DisplayOn()) ShowLevelBoard(p - 1);

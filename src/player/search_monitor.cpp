@@ -24,7 +24,9 @@ constexpr int POLLS_PER_KEY_CHECK = 64;
 constexpr char ESC_KEY[] = "\x1b";
 constexpr char ABORT_TUNE[] = "MBMLT255L64O3G#GF#FEDC";
 
-bool DisplayOn() { return Game.SearchDisplayMode > 0; }
+bool DisplayOn() {
+  return Game.SearchDisplayMode > 0;
+}
 
 void WriteAt(int line, int col, std::string_view text) {
   TextScreen& screen = sys::Screen();
@@ -164,7 +166,9 @@ void AnnounceMove() {
   ShowSideMessage(side, text.View(), 1);
 }
 
-int MonitorLine(int p) { return std::clamp(p + 4, 6, 22); }
+int MonitorLine(int p) {
+  return std::clamp(p + 4, 6, 22);
+}
 
 ScreenPlace BestLineSlot(int side, int i) {
   const ScreenPlace line = SideMessagePosition(side);

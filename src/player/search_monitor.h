@@ -23,9 +23,9 @@ void ShowTriedMove(int p, int m, bool ok);
 void ShowBounds(int p);
 void DimMonitorLine(int p);
 void ShowNodeStatus(int p);
-// Called at every leaf. With the search display off the count reaches the screen at the
-// keyboard checks and when the search ends, so that it is formatted only when the shown
-// text can change.
+// The count at a leaf while the search is shown. With the search display off the count
+// reaches the screen at the keyboard checks and when the search ends instead, so that it
+// is formatted only when the text shown can change.
 void ShowEvalCount();
 // Writes EvalCount now, whatever was shown before.
 void WriteEvalCount();

@@ -19,8 +19,10 @@ struct FastLevel {
   std::array<uint16_t, 10> occupied_col{};
   std::array<uint16_t, 10> white_row{};  // IsPieceOf(WHITE)
   std::array<uint16_t, 10> black_row{};  // IsPieceOf(BLACK)
-  std::array<uint16_t, 10> piece_col{};  // a piece of either side
-  std::array<uint16_t, 10> king_row{};   // |code| = 100
+  std::array<uint16_t, 10> white_col{};
+  std::array<uint16_t, 10> black_col{};
+  std::array<uint16_t, 10> king_col{};
+  std::array<uint16_t, 10> king_row{};  // |code| = 100
 };
 
 extern std::array<FastLevel, LEVELS> FastLevels;
@@ -62,8 +64,11 @@ inline void SetCellBits(FastLevel& f, int row, int col, int code) {
   put(f.occupied_col[col], rb, code != EMPTY);
   put(f.white_row[row], cb, white);
   put(f.black_row[row], cb, black);
-  put(f.piece_col[col], rb, white || black);
-  put(f.king_row[row], cb, code == WHITE_KING || code == BLACK_KING);
+  put(f.white_col[col], rb, white);
+  put(f.black_col[col], rb, black);
+  const bool king = code == WHITE_KING || code == BLACK_KING;
+  put(f.king_row[row], cb, king);
+  put(f.king_col[col], rb, king);
 }
 inline void SetCellBits(int level, int row, int col, int code) {
   SetCellBits(FastLevels[level], row, col, code);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "rules/fast_board.h"
+#include "rules/line_moves.h"
 #include "rules/position.h"
 #include "rules/random_source.h"
 #include "shell/game_state.h"
@@ -23,13 +24,6 @@ uint32_t Walled(uint32_t occupied, int length) {
   const int low_stop = std::bit_width(walled & ((1u << at) - 1)) - 1;
   const int high_stop = std::countr_zero(walled & (~0u << (at + 1)));
   return ((1u << high_stop) - 1) & ~((2u << low_stop) - 1) & ~(1u << at);
-}
-
-// How many squares are reachable from `at`: the gap between the two stops.
-[[gnu::always_inline]] inline int ReachCount(uint32_t walled, int at) {
-  const int low_stop = std::bit_width(walled & ((1u << at) - 1)) - 1;
-  const int high_stop = std::countr_zero(walled & (~0u << (at + 1)));
-  return high_stop - low_stop - 2;
 }
 
 // BLACK may pass over the empty throne but not stop on it: the number of BLACK pieces
@@ -93,11 +87,12 @@ struct OrderMap {
   void Build(const int16_t* order, int n) {
     uint16_t position_bit[10] = {};
     for (int k = 1; k <= n; ++k) position_bit[order[k]] = static_cast<uint16_t>(1u << (k - 1));
+    // Doubling: the entries with bit b set are those without it plus that line's bit.
     low[0] = high[0] = 0;
-    for (uint32_t m = 1; m < 32; ++m)
-      low[m] = static_cast<uint16_t>(low[m & (m - 1)] | position_bit[std::countr_zero(m) + 1]);
-    for (uint32_t m = 1; m < 16; ++m)
-      high[m] = static_cast<uint16_t>(high[m & (m - 1)] | position_bit[std::countr_zero(m) + 6]);
+    for (int b = 0, size = 1; b < 5; ++b, size *= 2)
+      for (int m = 0; m < size; ++m) low[size + m] = low[m] | position_bit[b + 1];
+    for (int b = 0, size = 1; b < 4; ++b, size *= 2)
+      for (int m = 0; m < size; ++m) high[size + m] = high[m] | position_bit[b + 6];
   }
   // `lines` has bit i for line i (bit 0 unused).
   uint32_t Positions(uint32_t lines) const {
@@ -177,23 +172,20 @@ int CountLegalMoves(int level, int side) {
   SkipRandomDraws(4 * (static_cast<uint64_t>(Game.Rows) + static_cast<uint64_t>(Game.Cols)));
   if (side != WHITE && side != BLACK) return 0;
   const FastLevel& f = FastLevels[level];
-  const auto& own_rows = side == WHITE ? f.white_row : f.black_row;
+  const bool white = side == WHITE;
+  const auto& own_rows = white ? f.white_row : f.black_row;
+  const auto& own_cols = white ? f.white_col : f.black_col;
   const int rows = Game.Rows;
   const int cols = Game.Cols;
-  std::array<uint32_t, 10> col_walled;
-  for (int c = 1; c <= cols; ++c) col_walled[c] = Walled(f.occupied_col[c], rows);
+  // Squares past a short line's end stop a piece like any occupied square.
+  const uint32_t past_row_end = 511u & ~((1u << cols) - 1);
+  const uint32_t past_col_end = 511u & ~((1u << rows) - 1);
   int total = 0;
-  for (int r = 1; r <= rows; ++r) {
-    uint32_t own = own_rows[r];
-    if (own == 0) continue;
-    const uint32_t row_walled = Walled(f.occupied_row[r], cols);
-    while (own != 0) {
-      const int c = std::countr_zero(own);
-      own &= own - 1;
-      total += ReachCount(row_walled, c) + ReachCount(col_walled[c], r);
-    }
-  }
-  if (side == BLACK) total -= BlackPiecesReachingThrone(f);
+  for (int r = 1; r <= rows; ++r)
+    total += LineMoves((f.occupied_row[r] >> 1) | past_row_end, own_rows[r] >> 1);
+  for (int c = 1; c <= cols; ++c)
+    total += LineMoves((f.occupied_col[c] >> 1) | past_col_end, own_cols[c] >> 1);
+  if (!white) total -= BlackPiecesReachingThrone(f);
   return std::min(total, MAX_MOVES);
 }
 

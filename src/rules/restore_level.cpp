@@ -28,7 +28,9 @@ void BlendRowMasks(FastLevel& to, const FastLevel& from, int row, uint16_t bits)
 
 void BlendColumnMasks(FastLevel& to, const FastLevel& from, int col, uint16_t bits) {
   Blend(to.occupied_col[col], from.occupied_col[col], bits);
-  Blend(to.piece_col[col], from.piece_col[col], bits);
+  Blend(to.white_col[col], from.white_col[col], bits);
+  Blend(to.black_col[col], from.black_col[col], bits);
+  Blend(to.king_col[col], from.king_col[col], bits);
 }
 
 bool OnBoard(int row, int col) {

@@ -28,11 +28,20 @@ inline void SetBoard(const std::vector<std::string>& rows, int side_to_move,
     for (int c = 1; c <= Game.Cols; ++c) {
       int16_t code = EMPTY;
       switch (rows[r - 1][c - 1]) {
-        case 'W': code = WHITE_MAN; break;
-        case 'K': code = WHITE_KING; break;
-        case 'B': code = BLACK_MAN; break;
-        case 'X': code = BLOCKED; break;
-        default: break;
+        case 'W':
+          code = WHITE_MAN;
+          break;
+        case 'K':
+          code = WHITE_KING;
+          break;
+        case 'B':
+          code = BLACK_MAN;
+          break;
+        case 'X':
+          code = BLOCKED;
+          break;
+        default:
+          break;
       }
       Game.GameBoard[r][c] = code;
       if (code == WHITE_KING) {
@@ -115,8 +124,8 @@ struct SearchResult {
 };
 
 inline std::string Describe(const SearchResult& r) {
-  return "move " + std::to_string(r.chosen.Valid) + ":" + std::to_string(r.chosen.FromRow) +
-         "," + std::to_string(r.chosen.FromCol) + "->" + std::to_string(r.chosen.ToRow) + "," +
+  return "move " + std::to_string(r.chosen.Valid) + ":" + std::to_string(r.chosen.FromRow) + "," +
+         std::to_string(r.chosen.FromCol) + "->" + std::to_string(r.chosen.ToRow) + "," +
          std::to_string(r.chosen.ToCol) + " score " + std::to_string(r.score) + " best " +
          std::to_string(r.root_best) + " evals " + std::to_string(r.evals) + " depth " +
          std::to_string(r.depth_reached) + " draws " + std::to_string(r.draws);

@@ -1,8 +1,8 @@
 #pragma once
-// A program run in a terminal of its own: a private tmux server (its own socket, no
-// configuration file, escape-time 0) with one 80 x 25 pane. Keys, literal text and raw
-// bytes go in; the screen comes out as text or with its colours (SGR sequences).
-// The server is killed when the session object goes.
+// A program run in a terminal of its own: a private tmux server (its own socket in a
+// directory of its own, no configuration file, escape-time 0) with one 80 x 25 pane. Keys, literal
+// text and raw bytes go in; the screen comes out as text or with its colours (SGR sequences). The
+// server is killed when the session object goes.
 #include <string>
 #include <vector>
 
@@ -63,12 +63,16 @@ class TmuxSession {
   // Waits until the program has ended; its exit status, or -1 when it is still running.
   int WaitForExit(double seconds = 10) const;
 
+  // A tmux format about the pane, for example "#{mouse_any_flag}".
+  std::string Format(const std::string& format) const;
+
   // The process id of the program in the pane (0 once it has ended).
   int ProgramPid() const;
 
  private:
   std::string Run(const std::vector<std::string>& args, int* status = nullptr) const;
 
+  std::string socket_dir_;  // a private directory for the server's socket
   std::string socket_;
   std::string term_;
   bool started_ = false;

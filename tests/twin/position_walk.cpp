@@ -72,6 +72,11 @@ void StartWalk(Rng& rng, bool vary) {
   if (vary) {
     for (int i = Pick(rng, 0, 1) == 0 ? 0 : Pick(rng, 1, 5); i > 0; --i) Drop(rng, BLOCKED);
     if (Pick(rng, 0, 15) == 0) Drop(rng, BLACK_KING);
+    // A saved game brings its own throne, which need not be the middle or on the board.
+    if (Pick(rng, 0, 9) == 0) {
+      Game.ThroneRow = static_cast<int16_t>(Pick(rng, 0, Game.Rows + 1));
+      Game.ThroneCol = static_cast<int16_t>(Pick(rng, 0, Game.Cols + 1));
+    }
   }
   twin::CountPieces();
 }

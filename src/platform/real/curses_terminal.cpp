@@ -88,6 +88,34 @@ std::optional<std::string> AltLetter(wint_t ch) {
   return std::nullopt;
 }
 
+// Sequences that common terminals send for these keys whatever their terminal
+// description says (a terminal inside tmux or screen, a console, an rxvt, a putty).
+// Each is taught to the terminal library unless it already means something.
+void DefineCommonKeySequences() {
+  struct Sequence {
+    const char* bytes;
+    int code;
+  };
+  static const Sequence kSequences[] = {
+      {"\033[A", KEY_UP},      {"\033[B", KEY_DOWN},    {"\033[C", KEY_RIGHT},
+      {"\033[D", KEY_LEFT},    {"\033OA", KEY_UP},      {"\033OB", KEY_DOWN},
+      {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},    {"\033[H", KEY_HOME},
+      {"\033[F", KEY_END},     {"\033OH", KEY_HOME},    {"\033OF", KEY_END},
+      {"\033[1~", KEY_HOME},   {"\033[4~", KEY_END},    {"\033[7~", KEY_HOME},
+      {"\033[8~", KEY_END},    {"\033[2~", KEY_IC},     {"\033[3~", KEY_DC},
+      {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},  {"\033OP", KEY_F(1)},
+      {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},    {"\033OS", KEY_F(4)},
+      {"\033[11~", KEY_F(1)},  {"\033[12~", KEY_F(2)},  {"\033[13~", KEY_F(3)},
+      {"\033[14~", KEY_F(4)},  {"\033[15~", KEY_F(5)},  {"\033[17~", KEY_F(6)},
+      {"\033[18~", KEY_F(7)},  {"\033[19~", KEY_F(8)},  {"\033[20~", KEY_F(9)},
+      {"\033[21~", KEY_F(10)}, {"\033[23~", KEY_F(11)}, {"\033[24~", KEY_F(12)},
+      {"\033[[A", KEY_F(1)},   {"\033[[B", KEY_F(2)},   {"\033[[C", KEY_F(3)},
+      {"\033[[D", KEY_F(4)},   {"\033[[E", KEY_F(5)}};
+  for (const Sequence& s : kSequences) {
+    if (key_defined(s.bytes) == 0) define_key(s.bytes, s.code);
+  }
+}
+
 std::string CapString(const char* name) {
   const char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
@@ -125,6 +153,7 @@ bool CursesTerminal::Start() {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
+  DefineCommonKeySequences();
   nodelay(stdscr, TRUE);
   meta(stdscr, TRUE);
   leaveok(stdscr, TRUE);
@@ -132,17 +161,23 @@ bool CursesTerminal::Start() {
   set_escdelay(25);
   SetUpColours();
 
-  mouseinterval(0);
-  const mmask_t got = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
-  mouse_buttons_ = (got & (BUTTON1_PRESSED | BUTTON1_RELEASED)) != 0 ? 3 : 0;
-
   if (have_termios) {
-    std::string restore = CapString("sgr0") + CapString("cnorm") + CapString("rmkx");
-    if (mouse_buttons_ != 0) restore += "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
-    restore += CapString("rmcup");
+    // The mouse may be taken later; switching its reports off is harmless when it is not.
+    std::string restore = CapString("sgr0") + CapString("cnorm") + CapString("rmkx") +
+                          "\033[?1006l\033[?1003l\033[?1002l\033[?1000l" + CapString("rmcup");
     real::SetTerminalRestore(STDOUT_FILENO, normal, restore);
   }
   return true;
+}
+
+int CursesTerminal::MouseButtonCount() {
+  if (open_ && !mouse_taken_) {
+    mouse_taken_ = true;
+    mouseinterval(0);
+    const mmask_t got = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
+    mouse_buttons_ = (got & (BUTTON1_PRESSED | BUTTON1_RELEASED)) != 0 ? 3 : 0;
+  }
+  return mouse_buttons_;
 }
 
 void CursesTerminal::Close() {
@@ -407,9 +442,10 @@ void CursesTerminal::WaitForInput(double seconds) {
   int waiting = 0;
   // Readable with nothing to read, or hung up: the terminal has gone. The program is
   // asked to end once, and sleeps on its timeouts from then on instead of spinning.
+  // (Input that cannot say how much is waiting, /dev/null for one, is at its end too.)
   const bool gone =
       (events & (POLLHUP | POLLERR | POLLNVAL)) != 0 ||
-      ((events & POLLIN) && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0);
+      ((events & POLLIN) && (ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting == 0));
   if (gone) {
     input_lost_ = true;
     pending_.push_back(QuitEvent());

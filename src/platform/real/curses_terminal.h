@@ -24,7 +24,9 @@ class CursesTerminal : public TerminalDevice {
   void Present(const TextScreen& screen, bool mouse_cursor_shown) override;
   std::optional<InputEvent> Poll() override;
   void WaitForInput(double seconds) override;
-  int MouseButtonCount() override { return mouse_buttons_; }
+  // The mouse is taken from the terminal only when the program resets its driver, so
+  // that without one (the "no mouse" option) the terminal's own selection still works.
+  int MouseButtonCount() override;
 
   // Gives the terminal back in its normal state; safe to call more than once.
   void Close();
@@ -57,6 +59,7 @@ class CursesTerminal : public TerminalDevice {
   bool drawn_colour_output_ = true;
   bool too_small_ = false;
 
+  bool mouse_taken_ = false;
   int mouse_buttons_ = 0;  // buttons of the mouse, 0 when there is none
   int mouse_state_ = 0;    // buttons held down now
   int mouse_row_ = -1;     // 0-based terminal cell of the last mouse report

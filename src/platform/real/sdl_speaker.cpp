@@ -13,6 +13,11 @@
 namespace velmoran {
 namespace {
 
+// About two device buffers: the time from leaving the queue to being heard.
+constexpr double kTailSeconds = 0.05;
+// Sound this late by the clock is taken to be stuck in a stalled device.
+constexpr double kStallSeconds = 0.5;
+
 #ifdef VELMORAN_HAVE_SDL2
 // Audio libraries may complain on stderr when there is no sound card; that would write
 // over the game's screen, so they are hushed while the device is looked for.
@@ -97,6 +102,9 @@ SdlSpeaker::SdlSpeaker() {
 SdlSpeaker::~SdlSpeaker() {
 #ifdef VELMORAN_HAVE_SDL2
   if (device_ != 0) {
+    // The last buffers handed over are still to be heard (a closing tune's last note).
+    const double tail = std::clamp(clock_end_ + kTailSeconds - SilentNow(), 0.0, kTailSeconds);
+    if (tail > 0) SDL_Delay(static_cast<uint32_t>(tail * 1000));
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -109,6 +117,7 @@ double SdlSpeaker::SilentNow() const {
 
 void SdlSpeaker::Queue(const SoundSegment& segment) {
   if (segment.Seconds <= 0) return;
+  clock_end_ = std::max(clock_end_, SilentNow()) + segment.Seconds;
 #ifdef VELMORAN_HAVE_SDL2
   if (device_ != 0) {
     samples_.clear();
@@ -117,21 +126,33 @@ void SdlSpeaker::Queue(const SoundSegment& segment) {
       SDL_QueueAudio(device_, samples_.data(),
                      static_cast<uint32_t>(samples_.size() * sizeof(int16_t)));
     }
-    return;
   }
 #endif
-  silent_end_ = std::max(silent_end_, SilentNow()) + segment.Seconds;
 }
 
 double SdlSpeaker::QueuedSeconds() {
+  const double by_clock = clock_end_ - SilentNow();
 #ifdef VELMORAN_HAVE_SDL2
   if (device_ != 0) {
     // Every segment is handed over when it is queued, so the device's queue is all.
-    const double bytes = SDL_GetQueuedAudioSize(device_);
-    return bytes / (sizeof(int16_t) * static_cast<double>(wave_.SampleRate));
+    const double queued =
+        SDL_GetQueuedAudioSize(device_) / (sizeof(int16_t) * static_cast<double>(wave_.SampleRate));
+    if (queued > 0 && by_clock < -kStallSeconds) {
+      SDL_ClearQueuedAudio(device_);
+      return 0;
+    }
+    return queued;
   }
 #endif
-  return std::max(0.0, silent_end_ - SilentNow());
+  return std::max(0.0, by_clock);
+}
+
+void SdlSpeaker::Pause(bool paused) {
+#ifdef VELMORAN_HAVE_SDL2
+  if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+#else
+  (void)paused;
+#endif
 }
 
 }  // namespace velmoran

@@ -2,6 +2,8 @@
 // The speaker as a square wave through SDL2 audio: a queue device filled with
 // SDL_QueueAudio. Without an audio device (or without SDL in the build) the queue is
 // kept by the clock alone, so the program waits for music exactly as long, in silence.
+// The clock also watches the device: sound that a stalled audio server has not played
+// half a second after it was due is dropped, so that no wait for music lasts for ever.
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -22,6 +24,8 @@ class SdlSpeaker : public SpeakerDevice {
   double QueuedSeconds() override;
 
   bool HasAudio() const { return device_ != 0; }
+  // Stops or resumes taking samples from the queue, as a stalled sound server would.
+  void Pause(bool paused);
   int SampleRate() const { return wave_.SampleRate; }
 
   // Whether this build can play sound at all.
@@ -34,7 +38,7 @@ class SdlSpeaker : public SpeakerDevice {
   SquareWave wave_;
   std::vector<int16_t> samples_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  double silent_end_ = 0;  // without a device: when the queued sound would have ended
+  double clock_end_ = 0;  // when the queued sound is due to have ended, by the clock
 };
 
 }  // namespace velmoran

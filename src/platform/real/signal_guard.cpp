@@ -8,12 +8,15 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 namespace velmoran::real {
 namespace {
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Signals that end the program with a core dump: the terminal goes back first.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,
+                                 SIGILL,  SIGQUIT, SIGTRAP, SIGSYS};
 
 // Everything a handler touches is plain data set up beforehand.
 std::atomic<int> quit_requests{0};
@@ -28,7 +31,7 @@ char restore_sequence[512];
 size_t restore_length = 0;
 
 struct sigaction previous_quit[3];
-struct sigaction previous_crash[5];
+struct sigaction previous_crash[std::size(kCrashSignals)];
 bool installed = false;
 
 // Only async-signal-safe calls from here on.
@@ -84,14 +87,18 @@ void InstallSignalHandlers() {
   crash.sa_handler = OnCrashSignal;
   sigemptyset(&crash.sa_mask);
   crash.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (int i = 0; i < 5; ++i) sigaction(kCrashSignals[i], &crash, &previous_crash[i]);
+  for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
+    sigaction(kCrashSignals[i], &crash, &previous_crash[i]);
+  }
 }
 
 void RemoveSignalHandlers() {
   if (!installed) return;
   installed = false;
   for (int i = 0; i < 3; ++i) sigaction(kQuitSignals[i], &previous_quit[i], nullptr);
-  for (int i = 0; i < 5; ++i) sigaction(kCrashSignals[i], &previous_crash[i], nullptr);
+  for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
+    sigaction(kCrashSignals[i], &previous_crash[i], nullptr);
+  }
   for (int& fd : wake_pipe) {
     if (fd >= 0) close(fd);
     fd = -1;

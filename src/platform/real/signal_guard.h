@@ -2,8 +2,9 @@
 // Signals as the game meets them. SIGINT, SIGTERM and SIGHUP are requests to end the
 // program, delivered as quit events at the next step boundary; a second request while
 // the program is already ending ends it at once (its files are always replaced whole, so
-// nothing is damaged). Crash signals give the terminal back and then end the program as
-// they would have. In every case the terminal is left in its normal state.
+// nothing is damaged). Crash signals (and the others that dump core) give the terminal
+// back and then end the program as they would have. In every case the terminal is left in its
+// normal state.
 #include <termios.h>
 
 #include <string>
