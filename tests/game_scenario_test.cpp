@@ -8,6 +8,7 @@
 #include "platform/key_codes.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
+#include "rules/position.h"
 #include "shell/data_file_layout.h"
 #include "shell/game_state.h"
 #include "shell/main_loop.h"
@@ -494,6 +495,88 @@ TEST_F(WholeProgram, UnreadableFilesStartWithTheDefaults) {
   Terminal().WhenText("QUIT?  ", VT::Keys("Y"));
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(Terminal().ScriptDone());
+}
+
+// The opening position as a saved game, with the given changes made by `edit`.
+template <typename Edit>
+std::string SavedOpening(Edit edit) {
+  ResetGameState();
+  NewGamePosition();
+  Game.SideToMove = 1;
+  Game.MoveNumber = 1;
+  Game.RoundNumber = 1;
+  edit(Game);
+  return WriteSavedGameText();
+}
+
+TEST_F(WholeProgram, ASideWithoutAMovePassesSilently) {
+  Files()[SAVED] = SavedOpening([](GameState& g) {
+    g.Rows = g.Cols = 5;
+    g.ThroneRow = g.ThroneCol = 3;
+    g.GameBoard = Position{};
+    g.GameBoard[1][1] = BLACK_MAN;
+    g.GameBoard[1][2] = g.GameBoard[2][1] = BLOCKED;
+    g.GameBoard[3][3] = WHITE_KING;
+    for (auto [r, c] : {std::pair{2, 3}, {3, 2}, {3, 4}, {4, 3}}) g.GameBoard[r][c] = BLOCKED;
+    g.GameBoard[4][5] = WHITE_MAN;
+  });
+  ResetGameState();
+  PressToBegin();
+  AnswerHomeRow();
+  AnswerLevel();
+  Terminal().WhenText("YOUR MOVE? ", VT::Keys("4555"));
+  Terminal().When(
+      [](const TextScreen& s) {
+        if (s.RowText(1).substr(0, 50) != "GAME:    1  ROUND:    2  MOVE:    3  PLAYER: WHITE") {
+          return false;
+        }
+        EXPECT_EQ(Game.GameBoard[5][5], WHITE_MAN);
+        EXPECT_EQ(Game.GameBoard[1][1], BLACK_MAN) << "BLACK made no move";
+        return Shows(s, "YOUR MOVE? ");
+      },
+      {VT::Key(F1)});
+  Terminal().WhenText("QUIT?  ", VT::Keys("Y"));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Terminal().ScriptDone());
+}
+
+TEST_F(WholeProgram, ADeclinedDrawEndsOnTheDeclinersTurnAtTheDeadline) {
+  Files()[SAVED] = SavedOpening([](GameState& g) {
+    g.MoveNumber = 15;
+    g.RoundNumber = 8;
+    g.DrawCountdown = -1;
+    g.DrawCountdownSide = 2;
+    g.DrawDeadline = 8;
+    g.DrawPieceCounts = {0, 9, 16};
+  });
+  ResetGameState();
+  PressToBegin();
+  AnswerHomeRow();
+  AnswerLevel();
+  // WHITE's own turn at the deadline does not end it; BLACK's, the decliner's, does.
+  Terminal().WhenText("YOUR MOVE? ", VT::Keys("3531"));
+  Terminal().StopWhenText("PRESS ANY KEY FOR NEXT GAME");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(Shows(Terminal().Shown(), "DRAW IN GAME NUMBER 1 IN 8 ROUNDS (TIME:"));
+  EXPECT_EQ(Game.MoveNumber, 16) << "BLACK's turn, the sixteenth, was played before the draw";
+  EXPECT_EQ(Files()[SCORES], " 1             0             0 \r\n");
+}
+
+TEST_F(WholeProgram, MonochromeAndSilentFromTheCommandLine) {
+  AnswerAllQuestions();
+  Terminal().When(
+      [this](const TextScreen& s) {
+        if (!Shows(s, "YOUR MOVE? ")) return false;
+        EXPECT_FALSE(s.ColourOutput());
+        EXPECT_EQ(s.AttrAt(25, 1), MakeAttr(7, 0));
+        EXPECT_EQ(s.RowText(25).substr(8, 8), "F2=SOUND");
+        EXPECT_TRUE(vp->speaker.Log().empty()) << "no sound at all";
+        return true;
+      },
+      {VT::Key(FunctionKey(2))});
+  QuitAt("F2=MUTE ");
+  EXPECT_EQ(Run("/ms"), 0);
+  EXPECT_EQ(Tones(1900), 1) << "F2 turned the sound on";
 }
 
 TEST(GameResult, TextsCarryTheirNumbers) {

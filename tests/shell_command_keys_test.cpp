@@ -143,6 +143,20 @@ TEST_F(CommandKeys, SoundAndPlayerKeysSwitchAndRelabel) {
   EXPECT_EQ(Row(24).substr(54, 25), "F3:WHITE=CMP F4:BLACK=KBD");
 }
 
+TEST_F(CommandKeys, HandlersThatDrawKeepTheWaitingPromptsCursorAndColours) {
+  for (void (*handler)() :
+       {SoundCommand, LevelUp, LevelDown, MoreThinkTime, LessThinkTime, NextBlackColourCommand}) {
+    TextScreen& s = sys::Screen();
+    s.Locate(22, 40);
+    s.SetColour(12, 1);
+    handler();
+    EXPECT_EQ(s.CursorRow(), 22);
+    EXPECT_EQ(s.CursorCol(), 40);
+    EXPECT_EQ(s.Foreground(), 12);
+    EXPECT_EQ(s.Background(), 1);
+  }
+}
+
 TEST_F(CommandKeys, InstalledKeysStartDisabledAndRunTheirCommandsOnceEnabled) {
   InstallCommandKeys();
   for (int key = 1; key <= sys::COMMAND_KEYS; ++key) {
