@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
         ++quits;
         ShowLine(12, "QUIT EVENT " + std::to_string(quits));
         sys::WriteFile("PROBE.OUT", "QUIT " + std::to_string(quits) + "\r\n");
-        for (int i = 0; i < (slow_quit ? 600 : 4); ++i) sys::Idle(0.05);
+        for (int i = 0; i < (slow_quit ? 600 : 20); ++i) sys::Idle(0.05);
         sys::EndProgram(0);
       });
       const int buttons = mouse ? sys::MouseDriverReset() : 0;

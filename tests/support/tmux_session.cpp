@@ -40,9 +40,11 @@ std::string RunProgram(const std::vector<std::string>& args, int* status) {
   return text;
 }
 
-std::string UniqueSocket() {
-  static int counter = 0;
-  return "velmoran-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+// tmux leaves its socket file behind when the server is killed, so each server gets a
+// directory of its own that goes with it.
+std::string PrivateDirectory() {
+  char pattern[] = "/tmp/velmoran-tmux-XXXXXX";
+  return mkdtemp(pattern) ? pattern : "";
 }
 
 void Sleep(double seconds) {
@@ -129,7 +131,7 @@ bool TmuxAvailable() {
 }
 
 TmuxSession::TmuxSession(const std::vector<std::string>& argv, const TmuxOptions& options)
-    : socket_(UniqueSocket()), term_(options.term) {
+    : socket_dir_(PrivateDirectory()), socket_(socket_dir_ + "/socket"), term_(options.term) {
   std::vector<std::string> command = {"env", "TERM=" + options.term};
   for (const std::string& setting : options.environment) command.push_back(setting);
   command.insert(command.end(), argv.begin(), argv.end());
@@ -170,10 +172,12 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const TmuxOptions
 
 TmuxSession::~TmuxSession() {
   Run({"kill-server"});
+  unlink(socket_.c_str());
+  rmdir(socket_dir_.c_str());
 }
 
 std::string TmuxSession::Run(const std::vector<std::string>& args, int* status) const {
-  std::vector<std::string> full = {"tmux", "-L", socket_, "-f", "/dev/null"};
+  std::vector<std::string> full = {"tmux", "-S", socket_, "-f", "/dev/null"};
   full.insert(full.end(), args.begin(), args.end());
   return RunProgram(full, status);
 }

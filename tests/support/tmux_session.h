@@ -1,8 +1,8 @@
 #pragma once
-// A program run in a terminal of its own: a private tmux server (its own socket, no
-// configuration file, escape-time 0) with one 80 x 25 pane. Keys, literal text and raw
-// bytes go in; the screen comes out as text or with its colours (SGR sequences).
-// The server is killed when the session object goes.
+// A program run in a terminal of its own: a private tmux server (its own socket in a
+// directory of its own, no configuration file, escape-time 0) with one 80 x 25 pane. Keys, literal
+// text and raw bytes go in; the screen comes out as text or with its colours (SGR sequences). The
+// server is killed when the session object goes.
 #include <string>
 #include <vector>
 
@@ -72,6 +72,7 @@ class TmuxSession {
  private:
   std::string Run(const std::vector<std::string>& args, int* status = nullptr) const;
 
+  std::string socket_dir_;  // a private directory for the server's socket
   std::string socket_;
   std::string term_;
   bool started_ = false;

@@ -1,0 +1,31 @@
+// Any bytes as a settings file: loading never crashes and leaves every value in range.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/virtual/virtual_platform.h"
+#include "shell/game_state.h"
+#include "shell/palette.h"
+#include "shell/settings_file.h"
+
+using namespace velmoran;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  VirtualPlatform vp;
+  vp.files.files["VELMORAN.SET"] = std::string(reinterpret_cast<const char*>(data), size);
+  vp.Install();
+  ResetGameState();
+  Game.ColourMode = size % 2 ? -1 : 0;
+  InitPalette();
+  LoadSettings();
+  const GameState& g = Game;
+  const auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
+  if (!in(g.PlayerType[1], 1, 2) || !in(g.PlayerType[2], 1, 2)) std::abort();
+  if (!(g.MinThinkTime >= 0.1f && g.MinThinkTime <= 9.9f)) std::abort();
+  if (!in(g.Level, 1, g.MaxLevel)) std::abort();
+  for (int colour : {g.WhiteColour, g.BlackColour, g.TieColour}) {
+    if (!in(colour, 1, 7)) std::abort();
+  }
+  SaveSettings();
+  return 0;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The real velmoran program as a player meets it: started in a directory of its own in
+// an 80 x 25 tmux pane, driven by keys and clicks, its screen read back with colours and
+// its files read from the directory. A small shell around the program keeps the
+// terminal's settings before and after and the exit status, outside the game's
+// directory, so that a read-only game directory does not get in the way.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/tmux_session.h"
+
+namespace velmoran::testing {
+
+// What a square of the board shows.
+enum class SquareShows { Unknown, Empty, Man, King };
+
+struct SquareView {
+  SquareShows shows = SquareShows::Unknown;
+  int fg = -1;  // the terminal colour of the piece
+};
+
+struct GameStart {
+  std::vector<std::string> args;  // command-line letters, for example {"M", "S"}
+  std::string term = "xterm-256color";
+  int width = 80;
+  int height = 25;
+  // Runs the program as the unprivileged user "nobody", for whom file permissions hold.
+  bool as_nobody = false;
+};
+
+class GameTerminal {
+ public:
+  // A fresh, empty game directory (removed again with the object).
+  GameTerminal();
+  ~GameTerminal();
+  GameTerminal(const GameTerminal&) = delete;
+  GameTerminal& operator=(const GameTerminal&) = delete;
+
+  const std::filesystem::path& Directory() const { return game_dir_; }
+
+  // Starts the program (after a previous run has ended); false when tmux would not start.
+  bool Start(const GameStart& start = {});
+  TmuxSession& Pane() { return *session_; }
+
+  bool WaitFor(const std::string& text, double seconds = 15) const;
+  // Waits until the screen no longer shows `text`.
+  bool WaitForNo(const std::string& text, double seconds = 15) const;
+  // Sends tmux keys once `prompt` shows, again while `next` does not follow (a key that
+  // arrived while the program was still flushing its input is sent once more).
+  bool Answer(const std::string& prompt, const std::vector<std::string>& keys,
+              const std::string& next);
+  // From the title screen to the first question.
+  bool PassTitle();
+  // The set-up questions: home row "1" or "2", the king option ("" when it is not asked)
+  // and the level; true once WHITE is asked for its move.
+  bool AnswerSetup(const std::string& home_row, const std::string& king, const std::string& level);
+
+  std::string Screen() const;
+  std::string Line(int row) const;  // 1-based, trailing blanks cut
+  std::vector<StyledLine> Cells() const;
+  static const StyledCell& CellAt(const std::vector<StyledLine>& cells, int row, int col);
+
+  // Displayed row d and column c of the board (1..9), as the screen shows it.
+  static SquareView Square(const std::vector<StyledLine>& cells, int d, int c);
+  // The screen cell a click on square (d, c) goes to.
+  static int SquareLine(int d) { return 2 * d + 2; }
+  static int SquareColumn(int c) { return 5 * (c - 1) + 30; }
+  // The position as the screen shows it, one letter a square, a row a line: "." empty,
+  // "m" a man, "k" the king, "?" anything else.
+  std::string BoardPicture() const;
+
+  // The program's process, 0 when it has ended.
+  int GamePid() const;
+  // The program's exit status once it has ended (-1 when it did not end in time).
+  int ExitStatus(double seconds = 15) const;
+  bool TerminalRestored() const;
+
+  bool HasFile(const std::string& name) const;
+  std::string FileText(const std::string& name) const;
+
+ private:
+  std::filesystem::path game_dir_;
+  std::filesystem::path shell_dir_;  // the wrapper's notes: terminal settings, exit status
+  std::unique_ptr<TmuxSession> session_;
+  int runs_ = 0;
+};
+
+// Reads a whole file; empty when it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& path);
+
+}  // namespace velmoran::testing
