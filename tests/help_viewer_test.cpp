@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -199,6 +201,25 @@ TEST_F(InstructionsViewer, NoSoundWithSoundOff) {
   Press({" ", "\x1b"});
   Run();
   EXPECT_TRUE(Tones().empty());
+}
+
+TEST(ShippedInstructions, EveryLineFitsTheWindowAndEndsInCrLf) {
+  std::ifstream in(VELMORAN_SOURCE_DOC, std::ios::binary);
+  ASSERT_TRUE(in) << VELMORAN_SOURCE_DOC;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int lines = 0;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    const std::string line = text.substr(start, end - start);
+    EXPECT_LE(line.size(), 80u) << line;
+    for (char c : line) EXPECT_TRUE(c >= ' ' && c <= '~') << line;
+    ++lines;
+  }
+  EXPECT_EQ(start, text.size()) << "the last line ends in CR LF too";
+  EXPECT_GT(lines, 20) << "more than one page";
+  for (const char* topic : {"F1", "F5", "LEVELS", "VELMORAN.SET", "VELMORAN.SCR", "VELMORAN.TMP"}) {
+    EXPECT_NE(text.find(topic), std::string::npos) << topic;
+  }
 }
 
 TEST(TextWindow, SavedBlockHoldsSizesThenCharacterAndAttributePairs) {

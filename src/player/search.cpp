@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "dialogs/prompts.h"
 #include "display/board_display.h"
@@ -105,7 +107,10 @@ void SearchMoves(int p, bool streamed) {
       PollSearchKeys();
     }
     if (Game.StopSearch) return;
-    if (streamed) NextStreamMove(Streams[p], Game.MoveList[p][m]);
+    if (streamed) {
+      [[maybe_unused]] const bool made = NextStreamMove(Streams[p], Game.MoveList[p][m]);
+      assert(made);  // the stream gives exactly MoveCount(p) moves
+    }
     if (DisplayOn()) {
       SearchMakeMove(p, m);
       if (DisplayOn()) ShowBounds(p);
