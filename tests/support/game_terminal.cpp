@@ -121,6 +121,29 @@ bool GameTerminal::AnswerSetup(const std::string& home_row, const std::string& k
   return Answer(level_prompt, {level}, "YOUR MOVE?");
 }
 
+bool GameTerminal::TypeMove(const std::string& digits) {
+  // The capture cuts trailing blanks: the prompt is seen as "YOUR MOVE?".
+  if (digits.size() != 4 || !WaitFor("YOUR MOVE?")) return false;
+  if (!Answer("YOUR MOVE?", {digits.substr(0, 1)}, "YOUR MOVE? " + digits.substr(0, 1) + ",")) {
+    return false;
+  }
+  session_->SendKeys({digits.substr(1, 1), digits.substr(2, 1), digits.substr(3, 1)});
+  return true;
+}
+
+bool GameTerminal::ClickMove(int from_d, int from_c, int to_d, int to_c) {
+  if (!WaitFor("YOUR MOVE?")) return false;
+  const std::string echo = "YOUR MOVE? " + std::to_string(from_d) + "," + std::to_string(from_c);
+  bool echoed = false;
+  for (int attempt = 0; attempt < 4 && !echoed; ++attempt) {
+    session_->Click(SquareLine(from_d), SquareColumn(from_c) + 1);
+    echoed = WaitFor(echo, 3);
+  }
+  if (!echoed) return false;
+  session_->Click(SquareLine(to_d), SquareColumn(to_c) + 1);
+  return true;
+}
+
 std::string GameTerminal::Screen() const {
   return session_->Capture();
 }
@@ -151,6 +174,25 @@ SquareView GameTerminal::Square(const std::vector<StyledLine>& cells, int d, int
   if (cell.text == "■") view.shows = SquareShows::Man;
   if (cell.text == "≡") view.shows = SquareShows::King;
   return view;
+}
+
+std::string GameTerminal::FindManStep(const std::vector<StyledLine>& cells, int fg) {
+  static const int dd[] = {-1, 1, 0, 0};
+  static const int dc[] = {0, 0, -1, 1};
+  for (int d = 1; d <= 9; ++d) {
+    for (int c = 1; c <= 9; ++c) {
+      const SquareView from = Square(cells, d, c);
+      if (from.shows != SquareShows::Man || from.fg != fg) continue;
+      for (int k = 0; k < 4; ++k) {
+        const int td = d + dd[k];
+        const int tc = c + dc[k];
+        if (td < 1 || td > 9 || tc < 1 || tc > 9 || (td == 5 && tc == 5)) continue;
+        if (Square(cells, td, tc).shows != SquareShows::Empty) continue;
+        return std::to_string(d) + std::to_string(c) + std::to_string(td) + std::to_string(tc);
+      }
+    }
+  }
+  return "";
 }
 
 std::string GameTerminal::BoardPicture() const {
