@@ -36,12 +36,6 @@ bool DisplayOn() {
   return Game.SearchDisplayMode > 0;
 }
 
-// The first iteration looks one ply ahead only; its result counts only when it is a
-// forced result, so that a move that wins at once is played.
-bool RootResultUsable() {
-  return Search.DepthLimit != 1 || std::abs(Search.PlyBest[1]) == WIN_SCORE;
-}
-
 // A leaf needs both sides' move counts for the evaluation; the lists themselves are not
 // needed, but the random source moves on as if both had been generated.
 void ScoreLeaf(int p, int level) {
