@@ -56,7 +56,7 @@ class PlayerAtTerminal : public ::testing::Test {
     ASSERT_TRUE(game->Answer("F1=QUIT", {f1}, "QUIT?")) << game->Screen();
     game->Pane().SendKeys({yes});
     EXPECT_EQ(game->ExitStatus(), 0) << game->Screen();
-    EXPECT_TRUE(game->TerminalRestored());
+    EXPECT_TRUE(game->TerminalRestored()) << game->TerminalSettings();
   }
 
   void ClickMove(const Step& step) {

@@ -56,10 +56,11 @@ bool GameTerminal::Start(const GameStart& start) {
   if (start.as_nobody) {
     std::filesystem::permissions(game_dir_, std::filesystem::perms::all);
   }
-  // stty runs as the terminal's owner; the program itself perhaps as nobody.
+  // stty runs as the terminal's owner; the program itself perhaps as nobody. The
+  // settings after come under their name only once complete.
   std::string script =
       "N=\"$1\"; shift; stty -g > \"$N/before\"; \"$@\"; echo $? > \"$N/status\"; "
-      "stty -g > \"$N/after\"";
+      "stty -g > \"$N/after.part\"; mv \"$N/after.part\" \"$N/after\"";
   std::vector<std::string> argv = {"sh", "-c", script, "sh", notes};
   if (start.as_nobody) {
     for (const char* a : {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}) {
@@ -244,6 +245,11 @@ bool GameTerminal::TerminalRestored() const {
   const std::filesystem::path notes = shell_dir_ / std::to_string(runs_);
   const std::string before = ReadWholeFile(notes / "before");
   return !before.empty() && before == ReadWholeFile(notes / "after");
+}
+
+std::string GameTerminal::TerminalSettings() const {
+  const std::filesystem::path notes = shell_dir_ / std::to_string(runs_);
+  return "before: " + ReadWholeFile(notes / "before") + "after:  " + ReadWholeFile(notes / "after");
 }
 
 bool GameTerminal::HasFile(const std::string& name) const {

@@ -86,6 +86,8 @@ class GameTerminal {
   // The program's exit status once it has ended (-1 when it did not end in time).
   int ExitStatus(double seconds = 15) const;
   bool TerminalRestored() const;
+  // The settings before and after, for a failure message.
+  std::string TerminalSettings() const;
 
   bool HasFile(const std::string& name) const;
   std::string FileText(const std::string& name) const;
