@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "rules/fast_board.h"
+#include "rules/make_move.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
 #include "rules/random_source.h"
 #include "shell/game_state.h"
+#include "support/rules_board.h"
 
 namespace velmoran {
 namespace {
@@ -135,6 +137,27 @@ TEST_F(RulesPosition, PredicatesFollowTheCellCodes) {
   EXPECT_FALSE(IsOnBoard(8, 5));
   EXPECT_FALSE(IsOnBoard(7, 6));
   EXPECT_FALSE(IsOnBoard(0, 1));
+}
+
+}  // namespace
+}  // namespace velmoran
+
+namespace velmoran {
+namespace {
+
+// With a king of BLACK on the board, a king move points the header at the moved king,
+// while a recount points it at the last king in scan order: a level copied down after
+// such a move names a different king than the level it was copied from.
+TEST(TwoKings, CopyingDownRecountsTheKingAfterAKingMove) {
+  ResetGameState();
+  testing_support::SetUpPieces("K55 k46 B11", BLACK);
+  EXPECT_EQ(Game.BoardStack[1][0][KING_ROW], 5);
+  MakeMove(1, BLACK, 4, 6, 3, 6);
+  EXPECT_EQ(Game.BoardStack[1][0][KING_ROW], 3);
+  EXPECT_EQ(Game.BoardStack[1][0][KING_COL], 6);
+  CopyLevelDown(2);
+  EXPECT_EQ(Game.BoardStack[2][0][KING_ROW], 5);
+  EXPECT_EQ(Game.BoardStack[2][0][KING_COL], 5);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "rules/position.h"
+#include "rules/random_source.h"
 #include "shell/game_state.h"
 #include "twin/literal_rules.h"
 
@@ -107,6 +108,9 @@ bool RandomPly(Rng& rng) {
 
 std::vector<WalkPosition> RandomWalkPositions(int count, uint64_t seed, bool vary) {
   Rng rng(seed);
+  // The move lists of the walk are shuffled by the game's random source: seeded here so
+  // that the positions depend on `seed` alone, not on what ran before.
+  SeedRandom(seed);
   std::vector<WalkPosition> out;
   out.reserve(count);
   while (static_cast<int>(out.size()) < count) {

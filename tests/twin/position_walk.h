@@ -21,7 +21,8 @@ struct WalkPosition {
   Flag king_assists = 0;
 };
 
-// `count` positions from walks seeded by `seed`. With `vary`, boards smaller than 9 x 9,
+// `count` positions from walks seeded by `seed` (which also seeds the game's random
+// source). With `vary`, boards smaller than 9 x 9,
 // BLOCKED squares and a king of BLACK now and then; without it, 9 x 9 games from the
 // initial position only.
 std::vector<WalkPosition> RandomWalkPositions(int count, uint64_t seed, bool vary);
