@@ -140,6 +140,31 @@ TEST_F(PlayerAtTerminal, FirstRunPlaysByDigitsAndMouseQuitsAndResumes) {
   QuitWith("M-1", "Y");
 }
 
+// The instructions open over the game by F5 or Alt+5, page on, and close leaving the game
+// as it was.
+TEST_F(PlayerAtTerminal, InstructionsOpenOverTheGameAndCloseAgain) {
+  StartGame();
+  ASSERT_TRUE(game->AnswerSetup("2", "N", "1")) << game->Screen();
+  const std::string board = game->BoardPicture();
+  const std::string header = Header();
+  for (const std::string key : {"F5", "M-5"}) {
+    ASSERT_TRUE(game->Answer("YOUR MOVE?", {key}, "ESC TO EXIT")) << key << game->Screen();
+    EXPECT_NE(game->Screen().find("INSTRUCTIONS"), std::string::npos);
+    const std::string first_page = game->Screen();
+    game->Pane().SendKeys({"Space"});
+    EXPECT_TRUE(game->WaitForNo(first_page.substr(0, first_page.find("HIT SPACE")), 5))
+        << "the page did not move on\n"
+        << game->Screen();
+    ASSERT_TRUE(game->Answer("ESC TO EXIT", {"Escape"}, "YOUR MOVE?")) << game->Screen();
+    EXPECT_EQ(game->Screen().find("ESC TO EXIT"), std::string::npos);
+    EXPECT_EQ(game->BoardPicture(), board);
+    EXPECT_EQ(Header(), header);
+  }
+  ASSERT_TRUE(game->TypeMove("3531")) << game->Screen();
+  EXPECT_TRUE(game->WaitFor("ROUND:    2  MOVE:    3  PLAYER: WHITE")) << game->Screen();
+  QuitWith("F1");
+}
+
 // Under tmux's own terminal type the mouse speaks the old X10 encoding. An aborted game
 // counts as a tie, and a quit at the next-game prompt ends at once with no saved game.
 TEST_F(PlayerAtTerminal, X10ClicksPlayAndAnAbortedGameCountsAsATie) {
