@@ -85,9 +85,9 @@ void CountAfterMove(const LineCounts& counts, int node_level, int level, int fr,
   const FastLevel& f = FastLevels[level];
   const auto& was = Game.BoardStack[node_level][0];
   const auto& now = Game.BoardStack[level][0];
-  if (was[WHITE_COUNT] != now[WHITE_COUNT] || was[BLACK_COUNT] != now[BLACK_COUNT] ||
-      was[KING_ROW] != now[KING_ROW] && now[KING_ROW] == 0) {
-    // A capture emptied a square somewhere beside the move: count every line.
+  if (was[WHITE_COUNT] != now[WHITE_COUNT] || was[BLACK_COUNT] != now[BLACK_COUNT]) {
+    // A capture (the king's too: it counts as a WHITE piece) emptied a square beside the
+    // move: count every line.
     white = CountMovesQuietly(level, WHITE);
     black = CountMovesQuietly(level, BLACK);
     return;
