@@ -394,7 +394,9 @@ void RunOnce(std::mt19937& rng, std::map<std::string, std::string>& files, int k
                   << Game.MoveNumber;
   }
   // An orderly exit leaves files that give back what the program held.
-  if (store.read_only) EXPECT_EQ(store.files, files) << "a write-protected disk was changed";
+  if (store.read_only) {
+    EXPECT_EQ(store.files, files) << "a write-protected disk was changed";
+  }
   if (ended && !store.read_only) {
     const GameState at_exit = Game;
     for (const auto& [name, bytes] : store.files) {
