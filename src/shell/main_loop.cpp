@@ -218,8 +218,9 @@ void TurnLoop() {
         return;
       }
     }
-    // A resignation or an accepted draw is noticed at the next pass, after its header.
-    if (DrawCountdownEnds()) return;
+    // A resignation or an accepted draw is noticed at the next pass, after its header; the
+    // countdown decides only a game still running, so a resignation stays a loss.
+    if (!g.GameOver && DrawCountdownEnds()) return;
     g.SideToMove = static_cast<int16_t>(3 - side);
   }
 }
