@@ -5,6 +5,7 @@
 #include "platform/virtual/virtual_platform.h"
 #include "player/bench_positions.h"
 #include "player/search.h"
+#include "player/search_monitor.h"
 #include "player/search_state.h"
 #include "rules/position.h"
 #include "rules/random_source.h"
@@ -55,6 +56,20 @@ void TwinArgs(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond);
 }
 
+// The key poll the search makes at every seventh move tried, with no key waiting: its
+// cost per move is a seventh of this.
+void PollSearchKeysWithoutKeys(benchmark::State& state) {
+  VirtualPlatform vp;
+  vp.Install();
+  ResetGameState();
+  StartKeyChecks();
+  for (auto _ : state) {
+    PollSearchKeys();
+    benchmark::DoNotOptimize(Game.StopSearch);
+  }
+}
+
+BENCHMARK(PollSearchKeysWithoutKeys);
 BENCHMARK(SearchFromBenchPosition<SearchBestMove>)->Apply(ProductArgs);
 BENCHMARK(SearchFromBenchPosition<twin::SearchBestMove>)->Apply(TwinArgs);
 

@@ -32,26 +32,11 @@ struct Step {
   int from_d, from_c, to_d, to_c;
 };
 
-// One square's step of a WHITE man (its colour `white_fg`) onto a free square beside it,
-// away from the throne.
+// A step of one of WHITE's men (drawn in `white_fg`) onto a free square beside it.
 std::optional<Step> FindWhiteStep(const std::vector<StyledLine>& cells, int white_fg) {
-  for (int d = 1; d <= 9; ++d) {
-    for (int c = 1; c <= 9; ++c) {
-      const SquareView from = GameTerminal::Square(cells, d, c);
-      if (from.shows != SquareShows::Man || from.fg != white_fg) continue;
-      const int dd[] = {-1, 1, 0, 0};
-      const int dc[] = {0, 0, -1, 1};
-      for (int k = 0; k < 4; ++k) {
-        const int td = d + dd[k];
-        const int tc = c + dc[k];
-        if (td < 1 || td > 9 || tc < 1 || tc > 9 || (td == 5 && tc == 5)) continue;
-        if (GameTerminal::Square(cells, td, tc).shows == SquareShows::Empty) {
-          return Step{d, c, td, tc};
-        }
-      }
-    }
-  }
-  return std::nullopt;
+  const std::string digits = GameTerminal::FindManStep(cells, white_fg);
+  if (digits.empty()) return std::nullopt;
+  return Step{digits[0] - '0', digits[1] - '0', digits[2] - '0', digits[3] - '0'};
 }
 
 class PlayerAtTerminal : public ::testing::Test {
@@ -71,18 +56,11 @@ class PlayerAtTerminal : public ::testing::Test {
     ASSERT_TRUE(game->Answer("F1=QUIT", {f1}, "QUIT?")) << game->Screen();
     game->Pane().SendKeys({yes});
     EXPECT_EQ(game->ExitStatus(), 0) << game->Screen();
-    EXPECT_TRUE(game->TerminalRestored());
+    EXPECT_TRUE(game->TerminalRestored()) << game->TerminalSettings();
   }
 
-  // Two clicks, the second once the first square is echoed, as a player's hand would.
   void ClickMove(const Step& step) {
-    game->Pane().Click(GameTerminal::SquareLine(step.from_d),
-                       GameTerminal::SquareColumn(step.from_c) + 1);
-    const std::string echo =
-        "YOUR MOVE? " + std::to_string(step.from_d) + "," + std::to_string(step.from_c);
-    ASSERT_TRUE(game->WaitFor(echo)) << game->Screen();
-    game->Pane().Click(GameTerminal::SquareLine(step.to_d),
-                       GameTerminal::SquareColumn(step.to_c) + 1);
+    ASSERT_TRUE(game->ClickMove(step.from_d, step.from_c, step.to_d, step.to_c)) << game->Screen();
   }
 
   std::string Header() const { return game->Line(1).substr(0, 50); }
@@ -112,7 +90,7 @@ TEST_F(PlayerAtTerminal, FirstRunPlaysByDigitsAndMouseQuitsAndResumes) {
   }
 
   // A move by digits: the man above the king goes to the left edge; the computer answers.
-  game->Pane().SendKeys({"3", "5", "3", "1"});
+  ASSERT_TRUE(game->TypeMove("3531")) << game->Screen();
   ASSERT_TRUE(game->WaitFor("ROUND:    2  MOVE:    3  PLAYER: WHITE")) << game->Screen();
   ASSERT_TRUE(game->WaitFor("YOUR MOVE?"));
 
@@ -204,7 +182,7 @@ TEST_F(PlayerAtTerminal, MonochromeWithoutSoundOrMouse) {
   game->Pane().Click(GameTerminal::SquareLine(3), GameTerminal::SquareColumn(1) + 1);
   EXPECT_FALSE(game->WaitFor("MOVE:    2", 2)) << game->Screen();
   EXPECT_EQ(game->Line(24), row24);
-  game->Pane().SendKeys({"3", "5", "3", "1"});
+  ASSERT_TRUE(game->TypeMove("3531")) << game->Screen();
   ASSERT_TRUE(game->WaitFor("ROUND:    2  MOVE:    3  PLAYER: WHITE")) << game->Screen();
   QuitWith("F1");
   EXPECT_TRUE(game->HasFile("VELMORAN.TMP"));

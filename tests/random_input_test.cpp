@@ -151,6 +151,8 @@ class RandomTerminal : public TerminalDevice {
 
   std::optional<InputEvent> Poll() override {
     CheckGameState();
+    if (Game.GameOver && !game_over_seen_) ++games_finished;
+    game_over_seen_ = Game.GameOver != 0;
     // Not the program's fault but this driver's: a deep level would make the run slow.
     Require(Game.Level <= HIGHEST_LEVEL,
             [&] { return "the driver let the level climb to " + std::to_string(Game.Level); });
@@ -177,6 +179,7 @@ class RandomTerminal : public TerminalDevice {
   int keys_sent = 0;
   int clicks_sent = 0;
   int signals_sent = 0;
+  int games_finished = 0;
   int function_keys_sent = 0;
 
  private:
@@ -334,6 +337,7 @@ class RandomTerminal : public TerminalDevice {
   double start_ = clock_.Now();
   long polls_since_wait_ = 0;
   int ending_attempts_ = 0;
+  bool game_over_seen_ = false;
 };
 
 std::string InstructionsText() {
@@ -341,16 +345,6 @@ std::string InstructionsText() {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-// The games the score file has counted so far.
-int TalliedGames(MemoryFiles& store) {
-  const auto it = store.files.find(SCORES);
-  if (it == store.files.end()) return 0;
-  DataReader reader(it->second);
-  int total = 0;
-  for (int16_t n = 0; reader.Int16(n);) total += n;
-  return total;
 }
 
 struct RunTotals {
@@ -362,6 +356,7 @@ struct RunTotals {
   int games = 0;
   int finished = 0;
   int writes = 0;
+  int faulty_disks = 0;
 };
 
 // One start of the program on the given files; the files as it left them.
@@ -374,6 +369,11 @@ void RunOnce(std::mt19937& rng, std::map<std::string, std::string>& files, int k
   CheckedFiles store;
   store.files = files;
   store.installed["VELMORAN.DOC"] = InstructionsText();
+  // Now and then a whole run meets a write-protected or an unreadable disk.
+  const int disk = std::uniform_int_distribution<int>(0, 19)(rng);
+  store.read_only = disk < 2;
+  store.unreadable = disk == 2;
+  totals.faulty_disks += disk <= 2;
 
   ResetGameState();
   sys::Install(Devices{&clock, &terminal, &speaker, &store});
@@ -381,7 +381,6 @@ void RunOnce(std::mt19937& rng, std::map<std::string, std::string>& files, int k
   for (const char* option : {"M", "S", "D", "A", "C"}) {
     if (std::bernoulli_distribution(0.15)(rng)) command_line += option;
   }
-  const int tallied_before = TalliedGames(store);
   bool ended = false;
   try {
     Main(command_line);
@@ -395,7 +394,8 @@ void RunOnce(std::mt19937& rng, std::map<std::string, std::string>& files, int k
                   << Game.MoveNumber;
   }
   // An orderly exit leaves files that give back what the program held.
-  if (ended) {
+  if (store.read_only) EXPECT_EQ(store.files, files) << "a write-protected disk was changed";
+  if (ended && !store.read_only) {
     const GameState at_exit = Game;
     for (const auto& [name, bytes] : store.files) {
       try {
@@ -419,7 +419,7 @@ void RunOnce(std::mt19937& rng, std::map<std::string, std::string>& files, int k
   totals.function_keys += terminal.function_keys_sent;
   totals.signals += terminal.signals_sent;
   totals.games += Game.GameNumber;
-  totals.finished += Game.Tally[0] + Game.Tally[1] + Game.Tally[2] - tallied_before;
+  totals.finished += terminal.games_finished;
   totals.writes += store.writes;
   files = store.files;
 }
@@ -434,9 +434,9 @@ TEST(RandomInput, ManyRunsOnOneSetOfFilesStayConsistent) {
   }
   std::printf(
       "random input: %d runs, %d games, %d keys (%d function and command keys), %d clicks, "
-      "%d signals, %d file writes, %d games finished\n",
+      "%d signals, %d file writes, %d games finished, %d runs on a faulty disk\n",
       totals.runs, totals.games, totals.keys, totals.function_keys, totals.clicks, totals.signals,
-      totals.writes, totals.finished);
+      totals.writes, totals.finished, totals.faulty_disks);
   EXPECT_GE(totals.finished, 20);
   EXPECT_GT(totals.writes, 0);
 }

@@ -25,6 +25,11 @@ const std::vector<std::string> KING_TRAPPED = {"...B.....", "..B......", ".BK..W
 const std::vector<std::string> KING_ESCAPES = {".........", ".........", "..K......",
                                                ".........", ".........", ".........",
                                                "......B..", ".......B.", ".....B..."};
+// The king escapes in two moves whatever BLACK does: one step off the throne opens two
+// roads, and BLACK can close only one.
+const std::vector<std::string> KING_ESCAPES_IN_TWO = {"B........", "....W....", ".........",
+                                                      ".........", ".W..K..W.", ".........",
+                                                      ".........", "....W....", "........B"};
 // BLACK takes the king at (3, 3) by (1, 4) -> (3, 4) or by (3, 8) -> (3, 4).
 const std::vector<std::string> KING_TRAPPED_TWICE = {"...B.....", "..B......", ".BK....B.",
                                                      "..B......", ".........", ".........",
@@ -130,6 +135,28 @@ TEST_F(SearchKnownAnswers, WhenEveryMoveLosesTheFirstMoveOfAFreshListIsPlayed) {
     EXPECT_EQ(Game.HistorySlot(), 1);
     EXPECT_FALSE(Game.StopSearch);
   }
+}
+
+TEST_F(SearchKnownAnswers, ALossSeenOnlyInTheLastIterationKeepsTheMoveRecordedBefore) {
+  SetBoard(KING_ESCAPES_IN_TWO, BLACK);
+  Run(3, 11);
+  EXPECT_EQ(Search.DepthLimit, 4);
+  EXPECT_EQ(Search.PlyBest[1], LOSS_SCORE);
+  ASSERT_EQ(Game.ChosenMove.Valid, 1);  // from the third iteration
+  EXPECT_GT(Game.ChosenMoveScore, LOSS_SCORE);
+  const MoveRecord recorded = Game.ChosenMove;
+  CopyLevelDown(1);
+  GenerateMoves(1);
+  EXPECT_NE(Game.MoveList[1][1], recorded);  // what the fallback would have played
+
+  // The turn plays it rather than the first move of a fresh list.
+  SetBoard(KING_ESCAPES_IN_TWO, BLACK);
+  Game.Level = 3;
+  SeedRandom(11);
+  ComputerTurn();
+  EXPECT_EQ(Game.ChosenMove, recorded);
+  EXPECT_EQ(Game.GameBoard[recorded.FromRow][recorded.FromCol], EMPTY);
+  EXPECT_EQ(Game.GameBoard[recorded.ToRow][recorded.ToCol], BLACK_MAN);
 }
 
 TEST_F(SearchKnownAnswers, OfTwoEqualBestMovesTheOneGeneratedFirstIsChosen) {

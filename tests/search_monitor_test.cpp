@@ -155,7 +155,9 @@ TEST_F(SearchMonitor, TheLineOfAPlyLeftIsDimmed) {
   EXPECT_EQ(ply3.substr(0, 4), "W 3 ");
   EXPECT_TRUE(CellsInColours(7, 1, 1, 7, BLUE));
   for (int col = 1; col <= 22; ++col) {
-    if (ply3[col - 1] != ' ') EXPECT_TRUE(CellsInColours(7, col, 1, 7, BLUE)) << col;
+    if (ply3[col - 1] != ' ') {
+      EXPECT_TRUE(CellsInColours(7, col, 1, 7, BLUE)) << col;
+    }
   }
   EXPECT_TRUE(CellsInColours(6, 1, 22, 12, BLUE));
 }

@@ -221,6 +221,25 @@ TEST_F(DiskAudio, StalledDeviceDoesNotHoldTheMusicForEver) {
   speaker.Pause(false);
 }
 
+// Tones queue behind each other on the speaker's clock; odd lengths are no sound.
+TEST(SpeakerQueue, TonesQueueBehindMusicAndOddValuesAreIgnored) {
+  VirtualPlatform vp;
+  vp.Install();
+  sys::PlayTune("MBT120L4MLC");
+  sys::Tone(1900, 1);
+  sys::Tone(440, 0);
+  sys::Tone(440, -3);
+  sys::Tone(440, std::nan(""));
+  sys::Tone(std::nan(""), 2);
+  ASSERT_EQ(vp.speaker.Log().size(), 3u);
+  EXPECT_DOUBLE_EQ(vp.speaker.Log()[1].at, vp.speaker.Log()[0].at + 0.5);
+  EXPECT_EQ(vp.speaker.Log()[1].segment, (SoundSegment{1900, 1 / sys::TICKS_PER_SECOND}));
+  EXPECT_EQ(vp.speaker.Log()[2].segment.Hz, 0);
+  EXPECT_TRUE(sys::MusicPlaying());
+  sys::WaitMusicEnd();
+  EXPECT_FALSE(sys::MusicPlaying());
+}
+
 // No audio device: the same queue, kept by the clock, in silence.
 TEST(SilentSpeaker, KeepsTheSameTimingWithoutADevice) {
   if (!SdlSpeaker::BuiltWithSdl()) GTEST_SKIP() << "built without SDL2";

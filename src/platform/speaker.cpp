@@ -1,6 +1,7 @@
 #include "platform/speaker.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/music_macro.h"
 #include "platform/system.h"
@@ -8,8 +9,11 @@
 namespace velmoran::sys {
 
 void Tone(double hz, double ticks) {
-  if (ticks <= 0) return;
-  InstalledDevices().speaker->Queue({std::max(0.0, hz), ticks / TICKS_PER_SECOND});
+  // A length that is not a positive number is no sound at all (NaN included, which
+  // would otherwise stop the queue's clock for good).
+  if (!(ticks > 0) || !std::isfinite(ticks)) return;
+  InstalledDevices().speaker->Queue(
+      {std::isfinite(hz) ? std::max(0.0, hz) : 0.0, ticks / TICKS_PER_SECOND});
 }
 
 void PlayTune(std::string_view macro) {

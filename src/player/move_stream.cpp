@@ -72,10 +72,8 @@ bool NextPiece(MoveStream& s) {
   s.pieces_left &= s.pieces_left - 1;
   uint32_t vertical = Reach(Walled(f.occupied_col[c], rows), r);
   uint32_t horizontal = Reach(Walled(f.occupied_row[r], Game.Cols), c);
-  if (s.side == BLACK && ThroneOnBoard()) {
-    if (c == Game.ThroneCol) vertical &= ~(1u << Game.ThroneRow);
-    if (r == Game.ThroneRow) horizontal &= ~(1u << Game.ThroneCol);
-  }
+  if (c == s.throne_col) vertical &= ~(1u << s.throne_row);
+  if (r == s.throne_row) horizontal &= ~(1u << s.throne_col);
   s.from_row = static_cast<int16_t>(r);
   s.from_col = static_cast<int16_t>(c);
   s.vertical_left = OrderPositions(vertical, s.target_row_position);
@@ -110,6 +108,9 @@ int CountMovesQuietly(int level, int side) {
 void StartMoveStream(MoveStream& s, int level) {
   s.level = level;
   s.side = Game.LevelSide[level];
+  const bool barred = s.side == BLACK && ThroneOnBoard();
+  s.throne_row = barred ? Game.ThroneRow : 0;
+  s.throne_col = barred ? Game.ThroneCol : 0;
   const int rows = Game.Rows;
   const int cols = Game.Cols;
   ShuffleOrder(s.row_order, rows);

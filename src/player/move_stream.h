@@ -11,6 +11,9 @@ namespace velmoran {
 struct MoveStream {
   int level = 0;
   int side = 0;
+  // The square BLACK may not stop on, or (0, 0) when nothing is barred.
+  int throne_row = 0;
+  int throne_col = 0;
   int16_t row_order[10] = {};
   int16_t col_order[10] = {};
   int16_t target_row_order[10] = {};

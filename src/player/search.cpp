@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "dialogs/prompts.h"
 #include "display/board_display.h"
@@ -32,12 +34,6 @@ std::array<MoveStream, PLIES> Streams;
 
 bool DisplayOn() {
   return Game.SearchDisplayMode > 0;
-}
-
-// The first iteration looks one ply ahead only; its result counts only when it is a
-// forced result, so that a move that wins at once is played.
-bool RootResultUsable() {
-  return Search.DepthLimit != 1 || std::abs(Search.PlyBest[1]) == WIN_SCORE;
 }
 
 // A leaf needs both sides' move counts for the evaluation; the lists themselves are not
@@ -105,7 +101,10 @@ void SearchMoves(int p, bool streamed) {
       PollSearchKeys();
     }
     if (Game.StopSearch) return;
-    if (streamed) NextStreamMove(Streams[p], Game.MoveList[p][m]);
+    if (streamed) {
+      [[maybe_unused]] const bool made = NextStreamMove(Streams[p], Game.MoveList[p][m]);
+      assert(made);  // the stream gives exactly MoveCount(p) moves
+    }
     if (DisplayOn()) {
       SearchMakeMove(p, m);
       if (DisplayOn()) ShowBounds(p);

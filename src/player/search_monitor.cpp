@@ -57,10 +57,6 @@ void AddValue(MonitorText& text, int side, int value) {
   text.AddNumber(std::labs(v)).AddChar(')');
 }
 
-bool RootResultUsable() {
-  return Search.DepthLimit != 1 || std::abs(Search.PlyBest[1]) == WIN_SCORE;
-}
-
 void ClearBestLine() {
   const int side = Game.LevelSide[1];
   TextScreen& screen = sys::Screen();

@@ -44,4 +44,11 @@ struct SearchState {
 
 extern SearchState Search;
 
+// The first iteration looks one ply ahead only; its result counts only when it is a
+// forced result, so that a move that wins at once is played.
+inline bool RootResultUsable() {
+  return Search.DepthLimit != 1 || Search.PlyBest[1] == WIN_SCORE ||
+         Search.PlyBest[1] == LOSS_SCORE;
+}
+
 }  // namespace velmoran

@@ -1,4 +1,6 @@
-// Any bytes as a settings file: loading never crashes and leaves every value in range.
+// Any bytes as a settings file: loading never crashes, leaves every value in range, and
+// what it then saves loads back the same.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -26,6 +28,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int colour : {g.WhiteColour, g.BlackColour, g.TieColour}) {
     if (!in(colour, 1, 7)) std::abort();
   }
+  // What the program writes it reads back the same: the integers exactly, the think time
+  // to the seven digits it is written with, so that the next save writes the same text.
+  const GameState loaded = Game;
   SaveSettings();
+  const std::string written = vp.files.files["VELMORAN.SET"];
+  LoadSettings();
+  if (g.PlayerType != loaded.PlayerType || g.Level != loaded.Level ||
+      g.WhiteColour != loaded.WhiteColour || g.BlackColour != loaded.BlackColour ||
+      g.TieColour != loaded.TieColour || g.ReservedColour != loaded.ReservedColour ||
+      std::fabs(g.MinThinkTime - loaded.MinThinkTime) > 1e-6f * loaded.MinThinkTime) {
+    std::abort();
+  }
+  SaveSettings();
+  if (vp.files.files["VELMORAN.SET"] != written) std::abort();
   return 0;
 }

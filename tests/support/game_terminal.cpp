@@ -56,10 +56,11 @@ bool GameTerminal::Start(const GameStart& start) {
   if (start.as_nobody) {
     std::filesystem::permissions(game_dir_, std::filesystem::perms::all);
   }
-  // stty runs as the terminal's owner; the program itself perhaps as nobody.
+  // stty runs as the terminal's owner; the program itself perhaps as nobody. The
+  // settings after come under their name only once complete.
   std::string script =
       "N=\"$1\"; shift; stty -g > \"$N/before\"; \"$@\"; echo $? > \"$N/status\"; "
-      "stty -g > \"$N/after\"";
+      "stty -g > \"$N/after.part\"; mv \"$N/after.part\" \"$N/after\"";
   std::vector<std::string> argv = {"sh", "-c", script, "sh", notes};
   if (start.as_nobody) {
     for (const char* a : {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}) {
@@ -121,6 +122,29 @@ bool GameTerminal::AnswerSetup(const std::string& home_row, const std::string& k
   return Answer(level_prompt, {level}, "YOUR MOVE?");
 }
 
+bool GameTerminal::TypeMove(const std::string& digits) {
+  // The capture cuts trailing blanks: the prompt is seen as "YOUR MOVE?".
+  if (digits.size() != 4 || !WaitFor("YOUR MOVE?")) return false;
+  if (!Answer("YOUR MOVE?", {digits.substr(0, 1)}, "YOUR MOVE? " + digits.substr(0, 1) + ",")) {
+    return false;
+  }
+  session_->SendKeys({digits.substr(1, 1), digits.substr(2, 1), digits.substr(3, 1)});
+  return true;
+}
+
+bool GameTerminal::ClickMove(int from_d, int from_c, int to_d, int to_c) {
+  if (!WaitFor("YOUR MOVE?")) return false;
+  const std::string echo = "YOUR MOVE? " + std::to_string(from_d) + "," + std::to_string(from_c);
+  bool echoed = false;
+  for (int attempt = 0; attempt < 4 && !echoed; ++attempt) {
+    session_->Click(SquareLine(from_d), SquareColumn(from_c) + 1);
+    echoed = WaitFor(echo, 3);
+  }
+  if (!echoed) return false;
+  session_->Click(SquareLine(to_d), SquareColumn(to_c) + 1);
+  return true;
+}
+
 std::string GameTerminal::Screen() const {
   return session_->Capture();
 }
@@ -151,6 +175,25 @@ SquareView GameTerminal::Square(const std::vector<StyledLine>& cells, int d, int
   if (cell.text == "■") view.shows = SquareShows::Man;
   if (cell.text == "≡") view.shows = SquareShows::King;
   return view;
+}
+
+std::string GameTerminal::FindManStep(const std::vector<StyledLine>& cells, int fg) {
+  static const int dd[] = {-1, 1, 0, 0};
+  static const int dc[] = {0, 0, -1, 1};
+  for (int d = 1; d <= 9; ++d) {
+    for (int c = 1; c <= 9; ++c) {
+      const SquareView from = Square(cells, d, c);
+      if (from.shows != SquareShows::Man || from.fg != fg) continue;
+      for (int k = 0; k < 4; ++k) {
+        const int td = d + dd[k];
+        const int tc = c + dc[k];
+        if (td < 1 || td > 9 || tc < 1 || tc > 9 || (td == 5 && tc == 5)) continue;
+        if (Square(cells, td, tc).shows != SquareShows::Empty) continue;
+        return std::to_string(d) + std::to_string(c) + std::to_string(td) + std::to_string(tc);
+      }
+    }
+  }
+  return "";
 }
 
 std::string GameTerminal::BoardPicture() const {
@@ -202,6 +245,11 @@ bool GameTerminal::TerminalRestored() const {
   const std::filesystem::path notes = shell_dir_ / std::to_string(runs_);
   const std::string before = ReadWholeFile(notes / "before");
   return !before.empty() && before == ReadWholeFile(notes / "after");
+}
+
+std::string GameTerminal::TerminalSettings() const {
+  const std::filesystem::path notes = shell_dir_ / std::to_string(runs_);
+  return "before: " + ReadWholeFile(notes / "before") + "after:  " + ReadWholeFile(notes / "after");
 }
 
 bool GameTerminal::HasFile(const std::string& name) const {

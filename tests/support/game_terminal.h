@@ -58,6 +58,12 @@ class GameTerminal {
   // and the level; true once WHITE is asked for its move.
   bool AnswerSetup(const std::string& home_row, const std::string& king, const std::string& level);
 
+  // Types a move of four digits at "YOUR MOVE? ". The first digit goes again until it is
+  // echoed: a key typed while the prompt is still being written may be flushed.
+  bool TypeMove(const std::string& digits);
+  // The same by two clicks on displayed squares, the second once the first is echoed.
+  bool ClickMove(int from_d, int from_c, int to_d, int to_c);
+
   std::string Screen() const;
   std::string Line(int row) const;  // 1-based, trailing blanks cut
   std::vector<StyledLine> Cells() const;
@@ -65,6 +71,9 @@ class GameTerminal {
 
   // Displayed row d and column c of the board (1..9), as the screen shows it.
   static SquareView Square(const std::vector<StyledLine>& cells, int d, int c);
+  // A one-square step of a man drawn in colour `fg` onto a free square beside it, away
+  // from the throne, as four digits (from row, column, to row, column); "" when none.
+  static std::string FindManStep(const std::vector<StyledLine>& cells, int fg);
   // The screen cell a click on square (d, c) goes to.
   static int SquareLine(int d) { return 2 * d + 2; }
   static int SquareColumn(int c) { return 5 * (c - 1) + 30; }
@@ -77,6 +86,8 @@ class GameTerminal {
   // The program's exit status once it has ended (-1 when it did not end in time).
   int ExitStatus(double seconds = 15) const;
   bool TerminalRestored() const;
+  // The settings before and after, for a failure message.
+  std::string TerminalSettings() const;
 
   bool HasFile(const std::string& name) const;
   std::string FileText(const std::string& name) const;

@@ -1,0 +1,128 @@
+// The outside world ending the program: the terminal window closed (SIGHUP), a shutdown
+// (SIGTERM) and Ctrl+C all act as a confirmed quit. A game in progress is saved at a
+// turn boundary and resumed at the next start; the program ends with status 0 and gives
+// the terminal back as it found it.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "support/game_terminal.h"
+
+namespace velmoran {
+namespace {
+
+using testing::GameTerminal;
+
+const std::string HOME_PROMPT = "WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN?";
+const std::string LEVEL_PROMPT = "DIFFICULTY LEVEL (";
+
+struct Ending {
+  const char* name;
+  int signal;       // sent to the program, or 0
+  const char* key;  // typed instead
+};
+
+void PrintTo(const Ending& e, std::ostream* os) {
+  *os << e.name;
+}
+
+class OutsideQuit : public ::testing::TestWithParam<Ending> {
+ protected:
+  void SetUp() override {
+    if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    game = std::make_unique<GameTerminal>();
+  }
+
+  void StartAndPass() {
+    ASSERT_TRUE(game->Start());
+    ASSERT_TRUE(game->PassTitle()) << game->Screen();
+  }
+
+  void End(const Ending& ending) {
+    if (ending.signal != 0) {
+      const int pid = game->GamePid();
+      ASSERT_GT(pid, 0);
+      ASSERT_EQ(kill(pid, ending.signal), 0);
+    } else {
+      game->Pane().SendKeys({ending.key});
+    }
+  }
+
+  std::unique_ptr<GameTerminal> game;
+};
+
+TEST_P(OutsideQuit, DuringAGameSavesItForTheNextStart) {
+  StartAndPass();
+  ASSERT_TRUE(game->AnswerSetup("2", "N", "1")) << game->Screen();
+  ASSERT_TRUE(game->TypeMove("3531")) << game->Screen();
+  ASSERT_TRUE(game->WaitFor("ROUND:    2  MOVE:    3  PLAYER: WHITE")) << game->Screen();
+  ASSERT_TRUE(game->WaitFor("YOUR MOVE?"));
+  const std::string header = game->Line(1).substr(0, 50);
+  const std::string board = game->BoardPicture();
+
+  End(GetParam());
+  EXPECT_EQ(game->ExitStatus(), 0) << game->Screen();
+  EXPECT_TRUE(game->TerminalRestored());
+  ASSERT_TRUE(game->HasFile("VELMORAN.TMP"));
+  EXPECT_TRUE(game->HasFile("VELMORAN.SCR"));
+  EXPECT_TRUE(game->HasFile("VELMORAN.SET"));
+
+  StartAndPass();
+  ASSERT_TRUE(game->Answer(HOME_PROMPT, {"2"}, LEVEL_PROMPT)) << game->Screen();
+  ASSERT_TRUE(game->Answer(LEVEL_PROMPT, {"1"}, "YOUR MOVE?")) << game->Screen();
+  EXPECT_EQ(game->Line(1).substr(0, 50), header);
+  EXPECT_EQ(game->BoardPicture(), board);
+}
+
+// With no game running (the set-up questions of a new game) the program ends at once
+// and leaves no saved game.
+TEST_P(OutsideQuit, BeforeTheGameEndsAtOnceWithoutASavedGame) {
+  StartAndPass();
+  ASSERT_TRUE(game->WaitFor(HOME_PROMPT));
+  End(GetParam());
+  EXPECT_EQ(game->ExitStatus(), 0) << game->Screen();
+  EXPECT_TRUE(game->TerminalRestored());
+  EXPECT_FALSE(game->HasFile("VELMORAN.TMP"));
+  EXPECT_EQ(game->FileText("VELMORAN.SCR"), " 0             0             0 \r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, OutsideQuit,
+                         ::testing::Values(Ending{"hangup", SIGHUP, nullptr},
+                                           Ending{"terminate", SIGTERM, nullptr},
+                                           Ending{"ctrl_c", 0, "C-c"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A second signal while the first is still being handled ends the program at once; the
+// files it leaves are each either whole or absent, never cut short.
+TEST(OutsideQuitTwice, LeavesOnlyWholeFiles) {
+  if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  GameTerminal game;
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(game.PassTitle());
+  ASSERT_TRUE(game.AnswerSetup("2", "N", "1")) << game.Screen();
+  const int pid = game.GamePid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGHUP), 0);
+  kill(pid, SIGTERM);
+  const int status = game.ExitStatus();
+  EXPECT_TRUE(status == 0 || status == 128 + SIGTERM) << status;
+  EXPECT_TRUE(game.TerminalRestored());
+  const auto lines = [](const std::string& text) {
+    int n = 0;
+    for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) ++n;
+    return n;
+  };
+  if (game.HasFile("VELMORAN.TMP")) {
+    const std::string saved = game.FileText("VELMORAN.TMP");
+    EXPECT_EQ(lines(saved), 27);
+    EXPECT_EQ(saved.substr(saved.size() - 2), "\r\n");
+  }
+  if (game.HasFile("VELMORAN.SCR")) EXPECT_EQ(lines(game.FileText("VELMORAN.SCR")), 1);
+  if (game.HasFile("VELMORAN.SET")) EXPECT_EQ(lines(game.FileText("VELMORAN.SET")), 2);
+}
+
+}  // namespace
+}  // namespace velmoran
