@@ -610,6 +610,21 @@ TEST_F(WholeProgram, AResumedGameSeesNoRepetitionBeforeItsFirstMove) {
   EXPECT_TRUE(Shows(Terminal().Shown(), "I REFUSE"));
 }
 
+// A quit asked for while a dialog was open, whose answer then ends the game: the game is
+// over, so it is counted and not saved for the next start.
+TEST_F(WholeProgram, AQuitDuringAResignationThatEndsTheGameKeepsNoSavedGame) {
+  AnswerAllQuestions();
+  Terminal().WhenText("YOUR MOVE? ", VT::Keys("R"));
+  Terminal().WhenText("RESIGN (Y/N)? ", {VT::Key(F1)}, 0.5);
+  Terminal().WhenText("QUIT?  ", VT::Keys("Y"));
+  Terminal().Then(VT::Keys("Y"), 0.5);
+  Terminal().WhenText("ARE YOU SURE (Y/N)? ", VT::Keys("Y"));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Terminal().ScriptDone());
+  EXPECT_FALSE(Files().count(SAVED));
+  EXPECT_EQ(Files()[SCORES], " 0             0             1 \r\n");
+}
+
 TEST_F(WholeProgram, MonochromeAndSilentFromTheCommandLine) {
   AnswerAllQuestions();
   Terminal().When(

@@ -195,7 +195,8 @@ void TurnLoop() {
       ++g.MoveNumber;
       if (g.SideToMove == g.FirstSide) ++g.RoundNumber;
     }
-    if (g.QuitRequested) ExitProgram();
+    // A game that ended in the turn the quit was asked for is finished first (Game end).
+    if (g.QuitRequested && !g.GameOver) ExitProgram();
     ShowTurnHeader();
     ShowKingOption();
     ShowSidePanel();
@@ -251,6 +252,9 @@ void GameEnd() {
   DeleteSavedGame();
   sys::SetCommandKey(F5, sys::KeyState::Enabled);
   sys::SetCommandKey(F1, sys::KeyState::Enabled);
+  // F1 is off since the game ended, so a request here came in its last turn: the result is
+  // counted and the finished game is not saved for the next start.
+  if (g.QuitRequested) ExitProgram();
 
   const std::string next = "PRESS ANY KEY FOR NEXT GAME";
   ClearRow(21);
