@@ -3,6 +3,7 @@
 // their Alt+digit forms, quits, and finds the game again at the next start.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -69,7 +70,7 @@ class PlayerAtTerminal : public ::testing::Test {
 };
 
 TEST_F(PlayerAtTerminal, FirstRunPlaysByDigitsAndMouseQuitsAndResumes) {
-  StartGame({.term = "xterm-256color"});
+  StartGame(GameStart().Term("xterm-256color"));
   ASSERT_TRUE(game->AnswerSetup("2", "N", "1")) << game->Screen();
   EXPECT_EQ(Header(), "GAME:    1  ROUND:    1  MOVE:    1  PLAYER: WHITE");
   EXPECT_EQ(game->Line(24).substr(0, 43), "MATCHES: TIE:     0  WHITE:   0  BLACK:   0");
@@ -129,7 +130,7 @@ TEST_F(PlayerAtTerminal, FirstRunPlaysByDigitsAndMouseQuitsAndResumes) {
   ASSERT_TRUE(game->HasFile("VELMORAN.TMP"));
 
   // The next start: the home row and the level are asked again, the king option is not.
-  StartGame({.term = "xterm-256color"});
+  StartGame(GameStart().Term("xterm-256color"));
   ASSERT_TRUE(game->Answer(HOME_PROMPT, {"2"}, LEVEL_PROMPT)) << game->Screen();
   EXPECT_EQ(game->Screen().find(KING_PROMPT), std::string::npos);
   ASSERT_TRUE(game->Answer(LEVEL_PROMPT, {"1"}, "YOUR MOVE?")) << game->Screen();
@@ -140,10 +141,35 @@ TEST_F(PlayerAtTerminal, FirstRunPlaysByDigitsAndMouseQuitsAndResumes) {
   QuitWith("M-1", "Y");
 }
 
+// The instructions open over the game by F5 or Alt+5, page on, and close leaving the game
+// as it was.
+TEST_F(PlayerAtTerminal, InstructionsOpenOverTheGameAndCloseAgain) {
+  StartGame();
+  ASSERT_TRUE(game->AnswerSetup("2", "N", "1")) << game->Screen();
+  const std::string board = game->BoardPicture();
+  const std::string header = Header();
+  for (const std::string key : {"F5", "M-5"}) {
+    ASSERT_TRUE(game->Answer("YOUR MOVE?", {key}, "ESC TO EXIT")) << key << game->Screen();
+    EXPECT_NE(game->Screen().find("INSTRUCTIONS"), std::string::npos);
+    const std::string first_page = game->Screen();
+    game->Pane().SendKeys({"Space"});
+    EXPECT_TRUE(game->WaitForNo(first_page.substr(0, first_page.find("HIT SPACE")), 5))
+        << "the page did not move on\n"
+        << game->Screen();
+    ASSERT_TRUE(game->Answer("ESC TO EXIT", {"Escape"}, "YOUR MOVE?")) << game->Screen();
+    EXPECT_EQ(game->Screen().find("ESC TO EXIT"), std::string::npos);
+    EXPECT_EQ(game->BoardPicture(), board);
+    EXPECT_EQ(Header(), header);
+  }
+  ASSERT_TRUE(game->TypeMove("3531")) << game->Screen();
+  EXPECT_TRUE(game->WaitFor("ROUND:    2  MOVE:    3  PLAYER: WHITE")) << game->Screen();
+  QuitWith("F1");
+}
+
 // Under tmux's own terminal type the mouse speaks the old X10 encoding. An aborted game
 // counts as a tie, and a quit at the next-game prompt ends at once with no saved game.
 TEST_F(PlayerAtTerminal, X10ClicksPlayAndAnAbortedGameCountsAsATie) {
-  StartGame({.term = "tmux-256color"});
+  StartGame(GameStart().Term("tmux-256color"));
   ASSERT_TRUE(game->AnswerSetup("1", "Y", "1")) << game->Screen();
   EXPECT_NE(game->Screen().find("KING CAN CAPTURE"), std::string::npos);
   const auto step = FindWhiteStep(game->Cells(), TERMINAL_CYAN);
@@ -162,9 +188,48 @@ TEST_F(PlayerAtTerminal, X10ClicksPlayAndAnAbortedGameCountsAsATie) {
   EXPECT_FALSE(game->HasFile("VELMORAN.TMP"));
 }
 
+// What the speaker played, through SDL's disk driver: the number of samples that are not
+// silence.
+long SoundingSamples(const std::string& recording) {
+  long sounding = 0;
+  for (size_t i = 0; i + 1 < recording.size(); i += 2) {
+    const int16_t sample = static_cast<int16_t>(static_cast<uint8_t>(recording[i]) |
+                                                (static_cast<uint8_t>(recording[i + 1]) << 8));
+    sounding += sample != 0;
+  }
+  return sounding;
+}
+
+// With "S" the speaker stays silent through the title click, the turn tones and the quit
+// beeps; without it they sound.
+TEST_F(PlayerAtTerminal, SoundOffIsSilentSoundOnIsHeard) {
+  for (const bool sound : {true, false}) {
+    SCOPED_TRACE(sound ? "sound on" : "sound off");
+    game = std::make_unique<GameTerminal>();  // a first run each time
+    const std::string recording =
+        (game->NotesDirectory() / (sound ? "on.raw" : "off.raw")).string();
+    GameStart start =
+        GameStart().Environment({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + recording});
+    if (!sound) start.args = {"S"};
+    StartGame(start);
+    ASSERT_TRUE(game->AnswerSetup("2", "N", "1")) << game->Screen();
+    EXPECT_NE(game->Line(25).find(sound ? "F2=MUTE" : "F2=SOUND"), std::string::npos);
+    ASSERT_TRUE(game->TypeMove("3531")) << game->Screen();
+    ASSERT_TRUE(game->WaitFor("ROUND:    2  MOVE:    3  PLAYER: WHITE")) << game->Screen();
+    QuitWith("F1");
+    const std::string samples = testing::ReadWholeFile(recording);
+    ASSERT_GT(samples.size(), 44100u) << "no recording of the speaker";
+    if (sound) {
+      EXPECT_GT(SoundingSamples(samples), 4410);  // more than a tenth of a second of tones
+    } else {
+      EXPECT_EQ(SoundingSamples(samples), 0);
+    }
+  }
+}
+
 // Monochrome, no sound and no mouse, asked for in one lower-case word.
 TEST_F(PlayerAtTerminal, MonochromeWithoutSoundOrMouse) {
-  StartGame({.args = {"msd"}, .term = "xterm-256color"});
+  StartGame(GameStart().Args({"msd"}).Term("xterm-256color"));
   ASSERT_TRUE(game->AnswerSetup("2", "N", "1")) << game->Screen();
   EXPECT_NE(game->Line(25).find("F2=SOUND"), std::string::npos);
   EXPECT_EQ(game->Line(24).find("F6="), std::string::npos);  // no colour samples

@@ -59,7 +59,7 @@ class TroubledDisk : public ::testing::Test {
 
 // Permissions bind only a user without root's override, so the program runs as nobody.
 TEST_F(TroubledDisk, DirectoryMadeReadOnlyDuringAGameKeepsTheOldFiles) {
-  const GameStart as_nobody{.as_nobody = true};
+  const GameStart as_nobody = GameStart().AsNobody();
   StartAndPass(as_nobody);
   ASSERT_TRUE(game->AnswerSetup("2", "N", "1")) << game->Screen();
   ASSERT_TRUE(game->TypeMove("3531")) << game->Screen();
@@ -122,7 +122,7 @@ TEST_F(TroubledDisk, UnreadableFilesCountAsMissing) {
   WriteText(scores, " 7             8             9 \r\n");
   WriteText(settings, " 2             2             5             3 \r\n");
   for (const fs::path& p : {scores, settings}) fs::permissions(p, fs::perms::none);
-  StartAndPass({.as_nobody = true});
+  StartAndPass(GameStart().AsNobody());
   ASSERT_TRUE(game->AnswerSetup("2", "N", "1")) << game->Screen();
   // Defaults: no tallies, WHITE from the keyboard, level and think time as on a first run.
   EXPECT_NE(game->Screen().find("MATCHES: TIE:     0  WHITE:   0  BLACK:   0"), std::string::npos);

@@ -35,7 +35,7 @@ class AwkwardTerminal : public ::testing::Test {
 };
 
 TEST_F(AwkwardTerminal, TooSmallAtFirstThenLargeEnough) {
-  ASSERT_TRUE(game->Start({.width = 60, .height = 20}));
+  ASSERT_TRUE(game->Start(GameStart().Size(60, 20)));
   ASSERT_TRUE(game->WaitFor("VELMORAN NEEDS A TERMINAL")) << game->Screen();
   EXPECT_TRUE(game->WaitFor("THIS ONE IS 60 X 20.")) << game->Screen();
   game->Pane().Resize(80, 25);
@@ -77,7 +77,7 @@ TEST_F(AwkwardTerminal, ResizedDuringAGameRedrawsAndPlaysOn) {
 
 // A terminal without colours: the same game in plain characters.
 TEST_F(AwkwardTerminal, WithoutColoursPlaysInPlainCharacters) {
-  ASSERT_TRUE(game->Start({.term = "vt100"}));
+  ASSERT_TRUE(game->Start(GameStart().Term("vt100")));
   ASSERT_TRUE(game->PassTitle()) << game->Screen();
   ASSERT_TRUE(game->AnswerSetup("2", "N", "1")) << game->Screen();
   EXPECT_EQ(game->BoardPicture(),

@@ -27,7 +27,7 @@ namespace {
 constexpr const char* SETTINGS = "VELMORAN.SET";
 constexpr const char* SCORES = "VELMORAN.SCR";
 constexpr const char* SAVED = "VELMORAN.TMP";
-// Deep searches would make the run slow, not more searching: the level stays this low.
+// Deeper searches would only make the runs slower: the level is kept this low.
 constexpr int HIGHEST_LEVEL = 2;
 
 // A broken invariant: thrown out of the program so the run stops where it broke.
@@ -394,7 +394,9 @@ void RunOnce(std::mt19937& rng, std::map<std::string, std::string>& files, int k
                   << Game.MoveNumber;
   }
   // An orderly exit leaves files that give back what the program held.
-  if (store.read_only) EXPECT_EQ(store.files, files) << "a write-protected disk was changed";
+  if (store.read_only) {
+    EXPECT_EQ(store.files, files) << "a write-protected disk was changed";
+  }
   if (ended && !store.read_only) {
     const GameState at_exit = Game;
     for (const auto& [name, bytes] : store.files) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system.h"
+#include "platform/virtual/virtual_platform.h"
 #include "rules/make_move.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
@@ -131,6 +133,40 @@ TEST(CaptureOfTheKing, LastsIntoEveryLevelCopiedFromIt) {
   EXPECT_EQ(Game.BoardStack[2][0][KING_ROW], 0);
   EXPECT_EQ(Game.BoardStack[2][0][KING_COL], 0);
   EXPECT_EQ(Game.BoardStack[2][0][WHITE_COUNT], 0);
+}
+
+}  // namespace
+}  // namespace velmoran
+
+namespace velmoran {
+namespace {
+
+// Taking a move back redraws the level only when asked to and the search display is on.
+TEST(RestoreLevelDisplay, RedrawsOnlyWhenAskedAndShown) {
+  VirtualPlatform vp;
+  ResetGameState();
+  vp.Install();
+  testing_support::SetUpPieces("B31 W34 B35 K77");
+  CopyLevelDown(2);
+  MakeMove(2, BLACK, 3, 1, 3, 3);
+  const TextScreen before = sys::Screen();
+  auto unchanged = [&] {
+    for (int row = 1; row <= 25; ++row)
+      if (sys::Screen().RowText(row) != before.RowText(row)) return false;
+    return true;
+  };
+  Game.SearchDisplayMode = 1;
+  RestoreLevel(0, 2, 3, 1, 3, 3);
+  EXPECT_TRUE(unchanged());
+  MakeMove(2, BLACK, 3, 1, 3, 3);
+  Game.SearchDisplayMode = 0;
+  RestoreLevel(1, 2, 3, 1, 3, 3);
+  EXPECT_TRUE(unchanged());
+  MakeMove(2, BLACK, 3, 1, 3, 3);
+  Game.SearchDisplayMode = 1;
+  RestoreLevel(1, 2, 3, 1, 3, 3);
+  EXPECT_FALSE(unchanged());
+  EXPECT_EQ(Game.BoardStack[2], Game.BoardStack[1]);
 }
 
 }  // namespace

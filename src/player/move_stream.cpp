@@ -3,7 +3,6 @@
 #include <bit>
 
 #include "rules/fast_board.h"
-#include "rules/line_moves.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
 #include "shell/game_state.h"
@@ -25,26 +24,6 @@ uint32_t Reach(uint32_t walled, int at) {
 
 bool ThroneOnBoard() {
   return IsOnBoard(Game.ThroneRow, Game.ThroneCol);
-}
-
-// BLACK pieces whose reach includes the empty throne: each has one move fewer.
-int BlackPiecesReachingThrone(const FastLevel& f) {
-  if (!ThroneOnBoard()) return 0;
-  const int tr = Game.ThroneRow;
-  const int tc = Game.ThroneCol;
-  if ((f.occupied_row[tr] >> tc & 1u) != 0) return 0;
-  const uint32_t row = Walled(f.occupied_row[tr], Game.Cols);
-  const uint32_t col = Walled(f.occupied_col[tc], Game.Rows);
-  const int left = std::bit_width(row & ((1u << tc) - 1)) - 1;
-  const int right = std::countr_zero(row & (~0u << (tc + 1)));
-  const int up = std::bit_width(col & ((1u << tr) - 1)) - 1;
-  const int down = std::countr_zero(col & (~0u << (tr + 1)));
-  int n = 0;
-  if (left >= 1) n += f.black_row[tr] >> left & 1u;
-  if (right <= Game.Cols) n += f.black_row[tr] >> right & 1u;
-  if (up >= 1) n += f.black_row[up] >> tc & 1u;
-  if (down <= Game.Rows) n += f.black_row[down] >> tc & 1u;
-  return n;
 }
 
 // The lines of `lines` (bit i for line i) as positions in an order.
@@ -82,28 +61,6 @@ bool NextPiece(MoveStream& s) {
 }
 
 }  // namespace
-
-int CountMovesQuietly(int level, int side) {
-  if (side != WHITE && side != BLACK) return 0;
-  const FastLevel& f = FastLevels[level];
-  const bool white = side == WHITE;
-  const auto& own_rows = white ? f.white_row : f.black_row;
-  const auto& own_cols = white ? f.white_col : f.black_col;
-  const int rows = Game.Rows;
-  const int cols = Game.Cols;
-  // Squares past a short line's end stop a piece like occupied ones.
-  const uint32_t past_row_end = 511u & ~((1u << cols) - 1);
-  const uint32_t past_col_end = 511u & ~((1u << rows) - 1);
-  int total = 0;
-  for (int r = 1; r <= rows; ++r) {
-    total += LineMoves((f.occupied_row[r] >> 1) | past_row_end, own_rows[r] >> 1);
-  }
-  for (int c = 1; c <= cols; ++c) {
-    total += LineMoves((f.occupied_col[c] >> 1) | past_col_end, own_cols[c] >> 1);
-  }
-  if (!white) total -= BlackPiecesReachingThrone(f);
-  return total;
-}
 
 void StartMoveStream(MoveStream& s, int level) {
   s.level = level;

@@ -30,9 +30,6 @@ struct MoveStream {
   uint32_t horizontal_left = 0;
 };
 
-// The number of legal moves of `side` on `level`, uncapped, without touching the random
-// source.
-int CountMovesQuietly(int level, int side);
 // Shuffles the four orders as GenerateMoves(level) does, for LevelSide(level).
 void StartMoveStream(MoveStream& stream, int level);
 // The next move in GenerateMoves' order; false when there is none left.

@@ -11,6 +11,7 @@
 #include "display/board_display.h"
 #include "platform/system.h"
 #include "player/evaluation.h"
+#include "player/leaf_mobility.h"
 #include "player/move_stream.h"
 #include "player/search_monitor.h"
 #include "player/search_state.h"
@@ -18,6 +19,7 @@
 #include "rules/make_move.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
+#include "rules/random_source.h"
 #include "shell/game_state.h"
 
 namespace velmoran {
@@ -31,6 +33,8 @@ constexpr int MAX_SEARCH_LEVEL = LEVELS - 3;
 
 // The moves of the node at each ply, made one at a time when the search is not shown.
 std::array<MoveStream, PLIES> Streams;
+// The line counts of a node whose replies are leaves, when the search is not shown.
+std::array<LineCounts, PLIES> LeafBases;
 
 bool DisplayOn() {
   return Game.SearchDisplayMode > 0;
@@ -38,17 +42,43 @@ bool DisplayOn() {
 
 // A leaf needs both sides' move counts for the evaluation; the lists themselves are not
 // needed, but the random source moves on as if both had been generated.
-void ScoreLeaf(int p, int level) {
+void CountLeafMoves(int p, int level) {
   const int side = Game.LevelSide[p];
   Game.Mobility[side] = static_cast<int16_t>(CountLegalMoves(level, side));
   const int16_t other_count = static_cast<int16_t>(CountLegalMoves(level, Opponent(side)));
   Game.Mobility[Opponent(side)] = other_count;
   Game.MoveCount(p) = other_count;
-  // The score is the same from either side's view, with the sign turned.
-  const int score = level == p ? EvaluateLeaf(p) : -EvaluateLeaf(level);
+}
+
+void FinishLeaf(int p, int score) {
   Search.PlyValue[p] = static_cast<int16_t>(score);
   ++Search.EvalCount;
   if (DisplayOn()) ShowEvalCount();
+}
+
+void ScoreLeaf(int p, int level) {
+  CountLeafMoves(p, level);
+  // The score is the same from either side's view, with the sign turned.
+  FinishLeaf(p, level == p ? EvaluateLeaf(p) : -EvaluateLeaf(level));
+}
+
+// The leaf after `move` made at ply p, the last ply: scored on level p, its counts taken
+// from the node's line counts.
+void ScoreLeafAfter(int p, const MoveRecord& move) {
+  if (!LeafBases[p].valid) {
+    // The node began with the search display on: it has no line counts.
+    ScoreLeaf(p + 1, p);
+    return;
+  }
+  SkipRandomDraws(8 * (static_cast<uint64_t>(Game.Rows) + static_cast<uint64_t>(Game.Cols)));
+  int white = 0;
+  int black = 0;
+  CountAfterMove(LeafBases[p], p - 1, p, move.FromRow, move.FromCol, move.ToRow, move.ToCol, white,
+                 black);
+  Game.Mobility[WHITE] = static_cast<int16_t>(std::min(white, MAX_MOVES));
+  Game.Mobility[BLACK] = static_cast<int16_t>(std::min(black, MAX_MOVES));
+  Game.MoveCount(p + 1) = Game.Mobility[Game.LevelSide[p]];
+  FinishLeaf(p + 1, -EvaluateLeaf(p));
 }
 
 // Plays record m of MoveList(p) and searches the reply, without the search display.
@@ -59,7 +89,7 @@ void TryMoveQuietly(int p, int m) {
     // The reply is a leaf, scored where it stands (nothing can have stopped the search
     // since the key poll before this move).
     Search.Ply = static_cast<int16_t>(p + 1);
-    ScoreLeaf(p + 1, p);
+    ScoreLeafAfter(p, move);
     Search.Ply = static_cast<int16_t>(p);
   } else {
     SearchNode(p + 1);
@@ -73,7 +103,14 @@ void TryMoveQuietly(int p, int m) {
 // list of more moves than it holds must be cut. MoveCount(p) is right either way.
 bool PrepareMoves(int p) {
   if (!DisplayOn()) {
-    const int count = CountMovesQuietly(p, Game.LevelSide[p]);
+    const int side = Game.LevelSide[p];
+    int count = 0;
+    if (p == Search.DepthLimit) {
+      CountLines(p, LeafBases[p]);
+      count = side == WHITE ? LeafBases[p].total[WHITE] : CountMovesQuietly(p, side);
+    } else {
+      count = CountMovesQuietly(p, side);
+    }
     if (count <= MAX_MOVES) {
       StartMoveStream(Streams[p], p);
       Game.MoveCount(p) = static_cast<int16_t>(count);
@@ -150,6 +187,7 @@ void SearchNode(int p) {
     const bool streamed = PrepareMoves(p);
     Game.Mobility[Game.LevelSide[p]] = Game.MoveCount(p);
     SearchMoves(p, streamed);
+    LeafBases[p].valid = false;
   }
   Search.Ply = static_cast<int16_t>(p - 1);
   if (DisplayOn()) ShowLevelBoard(p - 1);

@@ -76,6 +76,8 @@ bool GameTerminal::Start(const GameStart& start) {
   options.directory = game_dir_.string();
   // No sound device is needed: the tones go to a driver that drops them.
   options.environment = {"SDL_AUDIODRIVER=dummy", "HOME=" + game_dir_.string()};
+  options.environment.insert(options.environment.end(), start.environment.begin(),
+                             start.environment.end());
   session_ = std::make_unique<TmuxSession>(argv, options);
   return session_->Started();
 }

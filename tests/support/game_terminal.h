@@ -29,6 +29,31 @@ struct GameStart {
   int height = 25;
   // Runs the program as the unprivileged user "nobody", for whom file permissions hold.
   bool as_nobody = false;
+  // Extra NAME=VALUE settings, after the ones every run gets (sound into a null driver).
+  std::vector<std::string> environment;
+
+  // Builders, so that a test names only what differs: GameStart().Term("vt100").
+  GameStart& Args(std::vector<std::string> a) {
+    args = std::move(a);
+    return *this;
+  }
+  GameStart& Term(std::string t) {
+    term = std::move(t);
+    return *this;
+  }
+  GameStart& Size(int w, int h) {
+    width = w;
+    height = h;
+    return *this;
+  }
+  GameStart& AsNobody() {
+    as_nobody = true;
+    return *this;
+  }
+  GameStart& Environment(std::vector<std::string> e) {
+    environment = std::move(e);
+    return *this;
+  }
 };
 
 class GameTerminal {
@@ -40,6 +65,8 @@ class GameTerminal {
   GameTerminal& operator=(const GameTerminal&) = delete;
 
   const std::filesystem::path& Directory() const { return game_dir_; }
+  // A directory outside the game's for the test's own files (removed with the object).
+  const std::filesystem::path& NotesDirectory() const { return shell_dir_; }
 
   // Starts the program (after a previous run has ended); false when tmux would not start.
   bool Start(const GameStart& start = {});
