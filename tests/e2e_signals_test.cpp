@@ -89,6 +89,32 @@ TEST_P(OutsideQuit, BeforeTheGameEndsAtOnceWithoutASavedGame) {
   EXPECT_EQ(game->FileText("VELMORAN.SCR"), " 0             0             0 \r\n");
 }
 
+// A resumed game is not running yet while its questions are asked: ending then leaves
+// the saved game as it was, and the start after resumes it once more.
+TEST_P(OutsideQuit, DuringTheQuestionsOfAResumedGameKeepsItSaved) {
+  StartAndPass();
+  ASSERT_TRUE(game->AnswerSetup("2", "N", "1")) << game->Screen();
+  ASSERT_TRUE(game->TypeMove("3531")) << game->Screen();
+  ASSERT_TRUE(game->WaitFor("ROUND:    2  MOVE:    3  PLAYER: WHITE")) << game->Screen();
+  ASSERT_TRUE(game->Answer("F1=QUIT", {"F1"}, "QUIT?")) << game->Screen();
+  game->Pane().SendKeys({"y"});
+  ASSERT_EQ(game->ExitStatus(), 0) << game->Screen();
+  const std::string saved = game->FileText("VELMORAN.TMP");
+  ASSERT_FALSE(saved.empty());
+
+  StartAndPass();
+  ASSERT_TRUE(game->WaitFor(HOME_PROMPT));
+  End(GetParam());
+  EXPECT_EQ(game->ExitStatus(), 0) << game->Screen();
+  EXPECT_TRUE(game->TerminalRestored());
+  EXPECT_EQ(game->FileText("VELMORAN.TMP"), saved);
+
+  StartAndPass();
+  ASSERT_TRUE(game->Answer(HOME_PROMPT, {"2"}, LEVEL_PROMPT)) << game->Screen();
+  ASSERT_TRUE(game->Answer(LEVEL_PROMPT, {"1"}, "YOUR MOVE?")) << game->Screen();
+  EXPECT_NE(game->Line(1).find("ROUND:    2  MOVE:    3  PLAYER: WHITE"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Endings, OutsideQuit,
                          ::testing::Values(Ending{"hangup", SIGHUP, nullptr},
                                            Ending{"terminate", SIGTERM, nullptr},
@@ -120,8 +146,12 @@ TEST(OutsideQuitTwice, LeavesOnlyWholeFiles) {
     EXPECT_EQ(lines(saved), 27);
     EXPECT_EQ(saved.substr(saved.size() - 2), "\r\n");
   }
-  if (game.HasFile("VELMORAN.SCR")) EXPECT_EQ(lines(game.FileText("VELMORAN.SCR")), 1);
-  if (game.HasFile("VELMORAN.SET")) EXPECT_EQ(lines(game.FileText("VELMORAN.SET")), 2);
+  if (game.HasFile("VELMORAN.SCR")) {
+    EXPECT_EQ(lines(game.FileText("VELMORAN.SCR")), 1);
+  }
+  if (game.HasFile("VELMORAN.SET")) {
+    EXPECT_EQ(lines(game.FileText("VELMORAN.SET")), 2);
+  }
 }
 
 }  // namespace

@@ -562,6 +562,69 @@ TEST_F(WholeProgram, ADeclinedDrawEndsOnTheDeclinersTurnAtTheDeadline) {
   EXPECT_EQ(Files()[SCORES], " 1             0             0 \r\n");
 }
 
+// The countdown decides only games still running: a resignation at the deadline is a loss.
+TEST_F(WholeProgram, AResignationAtTheDrawDeadlineLosesTheGame) {
+  Files()[SAVED] = SavedOpening([](GameState& g) {
+    g.MoveNumber = 15;
+    g.RoundNumber = 8;
+    g.DrawCountdown = -1;
+    g.DrawCountdownSide = 1;
+    g.DrawDeadline = 8;
+    g.DrawPieceCounts = {0, 9, 16};
+  });
+  ResetGameState();
+  PressToBegin();
+  AnswerHomeRow();
+  AnswerLevel();
+  Terminal().WhenText("YOUR MOVE? ", VT::Keys("R"));
+  // Answers after the question's tones, which AskYesNo's flush would otherwise eat.
+  Terminal().WhenText("RESIGN (Y/N)? ", VT::Keys("Y"), 0.5);
+  Terminal().WhenText("ARE YOU SURE (Y/N)? ", VT::Keys("Y"));
+  Terminal().StopWhenText("PRESS ANY KEY FOR NEXT GAME");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(Shows(Terminal().Shown(), "BLACK WINS GAME NUMBER 1 IN 8 ROUNDS (TIME:"));
+  EXPECT_EQ(Files()[SCORES], " 0             0             1 \r\n");
+}
+
+// The saved game carries no positions of its history, so right after a resume nothing
+// counts as repeated: a computer far ahead still refuses a draw.
+TEST_F(WholeProgram, AResumedGameSeesNoRepetitionBeforeItsFirstMove) {
+  Files()[SAVED] = SavedOpening([](GameState& g) {
+    g.MoveNumber = 15;
+    g.RoundNumber = 8;
+    g.HistorySlot() = 4;
+    // Four of WHITE's men gone: BLACK stands far ahead.
+    for (auto [r, c] : {std::pair{3, 5}, {7, 5}, {5, 3}, {5, 7}}) g.GameBoard[r][c] = EMPTY;
+    g.GameBoard[0][WHITE_COUNT] = 5;
+  });
+  ResetGameState();
+  PressToBegin();
+  AnswerHomeRow();
+  AnswerLevel();
+  Terminal().WhenText("YOUR MOVE? ", VT::Keys("D"));
+  Terminal().WhenText("OFFER A DRAW (Y/N)? ", VT::Keys("Y"));
+  Terminal().StopWhen(
+      [](const TextScreen& s) { return Shows(s, "I REFUSE") || Shows(s, "I ACCEPT"); });
+  EXPECT_EQ(Run(), -1);
+  EXPECT_GE(Game.SideScore[2] - Game.SideScore[1], 150) << "BLACK, the computer, leads";
+  EXPECT_TRUE(Shows(Terminal().Shown(), "I REFUSE"));
+}
+
+// A quit asked for while a dialog was open, whose answer then ends the game: the game is
+// over, so it is counted and not saved for the next start.
+TEST_F(WholeProgram, AQuitDuringAResignationThatEndsTheGameKeepsNoSavedGame) {
+  AnswerAllQuestions();
+  Terminal().WhenText("YOUR MOVE? ", VT::Keys("R"));
+  Terminal().WhenText("RESIGN (Y/N)? ", {VT::Key(F1)}, 0.5);
+  Terminal().WhenText("QUIT?  ", VT::Keys("Y"));
+  Terminal().Then(VT::Keys("Y"), 0.5);
+  Terminal().WhenText("ARE YOU SURE (Y/N)? ", VT::Keys("Y"));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Terminal().ScriptDone());
+  EXPECT_FALSE(Files().count(SAVED));
+  EXPECT_EQ(Files()[SCORES], " 0             0             1 \r\n");
+}
+
 TEST_F(WholeProgram, MonochromeAndSilentFromTheCommandLine) {
   AnswerAllQuestions();
   Terminal().When(

@@ -27,7 +27,7 @@ namespace {
 constexpr const char* SETTINGS = "VELMORAN.SET";
 constexpr const char* SCORES = "VELMORAN.SCR";
 constexpr const char* SAVED = "VELMORAN.TMP";
-// Deep searches would make the run slow, not more searching: the level stays this low.
+// Deeper searches would only make the runs slower: the level is kept this low.
 constexpr int HIGHEST_LEVEL = 2;
 
 // A broken invariant: thrown out of the program so the run stops where it broke.

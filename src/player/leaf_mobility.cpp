@@ -20,12 +20,12 @@ uint32_t PastEnd(int length) {
   return 511u & ~((1u << length) - 1);
 }
 
-int RowMoves(const FastLevel& f, int r, bool white) {
+[[gnu::always_inline]] inline int RowMoves(const FastLevel& f, int r, bool white) {
   const auto& own = white ? f.white_row : f.black_row;
   return LineMoves((f.occupied_row[r] >> 1) | PastEnd(Game.Cols), own[r] >> 1);
 }
 
-int ColMoves(const FastLevel& f, int c, bool white) {
+[[gnu::always_inline]] inline int ColMoves(const FastLevel& f, int c, bool white) {
   const auto& own = white ? f.white_col : f.black_col;
   return LineMoves((f.occupied_col[c] >> 1) | PastEnd(Game.Rows), own[c] >> 1);
 }

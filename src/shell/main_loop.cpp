@@ -195,7 +195,8 @@ void TurnLoop() {
       ++g.MoveNumber;
       if (g.SideToMove == g.FirstSide) ++g.RoundNumber;
     }
-    if (g.QuitRequested) ExitProgram();
+    // A game that ended in the turn the quit was asked for is finished first (Game end).
+    if (g.QuitRequested && !g.GameOver) ExitProgram();
     ShowTurnHeader();
     ShowKingOption();
     ShowSidePanel();
@@ -218,8 +219,9 @@ void TurnLoop() {
         return;
       }
     }
-    // A resignation or an accepted draw is noticed at the next pass, after its header.
-    if (DrawCountdownEnds()) return;
+    // A resignation or an accepted draw is noticed at the next pass, after its header; the
+    // countdown decides only a game still running, so a resignation stays a loss.
+    if (!g.GameOver && DrawCountdownEnds()) return;
     g.SideToMove = static_cast<int16_t>(3 - side);
   }
 }
@@ -250,6 +252,9 @@ void GameEnd() {
   DeleteSavedGame();
   sys::SetCommandKey(F5, sys::KeyState::Enabled);
   sys::SetCommandKey(F1, sys::KeyState::Enabled);
+  // F1 is off since the game ended, so a request here came in its last turn: the result is
+  // counted and the finished game is not saved for the next start.
+  if (g.QuitRequested) ExitProgram();
 
   const std::string next = "PRESS ANY KEY FOR NEXT GAME";
   ClearRow(21);

@@ -110,6 +110,20 @@ void WalkBoardLines(SavedGameWalk& w, GameState& g) {
   }
 }
 
+// The file keeps only the header cell of each history slot, not its position. Left as
+// they were (zeros at start-up) the slots would all look alike, and the first repetition
+// check after a resume would find a repeat that never happened: a draw countdown would end
+// the game, and a computer would accept any draw. Each slot gets a piece count no position
+// has, a different one for each slot, until a real position is recorded there.
+void ForgetUncarriedPositions(GameState& g) {
+  for (int slot = 1; slot <= 10; ++slot) {
+    const int16_t header = g.History[slot][0][0];
+    g.History[slot] = Position{};
+    g.History[slot][0][0] = header;
+    g.History[slot][0][WHITE_COUNT] = static_cast<int16_t>(-slot);
+  }
+}
+
 // Lines 15 to 27: the history, the scores and the draw countdown.
 void WalkHistoryAndDrawLines(SavedGameWalk& w, GameState& g) {
   w.Int(g.HistorySlot());
@@ -121,6 +135,7 @@ void WalkHistoryAndDrawLines(SavedGameWalk& w, GameState& g) {
     w.Int(g.History[slot][0][0]);
     w.EndLine();
   }
+  if (w.reading() && !w.failed()) ForgetUncarriedPositions(g);
   w.Int(g.SideScore[1], Separator::Semicolon);
   w.Int(g.SideScore[2], Separator::Semicolon);
   w.EndLine();
