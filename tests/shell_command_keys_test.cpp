@@ -12,24 +12,23 @@
 #include "shell/quit_dialog.h"
 #include "shell/settings_file.h"
 #include "shell/status_rows.h"
+#include "support/virtual_fixture.h"
 
 namespace velmoran {
 namespace {
 
 using VT = VirtualTerminal;
 
-class CommandKeys : public ::testing::Test {
+class CommandKeys : public testing::OnVirtualPlatform {
  protected:
   void SetUp() override {
-    ResetGameState();
-    vp.Install();
+    OnVirtualPlatform::SetUp();
     SeedRandom(11);
     InitPalette();
     LoadSettings();
     DrawFrame();
   }
   std::string Row(int row) const { return sys::Screen().RowText(row); }
-  VirtualPlatform vp;
 };
 
 TEST_F(CommandKeys, PlayerColoursCycleSkippingTheOtherSide) {
