@@ -56,11 +56,18 @@ void QuitFromOutside() {
   if (!Game.ClockRunning) ExitProgram();
 }
 
+// Before the files are loaded there is nothing to save, and saving would write defaults
+// over the player's files: a signal then ends the program at once.
+void QuitDuringStartUp() {
+  sys::EndProgram(0);
+}
+
 void StartUp(std::string_view command_line) {
   TextScreen& s = sys::Screen();
   s.SetColour(7, 0);
   s.SetBorder(0);
   sys::EnableClockEvent(false);
+  sys::BindQuitEvent(QuitDuringStartUp);
   SeedRandom(static_cast<uint64_t>(std::llround(sys::TimeOfDay() * sys::TICKS_PER_SECOND)));
   GameState& g = Game;
   g.SearchDisplayMode = 0;
