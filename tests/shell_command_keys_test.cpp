@@ -233,6 +233,20 @@ TEST_F(QuitDialog, EveryOtherKeyIsNo) {
   }
 }
 
+// F3 and F4 leave the cursor after their label on row 24; the answer still goes inside
+// the window, which then takes it away with itself.
+TEST_F(QuitDialog, TheAnswerStaysInTheWindowAfterAPlayerSwitch) {
+  InstallCommandKeys();
+  sys::SetCommandKey(3, sys::KeyState::Enabled);
+  const ScreenCell after_labels = sys::Screen().CellAt(24, 80);
+  vp.terminal.WhenText("QUIT?  ", {VT::Key(FunctionKey(3)), VT::Key("n")});
+  RunQuitDialog();
+  EXPECT_EQ(Game.PlayerType[1], 2);
+  EXPECT_EQ(Row(24).substr(54, 25), "F3:WHITE=CMP F4:BLACK=CMP");
+  EXPECT_EQ(sys::Screen().CellAt(24, 80), after_labels);
+  ExpectWindowRestored();
+}
+
 TEST_F(QuitDialog, CtrlDAnswersNoAndStepsTheSearchDisplay) {
   for (int expected : {1, 2, 0, 1}) {
     Answer(std::string(1, KEY_CTRL_D));
