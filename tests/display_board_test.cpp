@@ -8,6 +8,7 @@
 #include "shell/game_state.h"
 #include "support/display_setup.h"
 #include "support/screen_assertions.h"
+#include "support/virtual_fixture.h"
 
 namespace velmoran {
 namespace {
@@ -16,15 +17,12 @@ using testing::CellsInColours;
 using testing::CellText;
 using testing::CellUtf8;
 
-class BoardDisplay : public ::testing::Test {
+class BoardDisplay : public testing::OnColourDisplay {
  protected:
   void SetUp() override {
-    ResetGameState();
-    vp.Install();
-    testing::UseDisplay(true);
+    OnColourDisplay::SetUp();
     NewGamePosition();
   }
-  VirtualPlatform vp;
 };
 
 const std::string kSmallSquares = "\xFE\xFE\xFE";

@@ -9,6 +9,7 @@
 #include "shell/main_loop.h"
 #include "support/fresh_game.h"
 #include "support/screen_assertions.h"
+#include "support/virtual_fixture.h"
 
 namespace velmoran {
 namespace {
@@ -24,11 +25,10 @@ void RunUntilStopped() {
   }
 }
 
-class GameScenario : public ::testing::Test {
+class GameScenario : public testing::OnVirtualPlatform {
  protected:
   void SetUp() override {
-    ResetGameState();
-    vp.Install();
+    OnVirtualPlatform::SetUp();
     SeedRandom(3);
     vp.terminal.SetTimeLimit(600);
     vp.terminal.WhenText("PRESS SPACE BAR", VT::Keys(" "));
@@ -45,7 +45,6 @@ class GameScenario : public ::testing::Test {
              Shows(shown, white_line, 29, "YOUR MOVE? " + std::string(41, ' '));
     });
   }
-  VirtualPlatform vp;
 };
 
 TEST_F(GameScenario, TypedMoveThenTheComputerReplies) {

@@ -7,6 +7,7 @@
 #include "shell/game_state.h"
 #include "support/display_setup.h"
 #include "support/screen_assertions.h"
+#include "support/virtual_fixture.h"
 
 namespace velmoran {
 namespace {
@@ -14,15 +15,7 @@ namespace {
 using testing::CellsInColours;
 using testing::CellText;
 
-class SideMessages : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetGameState();
-    vp.Install();
-    testing::UseDisplay(true);
-  }
-  VirtualPlatform vp;
-};
+class SideMessages : public testing::OnColourDisplay {};
 
 struct StyleCase {
   int side;

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -115,6 +116,24 @@ TEST_P(OutsideQuit, DuringTheQuestionsOfAResumedGameKeepsItSaved) {
   EXPECT_NE(game->Line(1).find("ROUND:    2  MOVE:    3  PLAYER: WHITE"), std::string::npos);
 }
 
+// At the title screen nothing has been loaded yet: the program ends at once and leaves
+// the files it found as they were.
+TEST_P(OutsideQuit, AtTheTitleScreenEndsAtOnceAndTouchesNoFile) {
+  const std::string scores = " 4             5             6 \r\n";
+  {
+    std::ofstream out(game->Directory() / "VELMORAN.SCR", std::ios::binary);
+    out << scores;
+  }
+  ASSERT_TRUE(game->Start());
+  ASSERT_TRUE(game->WaitFor("PRESS SPACE BAR TO BEGIN-")) << game->Screen();
+  End(GetParam());
+  EXPECT_EQ(game->ExitStatus(5), 0) << game->Screen();
+  EXPECT_TRUE(game->TerminalRestored());
+  EXPECT_EQ(game->FileText("VELMORAN.SCR"), scores);
+  EXPECT_FALSE(game->HasFile("VELMORAN.SET"));
+  EXPECT_FALSE(game->HasFile("VELMORAN.TMP"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Endings, OutsideQuit,
                          ::testing::Values(Ending{"hangup", SIGHUP, nullptr},
                                            Ending{"terminate", SIGTERM, nullptr},
@@ -152,6 +171,53 @@ TEST(OutsideQuitTwice, LeavesOnlyWholeFiles) {
   if (game.HasFile("VELMORAN.SET")) {
     EXPECT_EQ(lines(game.FileText("VELMORAN.SET")), 2);
   }
+}
+
+// Whether a process ends within `seconds`.
+bool Ends(int pid, double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < until) {
+    if (kill(pid, 0) != 0) return true;
+    // Ended but not yet reaped by whoever inherited it.
+    const std::string stat = testing::ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z') {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// The window closed for real: the terminal is gone, not only signalled. The program does
+// not linger, at the title screen or in a game, and the game is there at the next start.
+TEST(WindowClosed, TheProgramEndsAndTheGameIsKept) {
+  if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  GameTerminal game;
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(game.WaitFor("PRESS SPACE BAR TO BEGIN-"));
+  int pid = game.GamePid();
+  ASSERT_GT(pid, 0);
+  game.CloseWindow();
+  EXPECT_TRUE(Ends(pid, 5)) << "the program stayed at the title screen";
+
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(game.PassTitle());
+  ASSERT_TRUE(game.AnswerSetup("2", "N", "1")) << game.Screen();
+  ASSERT_TRUE(game.TypeMove("3531")) << game.Screen();
+  ASSERT_TRUE(game.WaitFor("ROUND:    2  MOVE:    3  PLAYER: WHITE")) << game.Screen();
+  ASSERT_TRUE(game.WaitFor("YOUR MOVE?"));
+  pid = game.GamePid();
+  ASSERT_GT(pid, 0);
+  game.CloseWindow();
+  EXPECT_TRUE(Ends(pid, 10)) << "the program stayed in the game";
+  EXPECT_TRUE(game.HasFile("VELMORAN.TMP"));
+
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(game.PassTitle());
+  ASSERT_TRUE(game.Answer(HOME_PROMPT, {"2"}, LEVEL_PROMPT)) << game.Screen();
+  ASSERT_TRUE(game.Answer(LEVEL_PROMPT, {"1"}, "YOUR MOVE?")) << game.Screen();
+  EXPECT_NE(game.Line(1).find("ROUND:    2  MOVE:    3  PLAYER: WHITE"), std::string::npos);
 }
 
 }  // namespace

@@ -83,12 +83,18 @@ TEST_F(AwkwardTerminal, WithoutColoursPlaysInPlainCharacters) {
   EXPECT_EQ(game->BoardPicture(),
             "...mmm...\n....m....\n....m....\nm...m...m\nmmmmkmmmm\n"
             "m...m...m\n....m....\n....m....\n...mmm...\n");
-  for (const StyledLine& line : game->Cells()) {
+  const std::vector<StyledLine> cells = game->Cells();
+  for (const StyledLine& line : cells) {
     for (const StyledCell& cell : line) {
       EXPECT_EQ(cell.fg, -1);
       EXPECT_EQ(cell.bg, -1);
     }
   }
+  // Such a terminal counts as a monochrome display, so the sides still look different:
+  // WHITE's men bright (line 8, column 50), BLACK's plain (line 4, column 45).
+  ASSERT_GE(cells.size(), 8u);
+  EXPECT_TRUE(cells[7][49].bold) << game->Screen();
+  EXPECT_FALSE(cells[3][44].bold) << game->Screen();
   ASSERT_TRUE(game->TypeMove("3531")) << game->Screen();
   EXPECT_TRUE(game->WaitFor(HEADER_AFTER_ONE_ROUND)) << game->Screen();
   Quit("M-1");

@@ -24,10 +24,8 @@ const std::string kPrompt = "YOUR MOVE? ";
 // them.
 constexpr double kAfterTones = 0.5;
 
-class GameDialogs : public ::testing::Test {
+class GameDialogs : public testing::InFreshGame {
  protected:
-  void SetUp() override { testing::StartFreshGame(vp); }
-
   // Watches for `text` on a message line; true once it was presented there.
   void Watch(int line, const std::string& text, bool& seen) {
     vp.terminal.When(
@@ -45,7 +43,6 @@ class GameDialogs : public ::testing::Test {
   }
 
   bool moved = false;
-  VirtualPlatform vp;
 };
 
 TEST_F(GameDialogs, ComputerAheadBy149Accepts) {

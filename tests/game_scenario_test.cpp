@@ -73,6 +73,14 @@ class WholeProgram : public ::testing::Test {
   void AnswerLevel(const std::string& answer = "1") {
     Terminal().WhenText("DIFFICULTY LEVEL (", VT::Keys(answer));
   }
+  // Starts from a saved game: the home row and the level are asked, the king is not.
+  void ResumeFrom(const std::string& saved) {
+    Files()[SAVED] = saved;
+    ResetGameState();
+    PressToBegin();
+    AnswerHomeRow();
+    AnswerLevel();
+  }
   void AnswerAllQuestions() {
     PressToBegin();
     AnswerHomeRow();
@@ -205,11 +213,7 @@ TEST_F(WholeProgram, QuitInMidGameThenTheNextStartResumesIt) {
 }
 
 TEST_F(WholeProgram, AResumedGameEndsAsGameNumberOneWithItsRoundsAndTime) {
-  Files()[SAVED] = KingAboutToEscape();
-  ResetGameState();
-  PressToBegin();
-  AnswerHomeRow();
-  AnswerLevel();
+  ResumeFrom(KingAboutToEscape());
   Terminal().WhenText("YOUR MOVE? ", VT::Keys("2221"));
   Terminal().StopWhenText("PRESS ANY KEY FOR NEXT GAME");
   EXPECT_EQ(Run(), -1);
@@ -228,11 +232,7 @@ TEST_F(WholeProgram, AResumedGameEndsAsGameNumberOneWithItsRoundsAndTime) {
 }
 
 TEST_F(WholeProgram, QuittingAtTheNextGamePromptEndsAtOnceWithoutASavedGame) {
-  Files()[SAVED] = KingAboutToEscape();
-  ResetGameState();
-  PressToBegin();
-  AnswerHomeRow();
-  AnswerLevel();
+  ResumeFrom(KingAboutToEscape());
   Terminal().WhenText("YOUR MOVE? ", VT::Keys("2221"));
   double quit_at = 0;
   Terminal().When(
@@ -294,11 +294,7 @@ TEST_F(WholeProgram, WhenNeitherSideCanMoveTheGameIsDrawnAtOnce) {
   g.GameBoard[0][KING_ROW] = 2;
   g.GameBoard[0][KING_COL] = 2;
   g.MoveNumber = g.RoundNumber = 1;
-  Files()[SAVED] = WriteSavedGameText();
-  ResetGameState();
-  PressToBegin();
-  AnswerHomeRow();
-  AnswerLevel();
+  ResumeFrom(WriteSavedGameText());
   Terminal().StopWhenText("PRESS ANY KEY FOR NEXT GAME");
   EXPECT_EQ(Run(), -1);
   EXPECT_TRUE(Shows(Terminal().Shown(), "DRAW IN GAME NUMBER 1 IN 1 ROUND (TIME:"));
@@ -308,11 +304,7 @@ TEST_F(WholeProgram, WhenNeitherSideCanMoveTheGameIsDrawnAtOnce) {
 
 TEST_F(WholeProgram, TwoComputersPlayGameAfterGameAskingOnlyBeforeTheFirst) {
   Files()[SETTINGS] = " 2 2 .1 1\r\n 3 4 2 0\r\n";
-  Files()[SAVED] = KingAboutToEscape();
-  ResetGameState();
-  PressToBegin();
-  AnswerHomeRow();
-  AnswerLevel();
+  ResumeFrom(KingAboutToEscape());
   // WHITE's computer takes the way out; the next game follows a minute later by itself.
   double result_at = 0;
   Terminal().When(
@@ -510,7 +502,7 @@ std::string SavedOpening(Edit edit) {
 }
 
 TEST_F(WholeProgram, ASideWithoutAMovePassesSilently) {
-  Files()[SAVED] = SavedOpening([](GameState& g) {
+  ResumeFrom(SavedOpening([](GameState& g) {
     g.Rows = g.Cols = 5;
     g.ThroneRow = g.ThroneCol = 3;
     g.GameBoard = Position{};
@@ -519,11 +511,7 @@ TEST_F(WholeProgram, ASideWithoutAMovePassesSilently) {
     g.GameBoard[3][3] = WHITE_KING;
     for (auto [r, c] : {std::pair{2, 3}, {3, 2}, {3, 4}, {4, 3}}) g.GameBoard[r][c] = BLOCKED;
     g.GameBoard[4][5] = WHITE_MAN;
-  });
-  ResetGameState();
-  PressToBegin();
-  AnswerHomeRow();
-  AnswerLevel();
+  }));
   Terminal().WhenText("YOUR MOVE? ", VT::Keys("4555"));
   Terminal().When(
       [](const TextScreen& s) {
@@ -541,18 +529,14 @@ TEST_F(WholeProgram, ASideWithoutAMovePassesSilently) {
 }
 
 TEST_F(WholeProgram, ADeclinedDrawEndsOnTheDeclinersTurnAtTheDeadline) {
-  Files()[SAVED] = SavedOpening([](GameState& g) {
+  ResumeFrom(SavedOpening([](GameState& g) {
     g.MoveNumber = 15;
     g.RoundNumber = 8;
     g.DrawCountdown = -1;
     g.DrawCountdownSide = 2;
     g.DrawDeadline = 8;
     g.DrawPieceCounts = {0, 9, 16};
-  });
-  ResetGameState();
-  PressToBegin();
-  AnswerHomeRow();
-  AnswerLevel();
+  }));
   // WHITE's own turn at the deadline does not end it; BLACK's, the decliner's, does.
   Terminal().WhenText("YOUR MOVE? ", VT::Keys("3531"));
   Terminal().StopWhenText("PRESS ANY KEY FOR NEXT GAME");
@@ -564,18 +548,14 @@ TEST_F(WholeProgram, ADeclinedDrawEndsOnTheDeclinersTurnAtTheDeadline) {
 
 // The countdown decides only games still running: a resignation at the deadline is a loss.
 TEST_F(WholeProgram, AResignationAtTheDrawDeadlineLosesTheGame) {
-  Files()[SAVED] = SavedOpening([](GameState& g) {
+  ResumeFrom(SavedOpening([](GameState& g) {
     g.MoveNumber = 15;
     g.RoundNumber = 8;
     g.DrawCountdown = -1;
     g.DrawCountdownSide = 1;
     g.DrawDeadline = 8;
     g.DrawPieceCounts = {0, 9, 16};
-  });
-  ResetGameState();
-  PressToBegin();
-  AnswerHomeRow();
-  AnswerLevel();
+  }));
   Terminal().WhenText("YOUR MOVE? ", VT::Keys("R"));
   // Answers after the question's tones, which AskYesNo's flush would otherwise eat.
   Terminal().WhenText("RESIGN (Y/N)? ", VT::Keys("Y"), 0.5);
@@ -589,18 +569,14 @@ TEST_F(WholeProgram, AResignationAtTheDrawDeadlineLosesTheGame) {
 // The saved game carries no positions of its history, so right after a resume nothing
 // counts as repeated: a computer far ahead still refuses a draw.
 TEST_F(WholeProgram, AResumedGameSeesNoRepetitionBeforeItsFirstMove) {
-  Files()[SAVED] = SavedOpening([](GameState& g) {
+  ResumeFrom(SavedOpening([](GameState& g) {
     g.MoveNumber = 15;
     g.RoundNumber = 8;
     g.HistorySlot() = 4;
     // Four of WHITE's men gone: BLACK stands far ahead.
     for (auto [r, c] : {std::pair{3, 5}, {7, 5}, {5, 3}, {5, 7}}) g.GameBoard[r][c] = EMPTY;
     g.GameBoard[0][WHITE_COUNT] = 5;
-  });
-  ResetGameState();
-  PressToBegin();
-  AnswerHomeRow();
-  AnswerLevel();
+  }));
   Terminal().WhenText("YOUR MOVE? ", VT::Keys("D"));
   Terminal().WhenText("OFFER A DRAW (Y/N)? ", VT::Keys("Y"));
   Terminal().StopWhen(

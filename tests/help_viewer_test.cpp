@@ -14,6 +14,7 @@
 #include "rules/random_source.h"
 #include "shell/game_state.h"
 #include "shell/palette.h"
+#include "support/virtual_fixture.h"
 
 namespace velmoran {
 namespace {
@@ -30,11 +31,10 @@ std::string Padded(const std::string& s) {
   return s + std::string(80 - s.size(), ' ');
 }
 
-class InstructionsViewer : public ::testing::Test {
+class InstructionsViewer : public testing::OnVirtualPlatform {
  protected:
   void SetUp() override {
-    ResetGameState();
-    vp.Install();
+    OnVirtualPlatform::SetUp();
     SeedRandom(7);
     InitPalette();
     // Something to put back: every cell different from its neighbours.
@@ -78,7 +78,6 @@ class InstructionsViewer : public ::testing::Test {
 
   std::vector<double> Tones() const { return vp.speaker.Frequencies(); }
 
-  VirtualPlatform vp;
   TextScreen before;
   std::vector<std::pair<std::string, std::string>> pages;  // rows 2 and 21 of each page
 };

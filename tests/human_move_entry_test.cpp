@@ -22,10 +22,8 @@ using VT = VirtualTerminal;
 
 const std::string kPrompt = "YOUR MOVE? ";
 
-class HumanMoveEntry : public ::testing::Test {
+class HumanMoveEntry : public testing::InFreshGame {
  protected:
-  void SetUp() override { testing::StartFreshGame(vp); }
-
   // Records whether the message line at `line` ever showed `text` after the
   // prompt, in the prompt's and the echo's colours.
   void ExpectEcho(int line, const std::string& echo, bool& seen, int prompt_fg = 11) {
@@ -47,7 +45,6 @@ class HumanMoveEntry : public ::testing::Test {
     }
   }
   bool moved = false;
-  VirtualPlatform vp;
 };
 
 TEST_F(HumanMoveEntry, TypedSquaresAreEchoedAndPlayed) {

@@ -7,21 +7,14 @@
 #include "shell/game_state.h"
 #include "support/display_setup.h"
 #include "support/screen_assertions.h"
+#include "support/virtual_fixture.h"
 
 namespace velmoran {
 namespace {
 
 using VT = VirtualTerminal;
 
-class MouseModule : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetGameState();
-    vp.Install();
-    testing::UseDisplay(true);
-  }
-  VirtualPlatform vp;
-};
+class MouseModule : public testing::OnColourDisplay {};
 
 InputEvent PressAtPixel(int x, int y) {
   InputEvent event;

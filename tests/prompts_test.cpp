@@ -9,27 +9,22 @@
 #include "platform/virtual/virtual_platform.h"
 #include "shell/game_state.h"
 #include "support/display_setup.h"
+#include "support/fresh_game.h"
 #include "support/screen_assertions.h"
+#include "support/virtual_fixture.h"
 
 namespace velmoran {
 namespace {
 
 using testing::CellsInColours;
 using testing::CellText;
+using testing::Join;
 using VT = VirtualTerminal;
 
-std::vector<InputEvent> Join(std::vector<std::vector<InputEvent>> parts) {
-  std::vector<InputEvent> all;
-  for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
-class Prompts : public ::testing::Test {
+class Prompts : public testing::OnColourDisplay {
  protected:
   void SetUp() override {
-    ResetGameState();
-    vp.Install();
-    testing::UseDisplay(true);
+    OnColourDisplay::SetUp();
     MouseInit();
     Game.SideToMove = BLACK;
   }
@@ -38,7 +33,6 @@ class Prompts : public ::testing::Test {
     sys::Screen().Locate(row, col);
     sys::Screen().Print(text);
   }
-  VirtualPlatform vp;
 };
 
 TEST_F(Prompts, LowerCaseYAnswersAfterIgnoredKeys) {

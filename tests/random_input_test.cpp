@@ -175,6 +175,7 @@ class RandomTerminal : public TerminalDevice {
   }
 
   int MouseButtonCount() override { return 2; }
+  bool IsMonochrome() override { return false; }
 
   int keys_sent = 0;
   int clicks_sent = 0;

@@ -8,6 +8,7 @@
 
 #include "platform/virtual/virtual_platform.h"
 #include "shell/game_state.h"
+#include "support/virtual_fixture.h"
 
 namespace velmoran {
 namespace {
@@ -87,14 +88,7 @@ std::string WithLine(const std::string& text, int n, const std::string& line) {
   return out;
 }
 
-class SavedGame : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetGameState();
-    vp.Install();
-  }
-  VirtualPlatform vp;
-};
+class SavedGame : public testing::OnVirtualPlatform {};
 
 TEST_F(SavedGame, BoardRowFiveOfTheOpeningIsWrittenAsShown) {
   PutOpeningPosition();

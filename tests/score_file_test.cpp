@@ -8,15 +8,15 @@
 #include "platform/virtual/virtual_platform.h"
 #include "shell/game_state.h"
 #include "shell/palette.h"
+#include "support/virtual_fixture.h"
 
 namespace velmoran {
 namespace {
 
-class ScoreFile : public ::testing::Test {
+class ScoreFile : public testing::OnVirtualPlatform {
  protected:
   void SetUp() override {
-    ResetGameState();
-    vp.Install();
+    OnVirtualPlatform::SetUp();
     InitPalette();
   }
   void Load(const std::string& text) {
@@ -24,7 +24,6 @@ class ScoreFile : public ::testing::Test {
     vp.files.files["VELMORAN.SCR"] = text;
     LoadScores();
   }
-  VirtualPlatform vp;
 };
 
 TEST_F(ScoreFile, TiesTwoWhiteFiveBlackTenAreTheThirtyFourBytes) {

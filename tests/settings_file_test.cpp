@@ -7,15 +7,15 @@
 #include "platform/virtual/virtual_platform.h"
 #include "shell/game_state.h"
 #include "shell/palette.h"
+#include "support/virtual_fixture.h"
 
 namespace velmoran {
 namespace {
 
-class SettingsFile : public ::testing::Test {
+class SettingsFile : public testing::OnVirtualPlatform {
  protected:
   void SetUp() override {
-    ResetGameState();
-    vp.Install();
+    OnVirtualPlatform::SetUp();
     Start(true);
   }
   void Start(bool colour) {
@@ -26,7 +26,6 @@ class SettingsFile : public ::testing::Test {
     vp.files.files["VELMORAN.SET"] = text;
     LoadSettings();
   }
-  VirtualPlatform vp;
 };
 
 TEST_F(SettingsFile, DefaultsAfterAFirstGameAtLevelOneAreTheNinetyFourBytes) {

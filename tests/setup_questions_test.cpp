@@ -8,6 +8,7 @@
 #include "shell/game_state.h"
 #include "support/display_setup.h"
 #include "support/screen_assertions.h"
+#include "support/virtual_fixture.h"
 
 namespace velmoran {
 namespace {
@@ -28,15 +29,12 @@ size_t TonesOf(const VirtualSpeaker& speaker, double hz) {
   return n;
 }
 
-class SetupQuestions : public ::testing::Test {
+class SetupQuestions : public testing::OnColourDisplay {
  protected:
   void SetUp() override {
-    ResetGameState();
-    vp.Install();
-    testing::UseDisplay(true);
+    OnColourDisplay::SetUp();
     MouseInit();
   }
-  VirtualPlatform vp;
 };
 
 const std::string kHomeRow = "WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ";

@@ -12,24 +12,23 @@
 #include "shell/quit_dialog.h"
 #include "shell/settings_file.h"
 #include "shell/status_rows.h"
+#include "support/virtual_fixture.h"
 
 namespace velmoran {
 namespace {
 
 using VT = VirtualTerminal;
 
-class CommandKeys : public ::testing::Test {
+class CommandKeys : public testing::OnVirtualPlatform {
  protected:
   void SetUp() override {
-    ResetGameState();
-    vp.Install();
+    OnVirtualPlatform::SetUp();
     SeedRandom(11);
     InitPalette();
     LoadSettings();
     DrawFrame();
   }
   std::string Row(int row) const { return sys::Screen().RowText(row); }
-  VirtualPlatform vp;
 };
 
 TEST_F(CommandKeys, PlayerColoursCycleSkippingTheOtherSide) {
@@ -232,6 +231,20 @@ TEST_F(QuitDialog, EveryOtherKeyIsNo) {
     EXPECT_FALSE(Game.QuitRequested) << key;
     ExpectWindowRestored();
   }
+}
+
+// F3 and F4 leave the cursor after their label on row 24; the answer still goes inside
+// the window, which then takes it away with itself.
+TEST_F(QuitDialog, TheAnswerStaysInTheWindowAfterAPlayerSwitch) {
+  InstallCommandKeys();
+  sys::SetCommandKey(3, sys::KeyState::Enabled);
+  const ScreenCell after_labels = sys::Screen().CellAt(24, 80);
+  vp.terminal.WhenText("QUIT?  ", {VT::Key(FunctionKey(3)), VT::Key("n")});
+  RunQuitDialog();
+  EXPECT_EQ(Game.PlayerType[1], 2);
+  EXPECT_EQ(Row(24).substr(54, 25), "F3:WHITE=CMP F4:BLACK=CMP");
+  EXPECT_EQ(sys::Screen().CellAt(24, 80), after_labels);
+  ExpectWindowRestored();
 }
 
 TEST_F(QuitDialog, CtrlDAnswersNoAndStepsTheSearchDisplay) {

@@ -8,15 +8,15 @@
 #include "shell/palette.h"
 #include "shell/settings_file.h"
 #include "shell/status_rows.h"
+#include "support/virtual_fixture.h"
 
 namespace velmoran {
 namespace {
 
-class StatusRows : public ::testing::Test {
+class StatusRows : public testing::OnVirtualPlatform {
  protected:
   void SetUp() override {
-    ResetGameState();
-    vp.Install();
+    OnVirtualPlatform::SetUp();
     Start(true);
   }
   void Start(bool colour) {
@@ -26,7 +26,6 @@ class StatusRows : public ::testing::Test {
   }
   std::string Row(int row) const { return sys::Screen().RowText(row); }
   uint8_t Attr(int row, int col) const { return sys::Screen().AttrAt(row, col); }
-  VirtualPlatform vp;
 };
 
 TEST_F(StatusRows, FrameShowsEveryLabelInItsPlace) {

@@ -7,20 +7,19 @@
 #include "rules/random_source.h"
 #include "shell/game_state.h"
 #include "shell/title_screen.h"
+#include "support/virtual_fixture.h"
 
 namespace velmoran {
 namespace {
 
 using VT = VirtualTerminal;
 
-class TitleScreen : public ::testing::Test {
+class TitleScreen : public testing::OnVirtualPlatform {
  protected:
   void SetUp() override {
-    ResetGameState();
-    vp.Install();
+    OnVirtualPlatform::SetUp();
     SeedRandom(3);
   }
-  VirtualPlatform vp;
 };
 
 TEST_F(TitleScreen, ShowsTheTitleWithOneFullStopAndWaitsForAKeyAfterTheSecond) {

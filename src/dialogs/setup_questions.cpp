@@ -49,6 +49,23 @@ int LeadingNumber(std::string_view text) {
   return value;
 }
 
+// Writes the level question with its tone; returns the place after it.
+Place WriteLevelQuestion() {
+  const GameState& g = Game;
+  TextScreen& screen = sys::Screen();
+  ClearRow(LEVEL_LINE);
+  if (g.SoundOn) {
+    sys::Tone(432, 0.5);
+    sys::Tone(0, 0.1);
+  }
+  screen.SetColour(g.EchoColour, g.BackgroundColour);
+  screen.Locate(LEVEL_LINE, 1);
+  std::string list;
+  ListNumbers(list, 1, g.MaxLevel);
+  screen.Print("DIFFICULTY LEVEL (" + list + ")? ");
+  return CursorPlace();
+}
+
 }  // namespace
 
 void SetBoardSize() {
@@ -102,17 +119,7 @@ void AskLevel() {
   const GameState& g = Game;
   TextScreen& screen = sys::Screen();
   for (;;) {
-    ClearRow(LEVEL_LINE);
-    if (g.SoundOn) {
-      sys::Tone(432, 0.5);
-      sys::Tone(0, 0.1);
-    }
-    screen.SetColour(g.EchoColour, g.BackgroundColour);
-    screen.Locate(LEVEL_LINE, 1);
-    std::string list;
-    ListNumbers(list, 1, g.MaxLevel);
-    screen.Print("DIFFICULTY LEVEL (" + list + ")? ");
-    const Place after = CursorPlace();
+    const Place after = WriteLevelQuestion();
     sys::WaitMusicEnd();
     sys::FlushKeys();
     std::string key;

@@ -47,6 +47,9 @@ class TerminalDevice {
   virtual void WaitForInput(double seconds) = 0;
   // Buttons of the mouse, 0 when there is none.
   virtual int MouseButtonCount() = 0;
+  // True when the terminal shows no colours at all: the display then counts as a
+  // monochrome one, as an old PC's firmware would report it.
+  virtual bool IsMonochrome() = 0;
 };
 
 // One sound of the speaker queue: a square wave (hz = 0 is silence) for `seconds`.

@@ -106,6 +106,33 @@ Command RunCommandKey(const std::string& key) {
   }
 }
 
+// The square of a click on the board, counted on release; a click beside it is nothing.
+std::optional<SquarePick> ClickedSquare() {
+  MouseShow();
+  MousePoll();
+  if (Mouse.MouseButtons == 0) return std::nullopt;
+  MouseWaitRelease();
+  const SquarePick pick = SquareFromMouse();
+  if (pick.row == 0) return std::nullopt;
+  return pick;
+}
+
+// Takes the entered square as the move's first (n = 0) or second square. False when it
+// cannot be that square, and the entry starts again without a word.
+bool AcceptSquare(int n, int side, BoardSquare square, MoveRecord& move) {
+  if (!IsOnBoard(square.row, square.col)) return false;
+  const auto row = static_cast<int16_t>(square.row);
+  const auto col = static_cast<int16_t>(square.col);
+  if (n == 1) {
+    move.ToRow = row;
+    move.ToCol = col;
+    return true;
+  }
+  if (!IsPieceOf(side, Game.BoardStack[1][row][col])) return false;
+  move = MoveRecord{1, row, col, 0, 0};
+  return true;
+}
+
 // One square by two digits or a click. Nothing when the entry is to end without a move.
 // Commands that leave the game running give (0, 0).
 std::optional<BoardSquare> ReadSquare(int side, EntryCursor& at) {
@@ -117,18 +144,12 @@ std::optional<BoardSquare> ReadSquare(int side, EntryCursor& at) {
       MouseHide();
       return std::nullopt;
     }
-    MouseShow();
-    MousePoll();
-    if (Mouse.MouseButtons != 0) {
-      MouseWaitRelease();
-      const SquarePick pick = SquareFromMouse();
-      if (pick.row != 0) {
-        // A click replaces whatever was typed for this square.
-        at.col = square_col;
-        Echo(at, NumberField(pick.row, 1) + "," + NumberField(pick.col, 1));
-        text = std::to_string(pick.row) + std::to_string(pick.col);
-        break;
-      }
+    if (const std::optional<SquarePick> pick = ClickedSquare()) {
+      // A click replaces whatever was typed for this square.
+      at.col = square_col;
+      Echo(at, NumberField(pick->row, 1) + "," + NumberField(pick->col, 1));
+      text = std::to_string(pick->row) + std::to_string(pick->col);
+      break;
     }
     std::string key = sys::InKey();
     if (key.empty()) {
@@ -190,20 +211,7 @@ void ReadHumanMove(bool& moved) {
       if (n == 1) Echo(at, "-");
       const std::optional<BoardSquare> square = ReadSquare(side, at);
       if (!square || g.GameOver) return;
-      // Anything but a square of the board starts the entry again, without a word.
-      if (!IsOnBoard(square->row, square->col)) {
-        complete = false;
-      } else if (n == 0) {
-        if (!IsPieceOf(side, g.BoardStack[1][square->row][square->col])) {
-          complete = false;
-        } else {
-          move = MoveRecord{1, static_cast<int16_t>(square->row), static_cast<int16_t>(square->col),
-                            0, 0};
-        }
-      } else {
-        move.ToRow = static_cast<int16_t>(square->row);
-        move.ToCol = static_cast<int16_t>(square->col);
-      }
+      complete = AcceptSquare(n, side, *square, move);
     }
     if (!complete) continue;
     if (!IsLegalMove(1, side, move.FromRow, move.FromCol, move.ToRow, move.ToCol)) {

@@ -20,8 +20,9 @@ bool HasOption(std::string_view command_line, char letter) {
 }
 
 void SelectDisplay(std::string_view command_line) {
-  // No firmware reports a monochrome adapter here: colour unless the letters say otherwise.
-  bool colour = true;
+  // A terminal without any colours stands where a monochrome adapter stood; the letters
+  // still decide, C last.
+  bool colour = !sys::InstalledDevices().terminal->IsMonochrome();
   if (HasOption(command_line, 'M')) colour = false;
   if (HasOption(command_line, 'C')) colour = true;
   Game.ColourMode = AsFlag(colour);

@@ -56,11 +56,18 @@ void QuitFromOutside() {
   if (!Game.ClockRunning) ExitProgram();
 }
 
+// Before the files are loaded there is nothing to save, and saving would write defaults
+// over the player's files: a signal then ends the program at once.
+void QuitDuringStartUp() {
+  sys::EndProgram(0);
+}
+
 void StartUp(std::string_view command_line) {
   TextScreen& s = sys::Screen();
   s.SetColour(7, 0);
   s.SetBorder(0);
   sys::EnableClockEvent(false);
+  sys::BindQuitEvent(QuitDuringStartUp);
   SeedRandom(static_cast<uint64_t>(std::llround(sys::TimeOfDay() * sys::TICKS_PER_SECOND)));
   GameState& g = Game;
   g.SearchDisplayMode = 0;
@@ -237,9 +244,21 @@ void ShowResult() {
   s.Print(text);
 }
 
+// A key or a click starts the next game early; a computer match goes on by itself sooner.
+void WaitForNextGame() {
+  const GameState& g = Game;
+  TextScreen& s = sys::Screen();
+  const std::string next = "PRESS ANY KEY FOR NEXT GAME";
+  ClearRow(21);
+  s.SetColour(g.ColourMode ? 1 : 0, 7);
+  s.Locate(21, CentringColumn(static_cast<int>(next.size())));
+  s.Print(next);
+  const bool computers = g.PlayerType[1] == 2 && g.PlayerType[2] == 2;
+  Pause(computers ? NEXT_GAME_WAIT_COMPUTERS : NEXT_GAME_WAIT_PEOPLE);
+}
+
 void GameEnd() {
   GameState& g = Game;
-  TextScreen& s = sys::Screen();
   sys::SetCommandKey(F1, sys::KeyState::Disabled);
   g.ClockRunning = 0;
   if (g.SoundOn) sys::PlayTune(GAME_END_TUNE);
@@ -255,14 +274,7 @@ void GameEnd() {
   // F1 is off since the game ended, so a request here came in its last turn: the result is
   // counted and the finished game is not saved for the next start.
   if (g.QuitRequested) ExitProgram();
-
-  const std::string next = "PRESS ANY KEY FOR NEXT GAME";
-  ClearRow(21);
-  s.SetColour(g.ColourMode ? 1 : 0, 7);
-  s.Locate(21, CentringColumn(static_cast<int>(next.size())));
-  s.Print(next);
-  const bool computers = g.PlayerType[1] == 2 && g.PlayerType[2] == 2;
-  Pause(computers ? NEXT_GAME_WAIT_COMPUTERS : NEXT_GAME_WAIT_PEOPLE);
+  WaitForNextGame();
 }
 
 void ComputerMoves(bool& restart) {

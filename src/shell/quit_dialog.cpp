@@ -67,19 +67,34 @@ void MarkQuit() {
   s.Print("QUIT");
 }
 
+// Blinking: bright white on red, or black on white on a monochrome display.
+void QuestionColours() {
+  if (Game.ColourMode) {
+    sys::Screen().SetColour(31, 4);
+  } else {
+    sys::Screen().SetColour(16, 7);
+  }
+}
+
+// The answer goes on the question's second blank, in its colours, even when a command
+// key that ran during the wait (F3, F4, F10) left the cursor or colours elsewhere.
+void WriteAnswer(int row, int col, std::string_view answer) {
+  sys::Screen().Locate(row, col);
+  QuestionColours();
+  sys::Screen().Print(answer);
+}
+
 }  // namespace
 
 void RunQuitDialog() {
   TextScreen& s = sys::Screen();
   const WindowCells kept = OpenQuitWindow();
   Beep();
-  if (Game.ColourMode) {
-    s.SetColour(31, 4);
-  } else {
-    s.SetColour(16, 7);
-  }
+  QuestionColours();
   s.Print("QUIT?  ");
-  s.Locate(s.CursorRow(), s.CursorCol() - 1);
+  const int answer_row = s.CursorRow();
+  const int answer_col = s.CursorCol() - 1;
+  s.Locate(answer_row, answer_col);
 
   sys::FlushKeys();
   const std::string key = sys::WaitKey();
@@ -88,13 +103,13 @@ void RunQuitDialog() {
         static_cast<int16_t>(Game.SearchDisplayMode >= 2 ? 0 : Game.SearchDisplayMode + 1);
   }
   if (IsYes(key)) {
-    s.Print("Y");
+    WriteAnswer(answer_row, answer_col, "Y");
     MarkQuit();
     Game.QuitRequested = -1;
     // Between games there is nothing to finish: leave at once.
     if (!Game.ClockRunning) ExitProgram();
   } else {
-    s.Print("N");
+    WriteAnswer(answer_row, answer_col, "N");
   }
   CloseQuitWindow(kept);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A new game on the virtual platform: colour display, mouse present, the initial
 // position drawn, WHITE (keyboard) to move against BLACK (computer).
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -28,6 +30,13 @@ inline void StartFreshGame(VirtualPlatform& vp) {
   Game.MoveNumber = 1;
   DrawBoard(Game.GameBoard);
 }
+
+// A fixture with that game set up on its own virtual platform, `vp`.
+class InFreshGame : public ::testing::Test {
+ protected:
+  void SetUp() override { StartFreshGame(vp); }
+  VirtualPlatform vp;
+};
 
 inline std::vector<InputEvent> Join(std::vector<std::vector<InputEvent>> parts) {
   std::vector<InputEvent> all;

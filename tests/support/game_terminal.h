@@ -71,6 +71,8 @@ class GameTerminal {
   // Starts the program (after a previous run has ended); false when tmux would not start.
   bool Start(const GameStart& start = {});
   TmuxSession& Pane() { return *session_; }
+  // The terminal window goes away with everything in it, as when a player closes it.
+  void CloseWindow() { session_.reset(); }
 
   bool WaitFor(const std::string& text, double seconds = 15) const;
   // Waits until the screen no longer shows `text`.

@@ -27,6 +27,7 @@ class CursesTerminal : public TerminalDevice {
   // The mouse is taken from the terminal only when the program resets its driver, so
   // that without one (the "no mouse" option) the terminal's own selection still works.
   int MouseButtonCount() override;
+  bool IsMonochrome() override { return abilities_.Colours == 0; }
 
   // Gives the terminal back in its normal state; safe to call more than once.
   void Close();

@@ -47,6 +47,7 @@ class VirtualTerminal : public TerminalDevice {
   // The run ends when the virtual clock passes this many seconds from the start.
   void SetTimeLimit(double seconds) { time_limit_ = seconds; }
   void SetMouseButtons(int buttons) { mouse_buttons_ = buttons; }
+  void SetMonochrome(bool monochrome) { monochrome_ = monochrome; }
 
   // Events for building scripts.
   static InputEvent Key(const std::string& key_text);
@@ -66,6 +67,7 @@ class VirtualTerminal : public TerminalDevice {
   std::optional<InputEvent> Poll() override;
   void WaitForInput(double seconds) override;
   int MouseButtonCount() override { return mouse_buttons_; }
+  bool IsMonochrome() override { return monochrome_; }
 
  private:
   struct Timed {
@@ -95,6 +97,7 @@ class VirtualTerminal : public TerminalDevice {
   double linger_ = 5;
   double time_limit_ = 48 * 3600.0;
   int mouse_buttons_ = 3;
+  bool monochrome_ = false;
   size_t waits_ = 0;
 };
 
