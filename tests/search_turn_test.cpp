@@ -20,6 +20,7 @@ class ComputerTurnInTheGame : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGameState();
+    Search = SearchState{};  // a search of an earlier test leaves its depth behind
     testing::UseDisplay(true);
     machine_.Install();
     machine_.clock.ticking = true;
