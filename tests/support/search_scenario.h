@@ -222,7 +222,12 @@ struct SearchMachine {
   MemoryFiles files;
   // A ticking clock runs through the terminal's usual five seconds of grace at once.
   SearchMachine() { terminal.SetLinger(60); }
-  void Install() { sys::Install(Devices{&clock, &terminal, &speaker, &files}); }
+  // A fresh machine also forgets what an earlier search left behind, so that a test's
+  // triggers on the search state see only its own search.
+  void Install() {
+    Search = SearchState{};
+    sys::Install(Devices{&clock, &terminal, &speaker, &files});
+  }
 };
 
 }  // namespace velmoran::testing
