@@ -7,44 +7,20 @@
 #include <fstream>
 #include <string>
 
-#include "shell/game_state.h"
-#include "shell/saved_game.h"
 #include "support/game_terminal.h"
+#include "support/saved_positions.h"
 
 namespace velmoran {
 namespace {
 
 using testing::GameTerminal;
 
-// Eight rounds in, WHITE to move: the king on row 2 with the square above it free.
-std::string KingBesideTheEdge() {
-  ResetGameState();
-  GameState& g = Game;
-  g.GameBoard = Position{};
-  g.GameBoard[2][2] = WHITE_KING;
-  g.GameBoard[7][7] = WHITE_MAN;
-  g.GameBoard[8][8] = BLACK_MAN;
-  g.GameBoard[9][5] = BLACK_MAN;
-  g.GameBoard[0][WHITE_COUNT] = 2;
-  g.GameBoard[0][BLACK_COUNT] = 2;
-  g.GameBoard[0][KING_ROW] = 2;
-  g.GameBoard[0][KING_COL] = 2;
-  g.SideToMove = 1;
-  g.MoveNumber = 15;
-  g.RoundNumber = 8;
-  g.GameTime = 412;
-  g.SideTime = {0, 200, 212};
-  const std::string text = WriteSavedGameText();
-  ResetGameState();
-  return text;
-}
-
 TEST(GameToItsEnd, TheKingEscapesAndTheWinIsCounted) {
   if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   GameTerminal game;
   {
     std::ofstream out(game.Directory() / "VELMORAN.TMP", std::ios::binary);
-    out << KingBesideTheEdge();
+    out << testing::KingBesideTheEdgeGame();
   }
   ASSERT_TRUE(game.Start());
   ASSERT_TRUE(game.PassTitle()) << game.Screen();

@@ -13,6 +13,7 @@
 #include "shell/game_state.h"
 #include "shell/main_loop.h"
 #include "shell/saved_game.h"
+#include "support/saved_positions.h"
 
 namespace velmoran {
 namespace {
@@ -106,27 +107,6 @@ class WholeProgram : public ::testing::Test {
   std::unique_ptr<VirtualPlatform> vp;
 };
 
-// A game where WHITE's king stands next to the edge with the way out free.
-std::string KingAboutToEscape() {
-  ResetGameState();
-  GameState& g = Game;
-  g.GameBoard = Position{};
-  g.GameBoard[2][2] = WHITE_KING;
-  g.GameBoard[7][7] = WHITE_MAN;
-  g.GameBoard[8][8] = BLACK_MAN;
-  g.GameBoard[9][5] = BLACK_MAN;
-  g.GameBoard[0][WHITE_COUNT] = 2;
-  g.GameBoard[0][BLACK_COUNT] = 2;
-  g.GameBoard[0][KING_ROW] = 2;
-  g.GameBoard[0][KING_COL] = 2;
-  g.SideToMove = 1;
-  g.MoveNumber = 15;
-  g.RoundNumber = 8;
-  g.GameTime = 412;
-  g.SideTime = {0, 200, 212};
-  return WriteSavedGameText();
-}
-
 TEST_F(WholeProgram, FirstRunAsksEverythingAndKeepsTheScoreAfterTheFirstGame) {
   AnswerAllQuestions();
   Terminal().When(
@@ -213,7 +193,7 @@ TEST_F(WholeProgram, QuitInMidGameThenTheNextStartResumesIt) {
 }
 
 TEST_F(WholeProgram, AResumedGameEndsAsGameNumberOneWithItsRoundsAndTime) {
-  ResumeFrom(KingAboutToEscape());
+  ResumeFrom(testing::KingBesideTheEdgeGame());
   Terminal().WhenText("YOUR MOVE? ", VT::Keys("2221"));
   Terminal().StopWhenText("PRESS ANY KEY FOR NEXT GAME");
   EXPECT_EQ(Run(), -1);
@@ -232,7 +212,7 @@ TEST_F(WholeProgram, AResumedGameEndsAsGameNumberOneWithItsRoundsAndTime) {
 }
 
 TEST_F(WholeProgram, QuittingAtTheNextGamePromptEndsAtOnceWithoutASavedGame) {
-  ResumeFrom(KingAboutToEscape());
+  ResumeFrom(testing::KingBesideTheEdgeGame());
   Terminal().WhenText("YOUR MOVE? ", VT::Keys("2221"));
   double quit_at = 0;
   Terminal().When(
@@ -249,7 +229,7 @@ TEST_F(WholeProgram, QuittingAtTheNextGamePromptEndsAtOnceWithoutASavedGame) {
 }
 
 TEST_F(WholeProgram, QuittingDuringTheQuestionsOfAResumedGameKeepsTheSavedGame) {
-  const std::string saved = KingAboutToEscape();
+  const std::string saved = testing::KingBesideTheEdgeGame();
   Files()[SAVED] = saved;
   ResetGameState();
   PressToBegin();
@@ -259,7 +239,7 @@ TEST_F(WholeProgram, QuittingDuringTheQuestionsOfAResumedGameKeepsTheSavedGame) 
 }
 
 TEST_F(WholeProgram, ADamagedSavedGameGivesANewGame) {
-  std::string damaged = KingAboutToEscape();
+  std::string damaged = testing::KingBesideTheEdgeGame();
   damaged.replace(damaged.find(" 9 "), 3, " 12 ");  // Rows 12 on line 4
   Files()[SAVED] = damaged;
   ResetGameState();
@@ -304,7 +284,7 @@ TEST_F(WholeProgram, WhenNeitherSideCanMoveTheGameIsDrawnAtOnce) {
 
 TEST_F(WholeProgram, TwoComputersPlayGameAfterGameAskingOnlyBeforeTheFirst) {
   Files()[SETTINGS] = " 2 2 .1 1\r\n 3 4 2 0\r\n";
-  ResumeFrom(KingAboutToEscape());
+  ResumeFrom(testing::KingBesideTheEdgeGame());
   // WHITE's computer takes the way out; the next game follows a minute later by itself.
   double result_at = 0;
   Terminal().When(
@@ -405,7 +385,7 @@ TEST_F(WholeProgram, ThinkTimeOneTenthIsWrittenWithoutALeadingZero) {
 }
 
 TEST_F(WholeProgram, ClocksCountOnlyWhileAGameRuns) {
-  Files()[SAVED] = KingAboutToEscape();
+  Files()[SAVED] = testing::KingBesideTheEdgeGame();
   ResetGameState();
   PressToBegin();
   AnswerHomeRow();
@@ -472,7 +452,7 @@ TEST_F(WholeProgram, AnUnwritableDiskChangesNoFileAndTheGameGoesOn) {
 
 TEST_F(WholeProgram, UnreadableFilesStartWithTheDefaults) {
   Files()[SETTINGS] = " 2 2 9 9\r\n";
-  Files()[SAVED] = KingAboutToEscape();
+  Files()[SAVED] = testing::KingBesideTheEdgeGame();
   ResetGameState();
   vp->files.unreadable = true;
   AnswerAllQuestions();

@@ -13,22 +13,14 @@
 #include "rules/position.h"
 #include "shell/game_state.h"
 #include "shell/saved_game.h"
+#include "support/engine_tool.h"
 
 namespace velmoran {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::ReadAll;
+using testing::ToolRun;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
@@ -69,18 +61,7 @@ class EngineMoves : public ::testing::Test {
     for (const auto& l : lines) out += l + "\r\n";
     return out;
   }
-  ToolRun Engine(const std::string& args) {
-    const fs::path out = dir_ / "stdout.txt";
-    const fs::path err = dir_ / "stderr.txt";
-    const std::string cmd = std::string(VELMORAN_ENGINE_BINARY) + " " + args + " >" + out.string() +
-                            " 2>" + err.string();
-    ToolRun r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = ReadAll(out);
-    r.err = ReadAll(err);
-    return r;
-  }
+  ToolRun Engine(const std::string& args) { return testing::RunEngine(dir_, args); }
   fs::path dir_;
 };
 

@@ -1,0 +1,34 @@
+#pragma once
+// Saved games that several tests resume.
+#include <string>
+
+#include "shell/game_state.h"
+#include "shell/saved_game.h"
+
+namespace velmoran::testing {
+
+// Eight rounds in, WHITE to move: the king on row 2 with the square above it free, so
+// typing 2,2 then 1,2 wins. Returns the saved-game text; the record is left reset.
+inline std::string KingBesideTheEdgeGame() {
+  ResetGameState();
+  GameState& g = Game;
+  g.GameBoard = Position{};
+  g.GameBoard[2][2] = WHITE_KING;
+  g.GameBoard[7][7] = WHITE_MAN;
+  g.GameBoard[8][8] = BLACK_MAN;
+  g.GameBoard[9][5] = BLACK_MAN;
+  g.GameBoard[0][WHITE_COUNT] = 2;
+  g.GameBoard[0][BLACK_COUNT] = 2;
+  g.GameBoard[0][KING_ROW] = 2;
+  g.GameBoard[0][KING_COL] = 2;
+  g.SideToMove = 1;
+  g.MoveNumber = 15;
+  g.RoundNumber = 8;
+  g.GameTime = 412;
+  g.SideTime = {0, 200, 212};
+  const std::string text = WriteSavedGameText();
+  ResetGameState();
+  return text;
+}
+
+}  // namespace velmoran::testing
