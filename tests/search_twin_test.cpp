@@ -72,8 +72,38 @@ class SearchTwin : public ::testing::Test {
     }
   }
 
+  // Walk positions that hold a king of BLACK (only a loaded game can bring one): the
+  // header's king square then follows the recount of every level.
+  void CompareWithKingsOfBothSides(int level, int count, uint64_t seed) {
+    const auto positions = twin::RandomWalkPositions(count, seed, true);
+    int compared = 0;
+    for (size_t n = 0; n < positions.size(); ++n) {
+      twin::InstallPosition(positions[n]);
+      if (!HoldsKingOfBlack()) continue;
+      ExpectSameSearch(level, seed + n, "walk position " + std::to_string(n));
+      if (HasFatalFailure()) return;
+      ++compared;
+    }
+    EXPECT_GT(compared, 20);
+  }
+
+  static bool HoldsKingOfBlack() {
+    for (int r = 1; r <= Game.Rows; ++r) {
+      for (int c = 1; c <= Game.Cols; ++c) {
+        if (Game.GameBoard[r][c] == BLACK_KING) return true;
+      }
+    }
+    return false;
+  }
+
   SearchMachine machine_;
 };
+
+TEST_F(SearchTwin, KingsOfBothSidesAtLevelsOneAndTwo) {
+  CompareWithKingsOfBothSides(1, 3000, 41);
+  ASSERT_FALSE(HasFatalFailure());
+  CompareWithKingsOfBothSides(2, 600, 42);
+}
 
 TEST_F(SearchTwin, InitialPositionWithBothKingOptions) {
   for (const bool assists : {false, true}) {

@@ -65,6 +65,11 @@ void ScoreLeaf(int p, int level) {
 // The leaf after `move` made at ply p, the last ply: scored on level p, its counts taken
 // from the node's line counts.
 void ScoreLeafAfter(int p, const MoveRecord& move) {
+  if (Search.LeavesOnOwnLevel) {
+    CopyLevelDown(p + 1);
+    ScoreLeaf(p + 1, p + 1);
+    return;
+  }
   if (!LeafBases[p].valid) {
     // The node began with the search display on: it has no line counts.
     ScoreLeaf(p + 1, p);
@@ -231,7 +236,21 @@ void RecordBest(int p, int m) {
   ShowBestLine(p, m);
 }
 
+namespace {
+
+bool HoldsKingOfBlack(const Position& board) {
+  for (int r = 1; r <= Game.Rows; ++r) {
+    for (int c = 1; c <= Game.Cols; ++c) {
+      if (board[r][c] == BLACK_KING) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void SearchBestMove() {
+  Search.LeavesOnOwnLevel = HoldsKingOfBlack(Game.BoardStack[0]);
   Search.SearchLevel = std::min<int16_t>(Game.Level, MAX_SEARCH_LEVEL);
   Search.LastDepth = static_cast<int16_t>(Search.SearchLevel + 1);
   RecordBest(1, 0);

@@ -40,6 +40,10 @@ struct SearchState {
   uint32_t ShownEvalCount = 0;
   bool EvalCountShown = false;
   double EvalCountShownAt = -1;
+
+  // A loaded position may hold a king of BLACK: a level's recount then decides which king
+  // the header names, so every leaf is copied to its own level and recounted there.
+  bool LeavesOnOwnLevel = false;
 };
 
 extern SearchState Search;
