@@ -45,20 +45,7 @@ void SetUpBenchPosition(const BenchPosition& position) {
   Game.GameBoard = Position{};
   for (int r = 1; r <= 9; ++r) {
     for (int c = 1; c <= 9; ++c) {
-      int16_t code = EMPTY;
-      switch (position.rows[r - 1][c - 1]) {
-        case 'W':
-          code = WHITE_MAN;
-          break;
-        case 'K':
-          code = WHITE_KING;
-          break;
-        case 'B':
-          code = BLACK_MAN;
-          break;
-        default:
-          break;
-      }
+      const int16_t code = CellFromLetter(position.rows[r - 1][c - 1]);
       Game.GameBoard[r][c] = code;
       if (code == WHITE_KING) {
         Game.GameBoard[0][KING_ROW] = static_cast<int16_t>(r);

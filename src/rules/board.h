@@ -47,6 +47,18 @@ constexpr bool IsKnownCellCode(int code) {
          code == BLACK_KING || code == BLOCKED;
 }
 
+// A square's code from the letter that pictures it in positions written as text:
+// W a WHITE man, K the king, B a BLACK man, X a blocked square, anything else empty.
+constexpr int16_t CellFromLetter(char letter) {
+  switch (letter) {
+    case 'W': return WHITE_MAN;
+    case 'K': return WHITE_KING;
+    case 'B': return BLACK_MAN;
+    case 'X': return BLOCKED;
+    default: return EMPTY;
+  }
+}
+
 struct MoveRecord {
   int16_t Valid = 0;
   int16_t FromRow = 0;

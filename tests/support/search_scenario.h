@@ -26,23 +26,7 @@ inline void SetBoard(const std::vector<std::string>& rows, int side_to_move,
   Game.GameBoard = Position{};
   for (int r = 1; r <= Game.Rows; ++r) {
     for (int c = 1; c <= Game.Cols; ++c) {
-      int16_t code = EMPTY;
-      switch (rows[r - 1][c - 1]) {
-        case 'W':
-          code = WHITE_MAN;
-          break;
-        case 'K':
-          code = WHITE_KING;
-          break;
-        case 'B':
-          code = BLACK_MAN;
-          break;
-        case 'X':
-          code = BLOCKED;
-          break;
-        default:
-          break;
-      }
+      const int16_t code = CellFromLetter(rows[r - 1][c - 1]);
       Game.GameBoard[r][c] = code;
       if (code == WHITE_KING) {
         Game.GameBoard[0][KING_ROW] = static_cast<int16_t>(r);
