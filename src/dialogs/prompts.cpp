@@ -38,10 +38,11 @@ void ShortTone(double hz) {
   sys::Tone(0, 0.1);
 }
 
-// Waits for Y or N by key or click on the "(Y/N)? " that ends before (row, col).
+// Waits for Y or N by key or click on the "(Y/N)? " that ends before (row, col); "" when
+// the wait is cut short.
 std::string ReadYesNo(int row, int col) {
   std::string answer;
-  while (answer.empty()) {
+  while (answer.empty() && !sys::CutShort()) {
     answer = sys::InKey();
     if (IsLowerLetter(answer)) answer = UpperLetter(answer);
     MouseShow();
@@ -65,6 +66,11 @@ void AskYesNo(std::string& answer) {
   for (;;) {
     answer = ReadYesNo(row, col);
     MouseHide();
+    // A request to end the program leaves the question unanswered.
+    if (sys::CutShort()) {
+      answer.clear();
+      return;
+    }
     screen.Locate(row, col);
     SetSideColour(Game.SideToMove, 1);
     // Near the right edge the echo shrinks to one letter so it stays on the line.
@@ -133,7 +139,7 @@ void Pause(double seconds) {
   for (;;) {
     // The absolute difference ends a wait that spans midnight at midnight.
     const double waited = std::fabs(sys::TimeOfDay() - t0);
-    if (waited >= seconds) return;
+    if (waited >= seconds || sys::CutShort()) return;
     if (!sys::InKey().empty()) return;
     if (Mouse.MouseCursorShown) {
       MousePoll();
@@ -148,7 +154,7 @@ void Pause(double seconds) {
 
 void WaitAnyKey() {
   sys::FlushKeys();
-  while (sys::InKey().empty()) sys::Idle();
+  while (sys::InKey().empty() && !sys::CutShort()) sys::Idle();
 }
 
 void SaveTextState() {

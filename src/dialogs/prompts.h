@@ -1,5 +1,6 @@
 #pragma once
-// The toolkit for questions and waits.
+// The toolkit for questions and waits. Every wait returns at once when the program is
+// asked from outside to end (sys::CutShort); a question then stays unanswered ("").
 #include <string>
 #include <string_view>
 

@@ -45,6 +45,9 @@ class TerminalDevice {
   virtual std::optional<InputEvent> Poll() = 0;
   // Returns when input may be waiting or after at most `seconds`.
   virtual void WaitForInput(double seconds) = 0;
+  // Sleeps for `seconds` even while input is waiting (input that comes faster than it
+  // is read); only a request to end the program wakes it early.
+  virtual void Rest(double seconds) { WaitForInput(seconds); }
   // Buttons of the mouse, 0 when there is none.
   virtual int MouseButtonCount() = 0;
   // True when the terminal shows no colours at all: the display then counts as a

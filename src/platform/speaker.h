@@ -11,7 +11,8 @@ void Tone(double hz, double ticks);
 // program waits until it has been played.
 void PlayTune(std::string_view macro);
 bool MusicPlaying();
-// Waits (a step boundary on every pass) until the queue is empty.
+// Waits (a step boundary on every pass) until the queue is empty, or the wait is cut
+// short (CutShort).
 void WaitMusicEnd();
 
 }  // namespace velmoran::sys

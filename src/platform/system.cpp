@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <optional>
 
 #include "platform/key_codes.h"
 #include "platform/mouse_driver.h"
@@ -30,6 +31,10 @@ struct Layer {
   std::function<void()> quit_handler;
   bool quit_pending = false;
   bool quit_running = false;
+  int quit_requests = 0;         // from outside, before the exit began
+  int requests_during_exit = 0;  // from outside, once it had begun
+  bool exit_begun = false;
+  bool flooded = false;  // the last poll stopped at its limit with input still waiting
   bool in_step = false;
   bool mouse_cursor_visible = false;
   uint64_t presented_revision = ~0ULL;
@@ -40,6 +45,26 @@ struct Layer {
 
 Layer layer;
 constexpr size_t MAX_MOUSE_REPORTS = 32;
+// A PC keyboard buffer held 15 keys and beeped at the 16th; endless input (a pipe, a
+// stuck key) must not fill the memory either.
+constexpr size_t MAX_KEYS = 16;
+// Events taken from the terminal in one step, so that a step always ends.
+constexpr int MAX_EVENTS_PER_STEP = 256;
+constexpr double POLL_INTERVAL = 0.005;
+constexpr SoundSegment FULL_BUFFER_BEEP{880, 1 / TICKS_PER_SECOND};
+
+// Marks a handler as running for as long as it runs, however it is left (the exit
+// sequence unwinds through it).
+class RunningFlag {
+ public:
+  explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
+  ~RunningFlag() { flag_ = false; }
+  RunningFlag(const RunningFlag&) = delete;
+  RunningFlag& operator=(const RunningFlag&) = delete;
+
+ private:
+  bool& flag_;
+};
 
 // Which command key a key text is, or 0.
 int CommandKeyNumber(const std::string& key) {
@@ -64,14 +89,27 @@ void RunCommand(int number) {
   CommandKey& key = layer.commands[number];
   key.pending = false;
   if (!key.handler) return;
-  key.running = true;
-  try {
-    key.handler();
-  } catch (...) {
-    key.running = false;
-    throw;
+  const RunningFlag running(key.running);
+  key.handler();
+}
+
+// The oldest key goes when the buffer is full, with a beep while the speaker is silent.
+void QueueKey(const std::string& key) {
+  if (layer.keys.size() >= MAX_KEYS) {
+    layer.keys.pop_front();
+    SpeakerDevice* speaker = layer.devices.speaker;
+    if (speaker != nullptr && speaker->QueuedSeconds() <= 0) speaker->Queue(FULL_BUFFER_BEEP);
   }
-  key.running = false;
+  layer.keys.push_back(key);
+}
+
+void NoteQuitRequest() {
+  if (layer.exit_begun) {
+    ++layer.requests_during_exit;
+  } else {
+    ++layer.quit_requests;
+  }
+  layer.quit_pending = true;
 }
 
 void Dispatch(const InputEvent& event) {
@@ -89,14 +127,14 @@ void Dispatch(const InputEvent& event) {
       if (layer.mouse_reports.size() > MAX_MOUSE_REPORTS) layer.mouse_reports.pop_front();
       return;
     case InputEvent::Kind::Quit:
-      layer.quit_pending = true;
+      NoteQuitRequest();
       return;
     case InputEvent::Kind::Key:
       break;
   }
   const int number = CommandKeyNumber(event.key);
   if (number == 0 || layer.commands[number].state == KeyState::Disabled) {
-    layer.keys.push_back(event.key);
+    QueueKey(event.key);
     return;
   }
   CommandKey& key = layer.commands[number];
@@ -125,22 +163,28 @@ void DeliverClockEvent() {
   if (second == layer.last_second) return;
   layer.last_second = second;
   if (!layer.clock_enabled || layer.clock_running || !layer.clock_handler) return;
-  layer.clock_running = true;
-  try {
-    layer.clock_handler();
-  } catch (...) {
-    layer.clock_running = false;
-    throw;
+  const RunningFlag running(layer.clock_running);
+  layer.clock_handler();
+}
+
+// At most a step's worth of events; `flooded` tells the waits to rest before the next.
+void PollTerminal() {
+  int taken = 0;
+  while (taken < MAX_EVENTS_PER_STEP) {
+    std::optional<InputEvent> event = layer.devices.terminal->Poll();
+    if (!event) break;
+    ++taken;
+    Dispatch(*event);
   }
-  layer.clock_running = false;
+  layer.flooded = taken == MAX_EVENTS_PER_STEP;
 }
 
 void StepInternal(bool force_poll) {
   const double now = layer.devices.clock->Now();
   // The search calls Step very often; the terminal is asked for input every 5 ms.
-  if (force_poll || std::fabs(now - layer.last_poll) >= 0.005) {
+  if (force_poll || std::fabs(now - layer.last_poll) >= POLL_INTERVAL) {
     layer.last_poll = now;
-    while (auto event = layer.devices.terminal->Poll()) Dispatch(*event);
+    PollTerminal();
   }
   for (int n = 1; n <= COMMAND_KEYS; ++n) {
     CommandKey& key = layer.commands[n];
@@ -150,14 +194,8 @@ void StepInternal(bool force_poll) {
     // Like the command keys, the quit handler is never entered twice at once: the
     // exit sequence it starts waits at step boundaries of its own.
     layer.quit_pending = false;
-    layer.quit_running = true;
-    try {
-      layer.quit_handler();
-    } catch (...) {
-      layer.quit_running = false;
-      throw;
-    }
-    layer.quit_running = false;
+    const RunningFlag running(layer.quit_running);
+    layer.quit_handler();
   }
   DeliverClockEvent();
   Present(false);
@@ -193,7 +231,17 @@ void Idle(double seconds) {
   // Wake for the next clock second too, so the clock event is on time.
   const double now = layer.devices.clock->Now();
   const double to_next_second = std::floor(now) + 1.0 - now + 0.001;
-  layer.devices.terminal->WaitForInput(std::max(0.0, std::min(seconds, to_next_second)));
+  const double wait = std::max(0.0, std::min(seconds, to_next_second));
+  if (layer.flooded) {
+    // Input keeps coming faster than anyone types: rest until the next poll is due
+    // instead of reading on and on.
+    const double rest = std::fabs(now - layer.last_poll) < POLL_INTERVAL
+                            ? layer.last_poll + POLL_INTERVAL - now
+                            : POLL_INTERVAL;
+    layer.devices.terminal->Rest(std::min(wait, rest));
+  } else {
+    layer.devices.terminal->WaitForInput(wait);
+  }
   StepInternal(true);
 }
 
@@ -215,7 +263,7 @@ void FlushKeys() {
 std::string WaitKey() {
   for (;;) {
     std::string key = InKey();
-    if (!key.empty()) return key;
+    if (!key.empty() || CutShort()) return key;
     Idle();
   }
 }
@@ -259,6 +307,15 @@ bool ClockEventEnabled() {
 
 void BindQuitEvent(std::function<void()> handler) {
   layer.quit_handler = std::move(handler);
+}
+
+bool CutShort() {
+  if (layer.exit_begun) return layer.requests_during_exit > 0 || layer.quit_requests > 1;
+  return layer.quit_requests > 0;
+}
+
+void BeginExit() {
+  layer.exit_begun = true;
 }
 
 bool TakeMouseReport(MouseReport& report) {

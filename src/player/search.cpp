@@ -281,7 +281,7 @@ void ComputerTurn() {
   if (Game.StopSearch && Game.StopReason != 5) return;
 
   // An accepted best move (StopSearch still set) skips the rest of the thinking time.
-  while (!Game.StopSearch) {
+  while (!Game.StopSearch && !sys::CutShort()) {
     const double left = Game.MinThinkTime - std::fabs(sys::TimeOfDay() - turn_start);
     if (left <= 0) break;
     sys::Idle(std::min(left, 0.05));

@@ -135,6 +135,11 @@ void StopOnEscape() {
   Game.StopSearch = -1;
 }
 
+void StopForQuit() {
+  Game.StopReason = 3;
+  Game.StopSearch = -1;
+}
+
 void AbortOnBang() {
   std::string answer;
   AskAbortGame(answer);
@@ -252,11 +257,7 @@ void StartKeyChecks() {
 }
 
 void PollSearchKeys() {
-  if (Game.QuitRequested) {
-    Game.StopReason = 3;
-    Game.StopSearch = -1;
-    return;
-  }
+  if (Game.QuitRequested) return StopForQuit();
   if (!KeyCheckDue()) return;
   ShowEvalCountIfChanged();
   const std::string key = sys::InKey();
@@ -265,6 +266,8 @@ void PollSearchKeys() {
   } else if (key == "!") {
     AbortOnBang();
   }
+  // A quit asked for while either question waited ends the turn without a move.
+  if (Game.QuitRequested && Game.StopReason != 2) StopForQuit();
 }
 
 }  // namespace velmoran

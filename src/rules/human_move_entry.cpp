@@ -112,6 +112,8 @@ std::optional<SquarePick> ClickedSquare() {
   MousePoll();
   if (Mouse.MouseButtons == 0) return std::nullopt;
   MouseWaitRelease();
+  // A button still held when the program is asked to end is no click.
+  if (sys::CutShort()) return std::nullopt;
   const SquarePick pick = SquareFromMouse();
   if (pick.row == 0) return std::nullopt;
   return pick;
