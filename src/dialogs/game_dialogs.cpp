@@ -3,13 +3,13 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "core/game_state.h"
 #include "dialogs/prompts.h"
 #include "display/board_display.h"
 #include "display/side_messages.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
 #include "rules/history.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {

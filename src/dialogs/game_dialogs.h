@@ -2,7 +2,7 @@
 // Draw offers, resignation and abort.
 #include <string>
 
-#include "rules/board.h"
+#include "core/board.h"
 
 namespace velmoran {
 

@@ -1,9 +1,9 @@
 #include "dialogs/mouse.h"
 
+#include "core/game_state.h"
 #include "display/number_fields.h"
 #include "platform/mouse_driver.h"
 #include "platform/system.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 

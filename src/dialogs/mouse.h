@@ -1,6 +1,6 @@
 #pragma once
 // The mouse for prompts and square picking, over the platform's mouse driver.
-#include "rules/board.h"
+#include "core/board.h"
 
 namespace velmoran {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/game_state.h"
 #include "dialogs/mouse.h"
 #include "display/side_messages.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {

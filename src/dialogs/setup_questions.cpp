@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/game_state.h"
 #include "dialogs/mouse.h"
 #include "dialogs/prompts.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {

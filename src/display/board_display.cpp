@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "core/game_state.h"
 #include "display/number_fields.h"
+#include "display/screen_map.h"
 #include "display/side_messages.h"
 #include "platform/system.h"
 #include "rules/position.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {

@@ -1,6 +1,6 @@
+#include "core/game_state.h"
 #include "display/side_messages.h"
 #include "platform/system.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 

@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "core/game_state.h"
+#include "display/screen_map.h"
 #include "platform/system.h"
 #include "rules/position.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/game_state.h"
+#include "core/random_source.h"
 #include "help/text_window.h"
 #include "platform/files.h"
 #include "platform/key_codes.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
-#include "rules/random_source.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {

@@ -5,11 +5,11 @@
 #include <bit>
 #include <cstdlib>
 
+#include "core/game_state.h"
 #include "rules/bit_count.h"
 #include "rules/fast_board.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {

@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-#include "rules/board.h"
+#include "core/board.h"
 
 namespace velmoran {
 

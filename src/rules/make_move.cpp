@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "core/game_state.h"
 #include "rules/fast_board.h"
 #include "rules/position.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {

@@ -1,10 +1,9 @@
-// Taking a search move back. Kept apart from make_move.cpp because it may draw.
+// Taking a search move back: only the cells a move can change are copied from below.
 #include <algorithm>
 
-#include "display/board_display.h"
+#include "core/game_state.h"
 #include "rules/fast_board.h"
 #include "rules/make_move.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {
@@ -39,7 +38,7 @@ bool OnBoard(int row, int col) {
 
 }  // namespace
 
-void RestoreLevel(int show, int level, int fr, int fc, int tr, int tc) {
+void RestoreLevel(int level, int fr, int fc, int tr, int tc) {
   Position& to = Game.BoardStack[level];
   const Position& from = Game.BoardStack[level - 1];
   FastLevel& fto = FastLevels[level];
@@ -71,7 +70,6 @@ void RestoreLevel(int show, int level, int fr, int fc, int tr, int tc) {
     for (int c = c0; c <= c1; ++c) BlendColumnMasks(fto, ffrom, c, row_bits);
     MarkChanged(level);
   }
-  if (show == 1 && Game.SearchDisplayMode > 0) ShowLevelBoard(level);
 }
 
 }  // namespace velmoran

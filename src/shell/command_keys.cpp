@@ -2,13 +2,13 @@
 
 #include <functional>
 
+#include "core/game_state.h"
+#include "core/random_source.h"
 #include "dialogs/mouse.h"
 #include "dialogs/prompts.h"
 #include "help/instructions_viewer.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
-#include "rules/random_source.h"
-#include "shell/game_state.h"
 #include "shell/quit_dialog.h"
 #include "shell/score_file.h"
 #include "shell/status_rows.h"

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/game_state.h"
+#include "core/random_source.h"
 #include "dialogs/mouse.h"
 #include "dialogs/prompts.h"
 #include "dialogs/setup_questions.h"
@@ -10,16 +12,15 @@
 #include "display/side_messages.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
+#include "play/human_move_entry.h"
+#include "play/side_scores.h"
 #include "player/evaluation.h"
-#include "player/search.h"
+#include "play/computer_turn.h"
 #include "rules/history.h"
-#include "rules/human_move_entry.h"
 #include "rules/position.h"
-#include "rules/random_source.h"
 #include "shell/closing_notice.h"
 #include "shell/command_keys.h"
 #include "shell/display_selection.h"
-#include "shell/game_state.h"
 #include "shell/palette.h"
 #include "shell/saved_game.h"
 #include "shell/score_file.h"

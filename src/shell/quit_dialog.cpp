@@ -4,10 +4,10 @@
 #include <cctype>
 #include <string>
 
+#include "core/game_state.h"
 #include "platform/key_codes.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
-#include "shell/game_state.h"
 #include "shell/main_loop.h"
 
 namespace velmoran {

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string>
 
+#include "core/game_state.h"
 #include "dialogs/prompts.h"
 #include "display/number_fields.h"
 #include "display/side_messages.h"
 #include "platform/system.h"
-#include "shell/game_state.h"
 #include "shell/score_file.h"
 
 namespace velmoran {

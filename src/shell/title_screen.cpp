@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "core/random_source.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
-#include "rules/random_source.h"
 
 namespace velmoran {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 #include "shell/saved_game.h"
 
 using namespace velmoran;

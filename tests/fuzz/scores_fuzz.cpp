@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/game_state.h"
 #include "platform/virtual/virtual_platform.h"
-#include "shell/game_state.h"
 #include "shell/score_file.h"
 
 using namespace velmoran;

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/game_state.h"
 #include "platform/virtual/virtual_platform.h"
-#include "shell/game_state.h"
 #include "shell/palette.h"
 #include "shell/settings_file.h"
 

@@ -2,7 +2,7 @@
 // Saved games that several tests resume.
 #include <string>
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 #include "shell/saved_game.h"
 
 namespace velmoran::testing {

@@ -3,8 +3,8 @@
 // and newly installed virtual devices (`vp`), plain or on a colour display.
 #include <gtest/gtest.h>
 
+#include "core/game_state.h"
 #include "platform/virtual/virtual_platform.h"
-#include "shell/game_state.h"
 #include "support/display_setup.h"
 
 namespace velmoran::testing {

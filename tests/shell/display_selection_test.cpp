@@ -1,0 +1,42 @@
+#include "shell/display_selection.h"
+
+#include <gtest/gtest.h>
+
+#include "core/game_state.h"
+#include "platform/system.h"
+#include "platform/virtual/virtual_platform.h"
+
+namespace velmoran {
+namespace {
+
+struct Case {
+  const char* command_line;
+  bool terminal_monochrome;
+  bool colour;
+  bool sound;
+};
+
+class DisplaySelection : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DisplaySelection, LettersAndTheTerminalDecideColourAndSound) {
+  const Case& c = GetParam();
+  ResetGameState();
+  VirtualPlatform vp;
+  vp.terminal.SetMonochrome(c.terminal_monochrome);
+  vp.Install();
+  SelectDisplay(c.command_line);
+  EXPECT_EQ(Game.ColourMode, AsFlag(c.colour));
+  EXPECT_EQ(sys::Screen().ColourOutput(), c.colour);
+  EXPECT_EQ(Game.SoundOn, AsFlag(c.sound));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DisplaySelection,
+    ::testing::Values(Case{"", false, true, true}, Case{"m", false, false, true},
+                      Case{"MC", false, true, true}, Case{"/cm", false, true, true},
+                      Case{"  s", false, true, false}, Case{"word with d", false, true, true},
+                      Case{"", true, false, true}, Case{"C", true, true, true},
+                      Case{"ms", true, false, false}));
+
+}  // namespace
+}  // namespace velmoran
