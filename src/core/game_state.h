@@ -10,9 +10,21 @@
 
 namespace velmoran {
 
+// Who plays a side (PlayerType): the keyboard and mouse, or the computer. The record and
+// the settings file keep the plain numbers.
+enum PlayerKind : int16_t { KBD = 1, CMP = 2 };
+
+// Why a key stopped the search (StopReason).
+enum StopCode : int16_t {
+  STOP_RESTART_TURN = 1,  // Esc: the turn starts again
+  STOP_ABORT_GAME = 2,    // "!" answered Y
+  STOP_QUIT = 3,          // a quit request
+  STOP_PLAY_BEST = 5,     // Esc, and the best move so far accepted
+};
+
 struct GameState {
   // Settings kept in the settings file.
-  std::array<int16_t, 3> PlayerType{0, 1, 2};  // 1 = KBD, 2 = CMP
+  std::array<int16_t, 3> PlayerType{0, KBD, CMP};  // PlayerKind
   float MinThinkTime = 1.0f;                   // 0.1 .. 9.9 seconds
   int16_t Level = 0;                           // 1 .. MaxLevel once shown or read
   int16_t WhiteColour = 3;
@@ -65,7 +77,7 @@ struct GameState {
   Flag AskQuestions = 0;
   int16_t Winner = 0;  // 0 draw or abort, 1 WHITE, 2 BLACK
   Flag StopSearch = 0;
-  int16_t StopReason = 0;  // 1 restart turn, 2 abort game, 3 quit, 5 play best move
+  int16_t StopReason = 0;  // StopCode
   Flag DrawOffered = 0;
   Flag DrawCountdown = 0;
   int16_t DrawCountdownSide = 0;

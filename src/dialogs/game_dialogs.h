@@ -8,8 +8,11 @@ namespace velmoran {
 
 void AskOfferDraw();
 void AnswerDrawOffer(const Position& board);
-// kind 1 resign, kind 2 abort.
-void AskResignOrAbort(int kind);
+enum class GiveUp { Resign, Abort };
+// "RESIGN (Y/N)? " or "ABORT GAME (Y/N)? " on the mover's line, then "ARE YOU SURE (Y/N)? ";
+// two Y end the game: a resignation gives it to the opponent, an abort makes it a draw
+// and stops the turn (StopSearch).
+void AskResignOrAbort(GiveUp kind);
 void AskAbortGame(std::string& answer);
 
 }  // namespace velmoran

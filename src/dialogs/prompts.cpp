@@ -66,7 +66,7 @@ void AskYesNo(std::string& answer) {
     answer = ReadYesNo(row, col);
     MouseHide();
     screen.Locate(row, col);
-    SetSideColour(Game.SideToMove, 1);
+    SetSideColour(Game.SideToMove, MessageStyle::Bright);
     // Near the right edge the echo shrinks to one letter so it stays on the line.
     if (answer == "Y") {
       screen.Print(col < 79 ? "YES" : "Y");

@@ -22,7 +22,7 @@ ScreenPlace SideMessagePosition(int side) {
   return ScreenPlace{line, ScreenColumn(1)};
 }
 
-void ShowSideMessage(int side, std::string_view text, int style) {
+void ShowSideMessage(int side, std::string_view text, MessageStyle style) {
   TextScreen& screen = sys::Screen();
   const ScreenPlace place = SideMessagePosition(side);
   screen.Locate(place.line, place.col);
@@ -37,7 +37,7 @@ void ShowSideMessage(int side, std::string_view text, int style) {
 }
 
 void ClearSideMessage(int side) {
-  ShowSideMessage(side, std::string(LAST_COLUMN + 1 - ScreenColumn(1), ' '), 0);
+  ShowSideMessage(side, std::string(LAST_COLUMN + 1 - ScreenColumn(1), ' '), MessageStyle::Plain);
 }
 
 }  // namespace velmoran

@@ -11,10 +11,10 @@ namespace velmoran {
 void ShowSideScores(int white_figure, int black_figure) {
   auto& screen = sys::Screen();
   const int col = ScreenColumn(1) - 7;
-  SetSideColour(WHITE, 0);
+  SetSideColour(WHITE, MessageStyle::Plain);
   screen.Locate(ScreenLine(1) + 3, col);
   screen.Print(NumberField(white_figure, 6));
-  SetSideColour(BLACK, 0);
+  SetSideColour(BLACK, MessageStyle::Plain);
   screen.Locate(ScreenLine(Game.Rows) - 1, col);
   screen.Print(NumberField(black_figure, 6));
   screen.SetColour(Game.NormalColour, Game.BackgroundColour);

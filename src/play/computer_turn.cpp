@@ -25,7 +25,7 @@ void ComputerTurn() {
   SearchBestMove(monitor);
   // The search may have drawn its working positions on the board.
   DrawBoard(Game.GameBoard);
-  if (Game.StopSearch && Game.StopReason != 5) return;
+  if (Game.StopSearch && Game.StopReason != STOP_PLAY_BEST) return;
 
   // An accepted best move (StopSearch still set) skips the rest of the thinking time.
   while (!Game.StopSearch) {

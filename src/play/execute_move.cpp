@@ -15,8 +15,6 @@
 namespace velmoran {
 namespace {
 
-constexpr int kComputer = 2;
-
 // Level 1 into GameBoard: the squares in use and the whole header row, so that the
 // piece counts and the king's square always come along.
 void CopyLevelOneToGame() {
@@ -40,7 +38,7 @@ void ExecuteChosenMove() {
   CopyLevelDown(1);
   AnnounceMove();
   const int mover = Game.LevelSide[1];
-  if (Game.PlayerType[mover] == kComputer) Pause(Game.MinThinkTime);
+  if (Game.PlayerType[mover] == CMP) Pause(Game.MinThinkTime);
   const MoveRecord& m = Game.ChosenMove;
   MakeMove(1, mover, m.FromRow, m.FromCol, m.ToRow, m.ToCol);
   ShowLevelBoard(1);

@@ -51,7 +51,7 @@ void Blip(double hz) {
 // Rewrites "YOUR MOVE? " on the side's line; returns where the entry starts.
 EntryCursor WritePrompt(int side) {
   ClearSideMessage(side);
-  ShowSideMessage(side, "YOUR MOVE? ", 1);
+  ShowSideMessage(side, "YOUR MOVE? ", MessageStyle::Bright);
   const TextScreen& screen = sys::Screen();
   return EntryCursor{screen.CursorRow(), screen.CursorCol()};
 }
@@ -94,11 +94,11 @@ Command RunCommandKey(const std::string& key) {
       return Command::Rewrite;
     case 'Q':
     case 'X':
-      AskResignOrAbort(2);
+      AskResignOrAbort(GiveUp::Abort);
       return Command::Rewrite;
     case 'R':
     case 'F':
-      AskResignOrAbort(1);
+      AskResignOrAbort(GiveUp::Resign);
       return Command::Rewrite;
     case '!':
       return AbortAndRestart() ? Command::GameEnded : Command::Ignored;
@@ -141,7 +141,7 @@ std::optional<BoardSquare> ReadSquare(int side, EntryCursor& at) {
   const int square_col = at.col;
   std::string text;
   for (;;) {
-    if (g.PlayerType[side] == 2 || g.QuitRequested) {
+    if (g.PlayerType[side] == CMP || g.QuitRequested) {
       MouseHide();
       return std::nullopt;
     }

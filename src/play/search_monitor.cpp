@@ -75,7 +75,7 @@ void ClearBestLine() {
 
 void ShowBestItem(int side, int i) {
   const ScreenPlace slot = BestLineSlot(side, i);
-  SetSideColour(side, 1);
+  SetSideColour(side, MessageStyle::Bright);
   MonitorText text;
   if (i == 1) text.Add("BEST MOVE (").AddField(Search.SearchLevel, 1).Add("): ");
   const LineMove& move = Search.BestLine[i];
@@ -120,17 +120,17 @@ void Sound(double hz, double ticks) {
 
 // Esc: offers the best move found so far when there is one, and stops the search.
 void StopOnEscape() {
-  Game.StopReason = 1;
+  Game.StopReason = STOP_RESTART_TURN;
   if (Game.ChosenMove.Valid > 0) {
     WriteEvalCount();
     const int other = Opponent(Game.SideToMove);
-    ShowSideMessage(other, "ACCEPT CURRENT BEST MOVE (Y/N)? ", 1);
+    ShowSideMessage(other, "ACCEPT CURRENT BEST MOVE (Y/N)? ", MessageStyle::Bright);
     Sound(1900, 1);
     sys::WaitMusicEnd();
     std::string answer;
     AskYesNo(answer);
-    if (answer == "Y") Game.StopReason = 5;
-    ShowSideMessage(other, "", 1);
+    if (answer == "Y") Game.StopReason = STOP_PLAY_BEST;
+    ShowSideMessage(other, "", MessageStyle::Bright);
   }
   Sound(1666, 0.5);
   sys::WaitMusicEnd();
@@ -143,7 +143,7 @@ void AbortOnBang() {
   if (answer != "Y") return;
   if (Game.SoundOn) sys::PlayTune(ABORT_TUNE);
   sys::WaitMusicEnd();
-  Game.StopReason = 2;
+  Game.StopReason = STOP_ABORT_GAME;
   Game.StopSearch = -1;
 }
 
@@ -161,7 +161,7 @@ void AnnounceMove() {
   MonitorText text;
   AddMoveText(text, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
   AddValue(text, side, Game.ChosenMoveScore);
-  ShowSideMessage(side, text.View(), 1);
+  ShowSideMessage(side, text.View(), MessageStyle::Bright);
 }
 
 int MonitorLine(int p) {
@@ -255,7 +255,7 @@ void StartKeyChecks() {
 
 void PollSearchKeys() {
   if (Game.QuitRequested) {
-    Game.StopReason = 3;
+    Game.StopReason = STOP_QUIT;
     Game.StopSearch = -1;
     return;
   }

@@ -124,12 +124,12 @@ void SoundCommand() {
 
 // These two leave the cursor after the label on purpose: no save and restore.
 void SwitchWhitePlayer() {
-  Game.PlayerType[1] = static_cast<int16_t>(Game.PlayerType[1] == 2 ? 1 : 2);
+  Game.PlayerType[1] = Game.PlayerType[1] == CMP ? KBD : CMP;
   ShowPlayerTypes();
 }
 
 void SwitchBlackPlayer() {
-  Game.PlayerType[2] = static_cast<int16_t>(Game.PlayerType[2] == 2 ? 1 : 2);
+  Game.PlayerType[2] = Game.PlayerType[2] == CMP ? KBD : CMP;
   ShowPlayerTypes();
 }
 

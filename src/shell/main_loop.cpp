@@ -118,7 +118,7 @@ void GameStart() {
   sys::EnableClockEvent(true);
 
   if (!g.Resumed) SetBoardSize();
-  g.BothComputer = AsFlag(g.PlayerType[1] == 2 && g.PlayerType[2] == 2);
+  g.BothComputer = AsFlag(g.PlayerType[1] == CMP && g.PlayerType[2] == CMP);
   g.AskQuestions = AsFlag(g.GameNumber == 1 || !g.BothComputer);
   if (g.AskQuestions) AskHomeRow();
   if (!g.Resumed && g.AskQuestions) AskKingOption();
@@ -240,7 +240,7 @@ void ShowResult() {
   const std::string text = ResultText();
   ClearRow(22);
   s.SetColour(g.NormalColour + 8 + 16, g.BackgroundColour);
-  if (g.Winner > 0) SetSideColour(g.Winner, 2);
+  if (g.Winner > 0) SetSideColour(g.Winner, MessageStyle::BrightBlinking);
   s.Locate(22, CentringColumn(static_cast<int>(text.size())));
   s.Print(text);
 }
@@ -254,7 +254,7 @@ void WaitForNextGame() {
   s.SetColour(g.ColourMode ? 1 : 0, 7);
   s.Locate(21, CentringColumn(static_cast<int>(next.size())));
   s.Print(next);
-  const bool computers = g.PlayerType[1] == 2 && g.PlayerType[2] == 2;
+  const bool computers = g.PlayerType[1] == CMP && g.PlayerType[2] == CMP;
   Pause(computers ? NEXT_GAME_WAIT_COMPUTERS : NEXT_GAME_WAIT_PEOPLE);
 }
 
@@ -284,19 +284,19 @@ void ComputerMoves(bool& restart) {
   const int side = g.SideToMove == 2 ? 2 : 1;
   // Two triangles once the game is long, where the word would only repeat itself.
   const std::string status = g.RoundNumber <= 20 ? "THINKING" : "\x10\x11";
-  ShowSideMessage(side, status, 2);
+  ShowSideMessage(side, status, MessageStyle::BrightBlinking);
   ComputerTurn();
   if (!g.StopSearch) return;
   switch (g.StopReason) {
-    case 1:
+    case STOP_RESTART_TURN:
       restart = true;
       return;
-    case 2:
+    case STOP_ABORT_GAME:
       ClearSideMessage(side);
       g.GameOver = -1;
       g.Winner = 0;
       return;
-    case 3:
+    case STOP_QUIT:
       g.QuitFromTurn = -1;
       return;
     default:
@@ -328,7 +328,7 @@ void PlayTurn() {
   for (;;) {
     bool moved = false;
     g.QuitFromTurn = 0;
-    if (g.PlayerType[g.SideToMove] != 2) {
+    if (g.PlayerType[g.SideToMove] != CMP) {
       ReadHumanMove(moved);
       if (g.GameOver) return;
       if (g.QuitRequested) {

@@ -209,7 +209,7 @@ TEST_F(GameDialogs, SilentWithSoundOff) {
 // included.
 TEST_F(GameDialogs, AbortGameAnsweredNoRestoresTheLineExactly) {
   TextScreen& screen = sys::Screen();
-  ShowSideMessage(WHITE, "THINKING ", 2);
+  ShowSideMessage(WHITE, "THINKING ", MessageStyle::BrightBlinking);
   screen.SetColour(14, 1);
   screen.Print("*");
   screen.SetColour(5, 2);
@@ -234,7 +234,7 @@ TEST_F(GameDialogs, AbortGameAnsweredNoRestoresTheLineExactly) {
 }
 
 TEST_F(GameDialogs, AbortGameAnsweredYesAlsoRestoresTheLine) {
-  ShowSideMessage(BLACK, "EVALUATING", 1);
+  ShowSideMessage(BLACK, "EVALUATING", MessageStyle::Bright);
   Game.SideToMove = BLACK;
   const TextScreen before = sys::Screen();
   vp.terminal.WhenText("ABORT GAME AND START ANOTHER (Y/N)? ", VT::Keys("y"));

@@ -28,12 +28,12 @@ TEST_F(SideMessages, SetSideColourStyles) {
                              {BLACK, 0, 4}, {BLACK, 1, 12}, {BLACK, 2, 28}};
   for (const StyleCase& sc : cases) {
     sys::Screen().SetColour(0, 0);
-    SetSideColour(sc.side, sc.style);
+    SetSideColour(sc.side, static_cast<MessageStyle>(sc.style));
     EXPECT_EQ(sys::Screen().Foreground(), sc.fg) << sc.side << "/" << sc.style;
     EXPECT_EQ(sys::Screen().Background(), 1);
   }
   sys::Screen().SetColour(5, 2);
-  SetSideColour(WHITE, 3);
+  SetSideColour(WHITE, static_cast<MessageStyle>(3));
   EXPECT_EQ(sys::Screen().Foreground(), 5) << "an unknown style leaves the colours";
   EXPECT_EQ(sys::Screen().Background(), 2);
 }
@@ -42,7 +42,7 @@ TEST_F(SideMessages, ShowSideMessageClearsTheRestAndLeavesTheCursorAfterTheText)
   TextScreen& screen = sys::Screen();
   screen.Locate(22, 1);
   screen.Print(std::string(80, '#'));
-  ShowSideMessage(BLACK, "I REFUSE", 1);
+  ShowSideMessage(BLACK, "I REFUSE", MessageStyle::Bright);
   EXPECT_EQ(CellText(22, 1, 28), std::string(28, '#'));
   EXPECT_EQ(CellText(22, 29, 8), "I REFUSE");
   EXPECT_TRUE(CellsInColours(22, 29, 8, 12, 1));
@@ -57,7 +57,7 @@ TEST_F(SideMessages, TextFillingTheLineClearsNothingAfterIt) {
   TextScreen& screen = sys::Screen();
   screen.Locate(3, 1);
   screen.Print("next line");
-  ShowSideMessage(WHITE, std::string(52, 'W'), 0);
+  ShowSideMessage(WHITE, std::string(52, 'W'), MessageStyle::Plain);
   EXPECT_EQ(CellText(2, 29, 52), std::string(52, 'W'));
   EXPECT_EQ(CellText(3, 1, 9), "next line");
 }
