@@ -39,6 +39,9 @@ constexpr bool IsPieceOf(int side, int code) {
 constexpr bool IsManOf(int side, int code) {
   return (side == WHITE && code == WHITE_MAN) || (side == BLACK && code == BLACK_MAN);
 }
+constexpr bool IsKing(int code) {
+  return code == WHITE_KING || code == BLACK_KING;
+}
 constexpr bool IsNoPiece(int code) {
   return code == EMPTY || code == BLOCKED;
 }

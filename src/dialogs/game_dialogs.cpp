@@ -103,6 +103,15 @@ void AskResignOrAbort(GiveUp kind) {
   }
 }
 
+bool AskAbortAndRestart() {
+  std::string answer;
+  AskAbortGame(answer);
+  if (answer != "Y") return false;
+  if (Game.SoundOn) sys::PlayTune("MBMLT255L64O3G#GF#FEDC");
+  sys::WaitMusicEnd();
+  return true;
+}
+
 void AskAbortGame(std::string& answer) {
   const ScreenPlace place = SideMessagePosition(Game.SideToMove);
   // The line may hold a half-typed move or the thinking indicator: it comes back as it was.

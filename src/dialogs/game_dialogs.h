@@ -14,5 +14,8 @@ enum class GiveUp { Resign, Abort };
 // and stops the turn (StopSearch).
 void AskResignOrAbort(GiveUp kind);
 void AskAbortGame(std::string& answer);
+// "!": asks "ABORT GAME AND START ANOTHER (Y/N)? " and, on Y, plays the abort tune to its
+// end; true when the player chose to end this game.
+bool AskAbortAndRestart();
 
 }  // namespace velmoran

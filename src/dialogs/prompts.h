@@ -27,7 +27,5 @@ std::string FormatClock(double seconds);
 std::string NumberText(double x);
 bool InRangeText(std::string_view s, int low, int high);
 std::string UpperLetter(std::string_view s);
-int AttrForeground(int attr);
-int AttrBackground(int attr);
 
 }  // namespace velmoran

@@ -10,7 +10,6 @@
 namespace velmoran {
 namespace {
 
-constexpr int LAST_COLUMN = 80;
 
 }  // namespace
 
@@ -32,12 +31,12 @@ void ShowSideMessage(int side, std::string_view text, MessageStyle style) {
   if (screen.CursorRow() != place.line) return;
   const int after = screen.CursorCol();
   screen.SetColour(Game.NormalColour, Game.BackgroundColour);
-  screen.Print(std::string(LAST_COLUMN - after + 1, ' '));
+  screen.Print(std::string(TextScreen::COLS - after + 1, ' '));
   screen.Locate(place.line, after);
 }
 
 void ClearSideMessage(int side) {
-  ShowSideMessage(side, std::string(LAST_COLUMN + 1 - ScreenColumn(1), ' '), MessageStyle::Plain);
+  ShowSideMessage(side, std::string(TextScreen::COLS + 1 - ScreenColumn(1), ' '), MessageStyle::Plain);
 }
 
 }  // namespace velmoran

@@ -26,8 +26,7 @@ void CopyLevelOneToGame() {
 
 void SoundMove() {
   if (!Game.SoundOn) return;
-  sys::Tone(155 + 4 * RandomInt(10), 0.5);
-  sys::Tone(0, 0.1);
+  sys::ToneThenRest(155 + 4 * RandomInt(10), 0.5);
   sys::WaitMusicEnd();
 }
 

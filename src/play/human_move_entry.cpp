@@ -43,8 +43,7 @@ void Echo(EntryCursor& at, std::string_view text) {
 
 void Blip(double hz) {
   if (!Game.SoundOn) return;
-  sys::Tone(hz, 0.5);
-  sys::Tone(0, 0.1);
+  sys::ToneThenRest(hz, 0.5);
   sys::WaitMusicEnd();
 }
 
@@ -66,13 +65,7 @@ void OfferDraw() {
 
 // "!": true when the player chose to end this game and start another.
 bool AbortAndRestart() {
-  std::string answer;
-  AskAbortGame(answer);
-  if (answer != "Y") return false;
-  if (Game.SoundOn) {
-    sys::PlayTune("MBMLT255L64O3G#GF#FEDC");
-    sys::WaitMusicEnd();
-  }
+  if (!AskAbortAndRestart()) return false;
   Game.GameOver = -1;
   Game.Winner = 0;
   return true;

@@ -7,6 +7,7 @@
 #include "core/game_state.h"
 #include "dialogs/game_dialogs.h"
 #include "dialogs/prompts.h"
+#include "dialogs/sound_tone.h"
 #include "display/board_display.h"
 #include "display/screen_map.h"
 #include "platform/speaker.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr int POLLS_PER_KEY_CHECK = 64;
 
 constexpr char ESC_KEY[] = "\x1b";
-constexpr char ABORT_TUNE[] = "MBMLT255L64O3G#GF#FEDC";
 
 bool DisplayOn() {
   return Game.SearchDisplayMode > 0;
@@ -112,12 +112,6 @@ bool KeyCheckDue() {
   return true;
 }
 
-void Sound(double hz, double ticks) {
-  if (!Game.SoundOn) return;
-  sys::Tone(hz, ticks);
-  sys::Tone(0, 0.1);
-}
-
 // Esc: offers the best move found so far when there is one, and stops the search.
 void StopOnEscape() {
   Game.StopReason = STOP_RESTART_TURN;
@@ -125,24 +119,20 @@ void StopOnEscape() {
     WriteEvalCount();
     const int other = Opponent(Game.SideToMove);
     ShowSideMessage(other, "ACCEPT CURRENT BEST MOVE (Y/N)? ", MessageStyle::Bright);
-    Sound(1900, 1);
+    SoundTone(1900, 1);
     sys::WaitMusicEnd();
     std::string answer;
     AskYesNo(answer);
     if (answer == "Y") Game.StopReason = STOP_PLAY_BEST;
     ShowSideMessage(other, "", MessageStyle::Bright);
   }
-  Sound(1666, 0.5);
+  SoundTone(1666, 0.5);
   sys::WaitMusicEnd();
   Game.StopSearch = -1;
 }
 
 void AbortOnBang() {
-  std::string answer;
-  AskAbortGame(answer);
-  if (answer != "Y") return;
-  if (Game.SoundOn) sys::PlayTune(ABORT_TUNE);
-  sys::WaitMusicEnd();
+  if (!AskAbortAndRestart()) return;
   Game.StopReason = STOP_ABORT_GAME;
   Game.StopSearch = -1;
 }

@@ -45,10 +45,6 @@ void RecountFromMasks(int level) {
 
 }  // namespace
 
-bool IsOnBoard(int row, int col) {
-  return row >= 1 && row <= Game.Rows && col >= 1 && col <= Game.Cols;
-}
-
 bool IsThrone(int row, int col) {
   return row == Game.ThroneRow && col == Game.ThroneCol;
 }

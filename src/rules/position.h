@@ -1,10 +1,14 @@
 #pragma once
 // The board's squares and throne, the initial position and the working levels of BoardStack.
 #include "core/board.h"
+#include "core/game_state.h"
 
 namespace velmoran {
 
-bool IsOnBoard(int row, int col);  // 1..Rows x 1..Cols
+// 1..Rows x 1..Cols.
+inline bool IsOnBoard(int row, int col) {
+  return row >= 1 && row <= Game.Rows && col >= 1 && col <= Game.Cols;
+}
 bool IsThrone(int row, int col);
 
 // Writes the initial position into GameBoard and sets ThroneRow, ThroneCol.

@@ -6,6 +6,7 @@
 #include "core/random_source.h"
 #include "dialogs/mouse.h"
 #include "dialogs/prompts.h"
+#include "dialogs/sound_tone.h"
 #include "help/instructions_viewer.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
@@ -107,10 +108,7 @@ void NextBlackColour() {
 
 void QuitCommand() {
   sys::SetCommandKey(F1, sys::KeyState::Disabled);
-  if (Game.SoundOn) {
-    sys::Tone(1900, 1);
-    sys::Tone(0, 0.1);
-  }
+  SoundTone(1900, 1);
   const CursorAndColours kept = KeepCursorAndColours();
   RunQuitDialog();
   PutBack(kept);

@@ -7,15 +7,16 @@
 #include "dialogs/mouse.h"
 #include "dialogs/prompts.h"
 #include "dialogs/setup_questions.h"
+#include "dialogs/sound_tone.h"
 #include "display/board_display.h"
 #include "display/number_fields.h"
 #include "display/side_messages.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
+#include "play/computer_turn.h"
 #include "play/human_move_entry.h"
 #include "play/side_scores.h"
 #include "player/evaluation.h"
-#include "play/computer_turn.h"
 #include "rules/history.h"
 #include "rules/position.h"
 #include "shell/closing_notice.h"
@@ -44,11 +45,6 @@ void DisableEverything() {
   sys::SetAllCommandKeys(sys::KeyState::Disabled);
 }
 
-void ShortTone(double hz, double ticks) {
-  if (!Game.SoundOn) return;
-  sys::Tone(hz, ticks);
-  sys::Tone(0, 0.1);
-}
 
 // A signal from outside is a quit: at the next turn boundary during a game, else at once.
 void QuitFromOutside() {
@@ -162,7 +158,7 @@ void ShowTurnHeader() {
 void TurnTone() {
   // 100 to 110 Hz, rounded halves to even.
   const double hz = std::nearbyint(100 + 10 * Rnd());
-  ShortTone(hz, 0.5);
+  SoundTone(hz, 0.5);
 }
 
 // The decided game: a side whose score says it has won (BLACK when both do). Neither side
@@ -266,7 +262,7 @@ void GameEnd() {
   ShowResult();
   Pause(g.MinThinkTime);
   CountResult();
-  ShortTone(std::nearbyint(1555 + 300 * Rnd()), 0.2);
+  SoundTone(std::nearbyint(1555 + 300 * Rnd()), 0.2);
   SaveScores();
   sys::SetCommandKey(F5, sys::KeyState::Disabled);
   DeleteSavedGame();

@@ -301,10 +301,10 @@ TEST(PromptTexts, NumberTextInRangeTextUpperLetter) {
 }
 
 TEST(PromptTexts, AttributeHalves) {
-  EXPECT_EQ(AttrForeground(0xCF), 31);
-  EXPECT_EQ(AttrBackground(0xCF), 4);
-  EXPECT_EQ(AttrForeground(0x1E), 14);
-  EXPECT_EQ(AttrBackground(0x1E), 1);
+  EXPECT_EQ(AttrFg(0xCF), 31);
+  EXPECT_EQ(AttrBg(0xCF), 4);
+  EXPECT_EQ(AttrFg(0x1E), 14);
+  EXPECT_EQ(AttrBg(0x1E), 1);
 }
 
 }  // namespace
