@@ -3,7 +3,8 @@
 namespace velmoran {
 namespace {
 
-uint64_t seed_state = 0x853c49e6748fea9bULL;
+constexpr uint64_t kStartSeed = 0x853c49e6748fea9bULL;
+uint64_t seed_state = kStartSeed;
 uint64_t draws_made = 0;
 
 constexpr uint64_t kGamma = 0x9E3779B97F4A7C15ULL;
@@ -15,6 +16,10 @@ uint64_t Mix(uint64_t z) {
 }
 
 }  // namespace
+
+void ResetRandomSource() {
+  SeedRandom(kStartSeed);
+}
 
 void SeedRandom(uint64_t seed) {
   seed_state = seed;

@@ -7,6 +7,8 @@
 namespace velmoran {
 
 void SeedRandom(uint64_t seed);
+// The source as a freshly started program has it, before any seed.
+void ResetRandomSource();
 // Uniform in [0, 1).
 double Rnd();
 // INT(RND * n + 1): an integer 1..n.

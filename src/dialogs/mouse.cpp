@@ -61,4 +61,8 @@ void MouseSetTextCursor() {
   if (Mouse.MousePresent) sys::MouseDriverDefineTextCursor(0, 0x7000, 0x0F04);
 }
 
+void ResetMouseValues() {
+  Mouse = MouseValues{};
+}
+
 }  // namespace velmoran

@@ -12,6 +12,8 @@ struct MouseValues {
   int16_t MouseRow = 0;
 };
 extern MouseValues Mouse;
+// The mouse values as a freshly started program has them.
+void ResetMouseValues();
 
 void MouseInit();
 void MouseShow();

@@ -209,4 +209,8 @@ std::string UpperLetter(std::string_view s) {
   return std::string(1, static_cast<char>(s[0] - 'a' + 'A'));
 }
 
+void ResetTextState() {
+  saved_text_state = TextState{};
+}
+
 }  // namespace velmoran

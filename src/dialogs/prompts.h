@@ -28,4 +28,7 @@ std::string NumberText(double x);
 bool InRangeText(std::string_view s, int low, int high);
 std::string UpperLetter(std::string_view s);
 
+// Forgets the text state SaveTextState kept.
+void ResetTextState();
+
 }  // namespace velmoran

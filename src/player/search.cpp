@@ -174,6 +174,13 @@ void SearchMoves(int p, bool streamed) {
 
 }  // namespace
 
+void ResetSearchState() {
+  Search = SearchState{};
+  Streams = {};
+  LeafBases = {};
+  Watcher = nullptr;
+}
+
 void SearchNode(int p) {
   if (Game.StopSearch) return;
   if (p > Search.DepthLimit && !DisplayOn()) {

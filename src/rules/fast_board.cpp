@@ -44,4 +44,9 @@ void PutCell(int level, int row, int col, int16_t code) {
   SetCellBits(FastLevels[level], row, col, code);
 }
 
+void ResetFastBoard() {
+  FastLevels = {};
+  Lineage = {};
+}
+
 }  // namespace velmoran

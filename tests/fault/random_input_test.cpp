@@ -20,6 +20,7 @@
 #include "rules/position.h"
 #include "shell/data_file_layout.h"
 #include "shell/main_loop.h"
+#include "shell/program_state.h"
 #include "shell/saved_game.h"
 
 namespace velmoran {
@@ -377,7 +378,7 @@ void RunOnce(std::mt19937& rng, std::map<std::string, std::string>& files, int k
   store.unreadable = disk == 2;
   totals.faulty_disks += disk <= 2;
 
-  ResetGameState();
+  ResetProgramState();
   sys::Install(Devices{&clock, &terminal, &speaker, &store});
   std::string command_line;
   for (const char* option : {"M", "S", "D", "A", "C"}) {
@@ -409,7 +410,7 @@ void RunOnce(std::mt19937& rng, std::map<std::string, std::string>& files, int k
       }
     }
     if (store.files.count(SAVED) && at_exit.ClockRunning) {
-      ResetGameState();
+      ResetProgramState();
       ASSERT_TRUE(ReadSavedGameText(store.files[SAVED]).ok);
       EXPECT_EQ(Game.GameBoard, at_exit.GameBoard);
       EXPECT_EQ(Game.SideToMove, at_exit.SideToMove);

@@ -6,6 +6,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
+#include "shell/program_state.h"
 
 namespace velmoran {
 namespace {
@@ -15,7 +16,7 @@ using VT = VirtualTerminal;
 class MouseDriver : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameState();
+    ResetProgramState();
     vp.Install();
   }
   VirtualPlatform vp;

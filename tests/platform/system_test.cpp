@@ -9,6 +9,7 @@
 #include "platform/key_codes.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
+#include "shell/program_state.h"
 
 namespace velmoran {
 namespace {
@@ -18,7 +19,7 @@ using VT = VirtualTerminal;
 class SystemLayer : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameState();
+    ResetProgramState();
     vp.Install();
     vp.terminal.SetLinger(2);
   }

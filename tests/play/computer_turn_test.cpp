@@ -8,6 +8,7 @@
 #include "player/search_state.h"
 #include "rules/history.h"
 #include "shell/main_loop.h"
+#include "shell/program_state.h"
 #include "support/display_setup.h"
 #include "support/search_scenario.h"
 
@@ -19,7 +20,7 @@ const std::string ESC(1, KEY_ESC);
 class ComputerTurnInTheGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameState();
+    ResetProgramState();
     Search = SearchState{};  // a search of an earlier test leaves its depth behind
     testing::UseDisplay(true);
     machine_.Install();

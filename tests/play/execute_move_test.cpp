@@ -10,6 +10,7 @@
 #include "platform/virtual/virtual_platform.h"
 #include "play/execute_move.h"
 #include "rules/position.h"
+#include "shell/program_state.h"
 #include "support/rules_board.h"
 
 namespace velmoran {
@@ -20,7 +21,7 @@ using testing_support::SetUpPieces;
 class ExecuteMove : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameState();
+    ResetProgramState();
     vp_.Install();
     SeedRandom(21);
   }

@@ -11,6 +11,7 @@
 #include "play/search_monitor.h"
 #include "player/search.h"
 #include "rules/history.h"
+#include "shell/program_state.h"
 #include "support/display_setup.h"
 #include "support/search_scenario.h"
 
@@ -40,7 +41,7 @@ bool SameCells(const Position& a, const Position& b) {
 class SearchInterruption : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameState();
+    ResetProgramState();
     testing::UseDisplay(true);
     machine_.Install();
     machine_.clock.ticking = true;
@@ -233,7 +234,7 @@ TEST_F(SearchInterruption, AStoppedSearchNeverLeavesAMoveHalfMade) {
 TEST_F(SearchInterruption, AnAcceptedMoveStoppedAnywhereIsALegalMoveOfTheGame) {
   for (uint32_t stop_at : {300u, 3000u, 30000u}) {
     SCOPED_TRACE("stopped after " + std::to_string(stop_at) + " evaluations");
-    ResetGameState();
+    ResetProgramState();
     testing::UseDisplay(true);
     auto machine = std::make_unique<testing::SearchMachine>();
     machine->Install();
@@ -263,7 +264,7 @@ TEST_F(SearchInterruption, AnAcceptedMoveStoppedAnywhereIsALegalMoveOfTheGame) {
 }
 
 TEST(SearchThinkingTime, AQuickSearchWaitsUntilTheMinimumThinkingTimeHasPassed) {
-  ResetGameState();
+  ResetProgramState();
   testing::UseDisplay(true);
   testing::SearchMachine machine;  // a clock that stands still while the search runs
   machine.Install();

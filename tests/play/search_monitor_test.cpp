@@ -2,6 +2,7 @@
 // modes 1 and 2, the evaluation count and the best line.
 #include "display/screen_map.h"
 #include "play/search_monitor.h"
+#include "shell/program_state.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ std::string Printf(const char* format, auto... values) {
 class MonitorScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameState();
+    ResetProgramState();
     testing::UseDisplay(true);
     machine_.Install();
     NewGamePosition();

@@ -1,6 +1,7 @@
 // Position evaluation: side values, leaf scores and the per-turn figures.
 #include "play/side_scores.h"
 #include "player/evaluation.h"
+#include "shell/program_state.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ using testing_support::SetUpPieces;
 class Evaluation : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameState();
+    ResetProgramState();
     vp_.Install();
     SeedRandom(5);
   }
@@ -90,7 +91,7 @@ const std::vector<EvalCase> kEvalCases = {
 
 class EvaluationTable : public ::testing::TestWithParam<EvalCase> {
  protected:
-  void SetUp() override { ResetGameState(); }
+  void SetUp() override { ResetProgramState(); }
 };
 
 TEST_P(EvaluationTable, SideValuesAndLeafScores) {

@@ -8,6 +8,7 @@
 #include "play/search_monitor.h"
 #include "player/search.h"
 #include "rules/history.h"
+#include "shell/program_state.h"
 #include "support/search_scenario.h"
 
 namespace velmoran {
@@ -54,7 +55,7 @@ std::vector<MoveRecord> FirstRootList(uint64_t seed) {
 class SearchKnownAnswers : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameState();
+    ResetProgramState();
     machine_.Install();
     Game.MinThinkTime = 0.1f;
   }
@@ -111,7 +112,7 @@ TEST_F(SearchKnownAnswers, WhenEveryMoveLosesNoMoveIsRecorded) {
 
 TEST_F(SearchKnownAnswers, WhenEveryMoveLosesTheFirstMoveOfAFreshListIsPlayed) {
   for (uint64_t seed = 1; seed <= 4; ++seed) {
-    ResetGameState();
+    ResetProgramState();
     machine_.Install();
     Game.MinThinkTime = 0.1f;
     Game.Level = 2;
@@ -216,7 +217,7 @@ TEST_F(SearchKnownAnswers, ALevelAboveNineSearchesAsNineWithinTheWorkingLevels) 
 }
 
 TEST(PositionHistory, CountRepeatsLooksAtTheNineRecordedBeforeTheNewest) {
-  ResetGameState();
+  ResetProgramState();
   NewGamePosition();
   ClearHistory();
   const auto record_variant = [](int n) {

@@ -8,6 +8,7 @@
 #include "player/evaluation.h"
 #include "player/search.h"
 #include "rules/make_move.h"
+#include "shell/program_state.h"
 #include "support/search_scenario.h"
 #include "twin/position_walk.h"
 
@@ -45,7 +46,7 @@ int MinimaxAfter(const MoveRecord& move, int depth_limit) {
 class SearchMinimax : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameState();
+    ResetProgramState();
     machine_.Install();
   }
 

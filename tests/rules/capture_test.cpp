@@ -13,6 +13,7 @@
 #include "rules/make_move.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
+#include "shell/program_state.h"
 #include "support/rules_board.h"
 
 namespace velmoran {
@@ -59,7 +60,7 @@ const std::vector<CaptureCase> kCases = {
 
 class Captures : public ::testing::TestWithParam<CaptureCase> {
  protected:
-  void SetUp() override { ResetGameState(); }
+  void SetUp() override { ResetProgramState(); }
 };
 
 TEST_P(Captures, RemoveExactlyTheStatedPiece) {
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Captures, ::testing::ValuesIn(kCases),
                          });
 
 TEST(CaptureFinds, ReportTheEnclosedPieceAndItsPlace) {
-  ResetGameState();
+  ResetProgramState();
   SetUpPieces("B31 W32 K43 B53 B33");
   const CaptureFind row = CaptureAlongRow(1, BLACK, 3, 3, 1);
   EXPECT_TRUE(row.found);
@@ -117,7 +118,7 @@ TEST(CaptureFinds, ReportTheEnclosedPieceAndItsPlace) {
 }
 
 TEST(CaptureCounts, NeverFallBelowZero) {
-  ResetGameState();
+  ResetProgramState();
   SetUpPieces("B31 W34 B35");
   Game.BoardStack[1][0][WHITE_COUNT] = 0;
   MakeMove(1, BLACK, 3, 1, 3, 3);
@@ -126,7 +127,7 @@ TEST(CaptureCounts, NeverFallBelowZero) {
 }
 
 TEST(CaptureOfTheKing, LastsIntoEveryLevelCopiedFromIt) {
-  ResetGameState();
+  ResetProgramState();
   SetUpPieces("K34 B33 B24 B44 B15", BLACK);
   MakeMove(1, BLACK, 1, 5, 3, 5);
   CopyLevelDown(2);
@@ -145,7 +146,7 @@ namespace {
 // on (the search's observer redraws the level), and the level equals the one below again.
 TEST(RestoreLevelDisplay, NeverDraws) {
   VirtualPlatform vp;
-  ResetGameState();
+  ResetProgramState();
   vp.Install();
   testing_support::SetUpPieces("B31 W34 B35 K77");
   CopyLevelDown(2);

@@ -4,6 +4,7 @@
 #include "core/game_state.h"
 #include "rules/history.h"
 #include "rules/position.h"
+#include "shell/program_state.h"
 
 namespace velmoran {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 class History : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameState();
+    ResetProgramState();
     NewGamePosition();
   }
   void Record(int16_t marker) {

@@ -9,6 +9,7 @@
 #include "core/random_source.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
+#include "shell/program_state.h"
 #include "support/rules_board.h"
 
 namespace velmoran {
@@ -46,14 +47,14 @@ const std::vector<LegalCase> kLegalCases = {
 
 TEST(LegalMoves, Table) {
   for (const LegalCase& c : kLegalCases) {
-    ResetGameState();
+    ResetProgramState();
     SetUpPieces(c.pieces, c.side);
     EXPECT_EQ(IsLegalMove(1, c.side, c.fr, c.fc, c.tr, c.tc), c.legal) << c.name;
   }
 }
 
 TEST(LegalMoves, SquaresOutsideASmallerBoardAreAbsent) {
-  ResetGameState();
+  ResetProgramState();
   Game.Rows = 5;
   Game.Cols = 6;
   SetUpPieces("W22");
@@ -80,7 +81,7 @@ std::vector<Squares> ListedMoves(int level) {
 // Each piece's moves come together, its vertical moves before its horizontal ones, and
 // pieces come row by row in one shuffled row order.
 TEST(GeneratedMoves, GroupPiecesAndPutVerticalMovesFirst) {
-  ResetGameState();
+  ResetProgramState();
   SeedRandom(3);
   NewGamePosition();
   Game.SideToMove = BLACK;
@@ -109,7 +110,7 @@ TEST(GeneratedMoves, GroupPiecesAndPutVerticalMovesFirst) {
 }
 
 TEST(GeneratedMoves, ShuffleAfreshOnEveryCallAndDrawTheSameAsCounting) {
-  ResetGameState();
+  ResetProgramState();
   SeedRandom(8);
   NewGamePosition();
   LoadGamePosition();
@@ -140,7 +141,7 @@ TEST(ShuffledOrders, ArePermutationsOfOneToN) {
 }
 
 TEST(GeneratedMoves, ASideWithoutPiecesHasNone) {
-  ResetGameState();
+  ResetProgramState();
   SetUpPieces("K55 W45");
   Game.LevelSide[1] = BLACK;
   GenerateMoves(1);

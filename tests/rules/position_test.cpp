@@ -9,6 +9,7 @@
 #include "rules/make_move.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
+#include "shell/program_state.h"
 #include "support/rules_board.h"
 
 namespace velmoran {
@@ -17,7 +18,7 @@ namespace {
 class RulesPosition : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameState();
+    ResetProgramState();
     SeedRandom(11);
   }
 };
@@ -150,7 +151,7 @@ namespace {
 // while a recount points it at the last king in scan order: a level copied down after
 // such a move names a different king than the level it was copied from.
 TEST(TwoKings, CopyingDownRecountsTheKingAfterAKingMove) {
-  ResetGameState();
+  ResetProgramState();
   testing_support::SetUpPieces("K55 k46 B11", BLACK);
   EXPECT_EQ(Game.BoardStack[1][0][KING_ROW], 5);
   MakeMove(1, BLACK, 4, 6, 3, 6);

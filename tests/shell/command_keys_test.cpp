@@ -9,6 +9,7 @@
 #include "platform/virtual/virtual_platform.h"
 #include "shell/command_keys.h"
 #include "shell/palette.h"
+#include "shell/program_state.h"
 #include "shell/quit_dialog.h"
 #include "shell/settings_file.h"
 #include "shell/status_rows.h"
@@ -81,7 +82,7 @@ TEST_F(CommandKeys, ColourKeysRedrawTheSampleTalliesAndLabelsAndKeepTheCursor) {
 }
 
 TEST_F(CommandKeys, ColourAndBorderKeysDoNothingVisibleOnMonochrome) {
-  ResetGameState();
+  ResetProgramState();
   Game.ColourMode = 0;
   InitPalette();
   LoadSettings();

@@ -5,6 +5,7 @@
 #include "core/game_state.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
+#include "shell/program_state.h"
 
 namespace velmoran {
 namespace {
@@ -20,7 +21,7 @@ class DisplaySelection : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DisplaySelection, LettersAndTheTerminalDecideColourAndSound) {
   const Case& c = GetParam();
-  ResetGameState();
+  ResetProgramState();
   VirtualPlatform vp;
   vp.terminal.SetMonochrome(c.terminal_monochrome);
   vp.Install();

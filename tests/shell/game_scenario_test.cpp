@@ -12,6 +12,7 @@
 #include "rules/position.h"
 #include "shell/data_file_layout.h"
 #include "shell/main_loop.h"
+#include "shell/program_state.h"
 #include "shell/saved_game.h"
 #include "support/saved_positions.h"
 
@@ -45,7 +46,7 @@ class WholeProgram : public ::testing::Test {
       next->clock.Set(vp->clock.Now() + 60);
     }
     vp = std::move(next);
-    ResetGameState();
+    ResetProgramState();
     vp->Install();
     vp->terminal.SetTimeLimit(6 * 3600);
   }
@@ -77,7 +78,7 @@ class WholeProgram : public ::testing::Test {
   // Starts from a saved game: the home row and the level are asked, the king is not.
   void ResumeFrom(const std::string& saved) {
     Files()[SAVED] = saved;
-    ResetGameState();
+    ResetProgramState();
     PressToBegin();
     AnswerHomeRow();
     AnswerLevel();
@@ -231,7 +232,7 @@ TEST_F(WholeProgram, QuittingAtTheNextGamePromptEndsAtOnceWithoutASavedGame) {
 TEST_F(WholeProgram, QuittingDuringTheQuestionsOfAResumedGameKeepsTheSavedGame) {
   const std::string saved = testing::KingBesideTheEdgeGame();
   Files()[SAVED] = saved;
-  ResetGameState();
+  ResetProgramState();
   PressToBegin();
   QuitAt("WHITE HOME ROW AT BOTTOM");
   EXPECT_EQ(Run(), 0);
@@ -242,7 +243,7 @@ TEST_F(WholeProgram, ADamagedSavedGameGivesANewGame) {
   std::string damaged = testing::KingBesideTheEdgeGame();
   damaged.replace(damaged.find(" 9 "), 3, " 12 ");  // Rows 12 on line 4
   Files()[SAVED] = damaged;
-  ResetGameState();
+  ResetProgramState();
   AnswerAllQuestions();
   Terminal().When(
       [](const TextScreen& s) {
@@ -261,7 +262,7 @@ TEST_F(WholeProgram, ADamagedSavedGameGivesANewGame) {
 }
 
 TEST_F(WholeProgram, WhenNeitherSideCanMoveTheGameIsDrawnAtOnce) {
-  ResetGameState();
+  ResetProgramState();
   GameState& g = Game;
   g.Rows = g.Cols = 3;
   g.ThroneRow = g.ThroneCol = 2;
@@ -386,7 +387,7 @@ TEST_F(WholeProgram, ThinkTimeOneTenthIsWrittenWithoutALeadingZero) {
 
 TEST_F(WholeProgram, ClocksCountOnlyWhileAGameRuns) {
   Files()[SAVED] = testing::KingBesideTheEdgeGame();
-  ResetGameState();
+  ResetProgramState();
   PressToBegin();
   AnswerHomeRow();
   // A long wait at the level question costs the game no time.
@@ -453,7 +454,7 @@ TEST_F(WholeProgram, AnUnwritableDiskChangesNoFileAndTheGameGoesOn) {
 TEST_F(WholeProgram, UnreadableFilesStartWithTheDefaults) {
   Files()[SETTINGS] = " 2 2 9 9\r\n";
   Files()[SAVED] = testing::KingBesideTheEdgeGame();
-  ResetGameState();
+  ResetProgramState();
   vp->files.unreadable = true;
   AnswerAllQuestions();
   Terminal().When(
@@ -472,7 +473,7 @@ TEST_F(WholeProgram, UnreadableFilesStartWithTheDefaults) {
 // The opening position as a saved game, with the given changes made by `edit`.
 template <typename Edit>
 std::string SavedOpening(Edit edit) {
-  ResetGameState();
+  ResetProgramState();
   NewGamePosition();
   Game.SideToMove = 1;
   Game.MoveNumber = 1;
@@ -610,7 +611,7 @@ TEST(GameResult, TextsCarryTheirNumbers) {
       {2, 12, 2, 0, "BLACK WINS GAME NUMBER 12 IN 2 ROUNDS (TIME: 0 SEC)"},
   };
   for (const Case& c : cases) {
-    ResetGameState();
+    ResetProgramState();
     Game.Winner = static_cast<int16_t>(c.winner);
     Game.GameNumber = static_cast<int16_t>(c.game);
     Game.RoundNumber = static_cast<int16_t>(c.rounds);

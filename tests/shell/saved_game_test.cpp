@@ -8,6 +8,7 @@
 
 #include "core/game_state.h"
 #include "platform/virtual/virtual_platform.h"
+#include "shell/program_state.h"
 #include "support/virtual_fixture.h"
 
 namespace velmoran {
@@ -117,7 +118,7 @@ TEST_F(SavedGame, WhatIsWrittenReadsBackTheSameGame) {
   PutGameInProgress();
   const GameState saved = Game;
   const std::string text = WriteSavedGameText();
-  ResetGameState();
+  ResetProgramState();
   const SavedGameRead read = ReadSavedGameText(text);
   ASSERT_TRUE(read.ok) << read.error;
   EXPECT_EQ(Game.GameBoard, saved.GameBoard);
@@ -206,7 +207,7 @@ TEST_F(SavedGame, NumbersMayBeSpreadOverLinesAndCommas) {
   std::string spread;
   for (char c : text) spread += (c == ' ') ? std::string(",\n") : std::string(1, c);
   const GameState saved = Game;
-  ResetGameState();
+  ResetProgramState();
   ASSERT_TRUE(ReadSavedGameText(spread).ok);
   EXPECT_EQ(Game.GameBoard, saved.GameBoard);
 }

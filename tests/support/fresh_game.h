@@ -12,12 +12,13 @@
 #include "display/board_display.h"
 #include "platform/virtual/virtual_platform.h"
 #include "rules/position.h"
+#include "shell/program_state.h"
 #include "support/display_setup.h"
 
 namespace velmoran::testing {
 
 inline void StartFreshGame(VirtualPlatform& vp) {
-  ResetGameState();
+  ResetProgramState();
   vp.Install();
   UseDisplay(true);
   MouseInit();

@@ -5,6 +5,7 @@
 
 #include "core/game_state.h"
 #include "platform/virtual/virtual_platform.h"
+#include "shell/program_state.h"
 #include "support/display_setup.h"
 
 namespace velmoran::testing {
@@ -12,7 +13,7 @@ namespace velmoran::testing {
 class OnVirtualPlatform : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameState();
+    ResetProgramState();
     vp.Install();
   }
   VirtualPlatform vp;

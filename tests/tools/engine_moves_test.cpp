@@ -12,6 +12,7 @@
 #include "core/game_state.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
+#include "shell/program_state.h"
 #include "shell/saved_game.h"
 #include "support/engine_tool.h"
 
@@ -36,7 +37,7 @@ class EngineMoves : public ::testing::Test {
            ("velmoran_engine_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
-    ResetGameState();
+    ResetProgramState();
     NewGamePosition();
   }
   void TearDown() override { fs::remove_all(dir_); }

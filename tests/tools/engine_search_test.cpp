@@ -15,6 +15,7 @@
 #include "player/search.h"
 #include "player/search_state.h"
 #include "rules/position.h"
+#include "shell/program_state.h"
 #include "shell/saved_game.h"
 #include "support/engine_tool.h"
 #include "support/search_scenario.h"
@@ -33,7 +34,7 @@ class EngineSearch : public ::testing::Test {
            ("velmoran_search_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
-    ResetGameState();
+    ResetProgramState();
     NewGamePosition();
   }
   void TearDown() override { fs::remove_all(dir_); }

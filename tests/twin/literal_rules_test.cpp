@@ -12,6 +12,7 @@
 #include "rules/make_move.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
+#include "shell/program_state.h"
 #include "twin/literal_rules.h"
 #include "twin/position_walk.h"
 
@@ -35,7 +36,7 @@ bool SameMasks(int level) {
 
 class RulesDifferential : public ::testing::Test {
  protected:
-  void SetUp() override { ResetGameState(); }
+  void SetUp() override { ResetProgramState(); }
 
   // Runs `product` and `twin` from the same state and seed; expects the same record
   // and the same number of random draws. Leaves the product's result in place.

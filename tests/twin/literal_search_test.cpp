@@ -5,6 +5,7 @@
 
 #include "play/search_monitor.h"
 #include "player/search.h"
+#include "shell/program_state.h"
 #include "support/search_scenario.h"
 #include "twin/literal_rules.h"
 #include "twin/literal_search.h"
@@ -19,7 +20,7 @@ using testing::SearchResult;
 class SearchTwin : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameState();
+    ResetProgramState();
     machine_.Install();
   }
 
