@@ -1,4 +1,4 @@
-// The rules' hot path, product against the literal twin, on a fixed set of middle-game
+// The rules' hot path, the fast code against the literal twin, on a fixed set of middle-game
 // positions from random play: move generation at an interior node, both sides' leaf
 // mobility, the leaf score, the leaf work together, and a make/restore pair. Each
 // position sits at a level of its own, so one pass visits them all without set-up.

@@ -42,7 +42,7 @@ void SearchFromBenchPosition(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(evals), benchmark::Counter::kIsRate);
 }
 
-void ProductArgs(benchmark::internal::Benchmark* b) {
+void SearchArgs(benchmark::internal::Benchmark* b) {
   for (int p = 0; p < static_cast<int>(BenchPositions().size()); ++p) {
     for (int level = 1; level <= 4; ++level) b->Args({p, level});
   }
@@ -71,7 +71,7 @@ void PollSearchKeysWithoutKeys(benchmark::State& state) {
 }
 
 BENCHMARK(PollSearchKeysWithoutKeys);
-BENCHMARK(SearchFromBenchPosition<SearchBestMove>)->Apply(ProductArgs);
+BENCHMARK(SearchFromBenchPosition<SearchBestMove>)->Apply(SearchArgs);
 BENCHMARK(SearchFromBenchPosition<twin::SearchBestMove>)->Apply(TwinArgs);
 
 }  // namespace

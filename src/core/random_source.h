@@ -11,7 +11,7 @@ void SeedRandom(uint64_t seed);
 void ResetRandomSource();
 // Uniform in [0, 1).
 double Rnd();
-// INT(RND * n + 1): an integer 1..n.
+// An integer 1..n: the whole part of n * Rnd() + 1.
 int RandomInt(int n);
 // Advances the sequence as if Rnd had been called `draws` times.
 void SkipRandomDraws(uint64_t draws);

@@ -314,7 +314,8 @@ std::string ResultText() {
 }
 
 int CentringColumn(int length) {
-  // 40.5 - length \ 2 with halves to even: whichever neighbour is even.
+  // Half a column right of centre, rounded halves to even: of 40 - length / 2 and the
+  // column after it, whichever is even.
   const int low = 40 - length / 2;
   return low % 2 == 0 ? low : low + 1;
 }

@@ -1,13 +1,13 @@
 #pragma once
 // A literal, step-by-step copy of the rules and the evaluation: path walks and full
 // scans, no masks, no shortcuts. It works on the same global Game record and the same
-// random source as the product code, so a test can run one, restore the record and the
+// random source as the game's own code, so a test can run one, restore the record and the
 // seed, run the other and compare. It is the oracle of the differential tests and the
 // baseline of the benchmarks; it keeps no state of its own besides its scan orders.
 //
-// The product keeps per-level masks beside BoardStack. After running twin operations
+// The fast board keeps per-level masks beside BoardStack. After running twin operations
 // that change BoardStack, call velmoran::RebuildFastLevels() (rules/fast_board.h) or
-// LoadGamePosition() before running product operations on the same levels.
+// LoadGamePosition() before running the game's operations on the same levels.
 #include <cstdint>
 
 #include "player/evaluation.h"
@@ -28,7 +28,7 @@ bool IsLegalMove(int level, int side, int from_row, int from_col, int to_row, in
 void ShuffleOrder(int16_t* order, int n);
 void GenerateMoves(int level);
 // GenerateMoves for `side` at `level`, returning MoveCount(level); LevelSide(level) is
-// left as it was. The literal counterpart of the product's CountLegalMoves (it does
+// left as it was. The literal counterpart of the fast CountLegalMoves (it does
 // overwrite MoveList(level)).
 int CountLegalMoves(int level, int side);
 

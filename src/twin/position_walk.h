@@ -28,7 +28,7 @@ struct WalkPosition {
 std::vector<WalkPosition> RandomWalkPositions(int count, uint64_t seed, bool vary);
 
 // Puts the position into the game-state record: GameBoard, Rows, Cols, the throne,
-// SideToMove and KingAssists; then LoadGamePosition() (the product's).
+// SideToMove and KingAssists; then LoadGamePosition() (the game's own).
 void InstallPosition(const WalkPosition& p);
 
 }  // namespace velmoran::twin

@@ -101,6 +101,10 @@ struct SquareCase {
   int bg;
 };
 
+void PrintTo(const SquareCase& sc, std::ostream* os) {
+  *os << "code " << sc.code << (sc.colour ? " in colour" : " in monochrome");
+}
+
 class SquarePictures : public BoardDisplay, public ::testing::WithParamInterface<SquareCase> {};
 
 TEST_P(SquarePictures, DrawsPictureAndGapsInTheirColours) {
@@ -124,7 +128,18 @@ INSTANTIATE_TEST_SUITE_P(Codes, SquarePictures,
                                            SquareCase{BLACK_KING, true, "\xF0K\xF0", 4, 1},
                                            SquareCase{BLACK_KING, false, "\xF0K\xF0", 7, 0},
                                            SquareCase{BLOCKED, true, "XXX", 15, 1},
-                                           SquareCase{BLOCKED, false, "XXX", 0, 7}));
+                                           SquareCase{BLOCKED, false, "XXX", 0, 7}),
+                         [](const ::testing::TestParamInfo<SquareCase>& info) {
+                           const char* code = "unknown";
+                           switch (info.param.code) {
+                             case EMPTY: code = "EMPTY"; break;
+                             case BLACK_MAN: code = "BLACK_MAN"; break;
+                             case WHITE_KING: code = "WHITE_KING"; break;
+                             case BLACK_KING: code = "BLACK_KING"; break;
+                             case BLOCKED: code = "BLOCKED"; break;
+                           }
+                           return std::string(code) + (info.param.colour ? "_colour" : "_mono");
+                         });
 
 TEST_F(BoardDisplay, UnknownCodeLeavesThePictureCells) {
   sys::Screen().Locate(8, 35);

@@ -69,6 +69,10 @@ struct EvalCase {
   int leaf_black;
 };
 
+void PrintTo(const EvalCase& c, std::ostream* os) {
+  *os << c.pieces;
+}
+
 // Closeness of a BLACK man: 1000 beside the king, otherwise 280 - 10 * distance, and
 // 500 less on the king's row or column. Material: 16 own - 9 other, WHITE's times ten.
 const std::vector<EvalCase> kEvalCases = {

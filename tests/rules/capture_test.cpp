@@ -30,6 +30,10 @@ struct CaptureCase {
   const char* taken;  // "rc" of the removed piece, or "" for none
 };
 
+void PrintTo(const CaptureCase& c, std::ostream* os) {
+  *os << c.pieces;
+}
+
 const std::vector<CaptureCase> kCases = {
     {"row, higher column", "B31 W34 B35", false, 2, 3133, "34"},
     {"row, lower column", "B37 W34 B33", false, 2, 3735, "34"},

@@ -1,4 +1,4 @@
-// The product rules and evaluation against the literal twin, on positions reached by
+// The rules and evaluation against the literal twin, on positions reached by
 // random play: the same moves in the same order for the same random draws, the same
 // counts, captures, headers, side values and leaf scores.
 #include <gtest/gtest.h>
@@ -38,13 +38,13 @@ class RulesDifferential : public ::testing::Test {
  protected:
   void SetUp() override { ResetProgramState(); }
 
-  // Runs `product` and `twin` from the same state and seed; expects the same record
-  // and the same number of random draws. Leaves the product's result in place.
+  // Runs `fast` and `twin` from the same state and seed; expects the same record
+  // and the same number of random draws. Leaves the fast result in place.
   template <class P, class T>
-  void Compare(uint64_t seed, P product, T twin, const char* what) {
+  void Compare(uint64_t seed, P fast, T twin, const char* what) {
     const GameState before = Game;
     SeedRandom(seed);
-    product();
+    fast();
     const GameState after = Game;
     const uint64_t draws = RandomDrawsMade();
     Game = before;
@@ -61,14 +61,14 @@ class RulesDifferential : public ::testing::Test {
 
   // The same for an operation that changes only `level` of BoardStack.
   template <class P, class T>
-  void CompareLevel(int level, P product, T twin, const char* what) {
+  void CompareLevel(int level, P fast, T twin, const char* what) {
     const Position before = Game.BoardStack[level];
-    product();
+    fast();
     ASSERT_TRUE(SameMasks(level)) << what;
     const Position after = Game.BoardStack[level];
     Game.BoardStack[level] = before;
     twin();
-    // The same cells as the product left, so its masks still describe them.
+    // The same cells as the fast code left, so its masks still describe them.
     ASSERT_EQ(Game.BoardStack[level], after) << what;
   }
 

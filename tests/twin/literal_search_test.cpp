@@ -1,4 +1,4 @@
-// Seed for seed, the product's search and the literal search must try the same moves:
+// Seed for seed, the search and the literal search must try the same moves:
 // the same chosen move and value, the same evaluation count, the same draws of the
 // random source, the same best line.
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ class SearchTwin : public ::testing::Test {
     SeedRandom(seed);
     SearchMonitor monitor;
     SearchBestMove(monitor);
-    const SearchResult product = SearchResult::Take();
+    const SearchResult fast = SearchResult::Take();
 
     Game = start;
     twin::LoadGamePosition();
@@ -42,15 +42,15 @@ class SearchTwin : public ::testing::Test {
     twin::SearchBestMove(monitor);
     const SearchResult literal = SearchResult::Take();
 
-    ASSERT_EQ(product.chosen, literal.chosen)
-        << where << "\n product " << Describe(product) << "\n literal " << Describe(literal);
-    ASSERT_EQ(product.score, literal.score) << where;
-    ASSERT_EQ(product.root_best, literal.root_best) << where;
-    ASSERT_EQ(product.evals, literal.evals) << where;
-    ASSERT_EQ(product.depth_reached, literal.depth_reached) << where;
-    ASSERT_EQ(product.draws, literal.draws) << where;
-    ASSERT_EQ(product.mobility, literal.mobility) << where;
-    ASSERT_TRUE(testing::SameLine(product, literal, level)) << where;
+    ASSERT_EQ(fast.chosen, literal.chosen)
+        << where << "\n fast " << Describe(fast) << "\n literal " << Describe(literal);
+    ASSERT_EQ(fast.score, literal.score) << where;
+    ASSERT_EQ(fast.root_best, literal.root_best) << where;
+    ASSERT_EQ(fast.evals, literal.evals) << where;
+    ASSERT_EQ(fast.depth_reached, literal.depth_reached) << where;
+    ASSERT_EQ(fast.draws, literal.draws) << where;
+    ASSERT_EQ(fast.mobility, literal.mobility) << where;
+    ASSERT_TRUE(testing::SameLine(fast, literal, level)) << where;
     Game = start;
   }
 

@@ -167,26 +167,26 @@ std::string ParseSearchArgs(const std::vector<std::string>& args, SearchArgs& pa
   return "";
 }
 
-void PrintBenchLine(const BenchPosition& position, int level, const SearchOutcome& product,
+void PrintBenchLine(const BenchPosition& position, int level, const SearchOutcome& fast,
                     const std::optional<SearchOutcome>& twin, bool json, bool first) {
   if (json) {
     std::cout << (first ? "" : ",") << "\n  {\"position\":\"" << position.name
-              << "\",\"level\":" << level << ",\"product\":" << JsonOutcome(product);
+              << "\",\"level\":" << level << ",\"search\":" << JsonOutcome(fast);
     if (twin) {
       std::cout << ",\"twin\":" << JsonOutcome(*twin)
-                << ",\"same\":" << (product.SameResult(*twin) ? "true" : "false") << ",\"ratio\":"
-                << Fixed(twin->PerSecond() > 0 ? product.PerSecond() / twin->PerSecond() : 0, 1);
+                << ",\"same\":" << (fast.SameResult(*twin) ? "true" : "false") << ",\"ratio\":"
+                << Fixed(twin->PerSecond() > 0 ? fast.PerSecond() / twin->PerSecond() : 0, 1);
     }
     std::cout << "}";
     return;
   }
   std::printf("%-16s %5d %7d %-9s %10u %9.3f %12.0f", std::string(position.name).c_str(), level,
-              product.value, product.has_move ? BoardMove(product.move).c_str() : "none",
-              product.evaluations, product.seconds, product.PerSecond());
+              fast.value, fast.has_move ? BoardMove(fast.move).c_str() : "none",
+              fast.evaluations, fast.seconds, fast.PerSecond());
   if (twin) {
     std::printf(" %10u %9.3f %12.0f %7.1f %s", twin->evaluations, twin->seconds, twin->PerSecond(),
-                twin->PerSecond() > 0 ? product.PerSecond() / twin->PerSecond() : 0.0,
-                product.SameResult(*twin) ? "same" : "MISMATCH");
+                twin->PerSecond() > 0 ? fast.PerSecond() / twin->PerSecond() : 0.0,
+                fast.SameResult(*twin) ? "same" : "MISMATCH");
   }
   std::printf("\n");
   std::fflush(stdout);
@@ -245,7 +245,7 @@ int RunBenchCommand(const std::vector<std::string>& args) {
   if (json) {
     std::cout << "{\"seed\":" << BENCH_SEED << ",\"runs\":[";
   } else {
-    std::printf("seed %llu; product, then the literal twin (levels 1 to %d); fastest of the"
+    std::printf("seed %llu; the search, then the literal twin (levels 1 to %d); fastest of the"
                 " runs in about a second\n",
                 static_cast<unsigned long long>(BENCH_SEED), TWIN_MAX_BENCH_LEVEL);
     std::printf("%-16s %5s %7s %-9s %10s %9s %12s %10s %9s %12s %7s\n", "position", "level",
@@ -254,19 +254,19 @@ int RunBenchCommand(const std::vector<std::string>& args) {
   }
   for (const BenchPosition& position : BenchPositions()) {
     for (int level = low; level <= high; ++level) {
-      const SearchOutcome product = BenchSearch(position, level, SearchBestMove);
+      const SearchOutcome fast = BenchSearch(position, level, SearchBestMove);
       std::optional<SearchOutcome> twin;
       if (level <= TWIN_MAX_BENCH_LEVEL) {
         twin = BenchSearch(position, level, twin::SearchBestMove);
-        all_same = all_same && product.SameResult(*twin);
+        all_same = all_same && fast.SameResult(*twin);
       }
-      PrintBenchLine(position, level, product, twin, json, first);
+      PrintBenchLine(position, level, fast, twin, json, first);
       first = false;
     }
   }
   if (json) std::cout << "\n],\"same\":" << (all_same ? "true" : "false") << "}\n";
   if (!all_same) {
-    std::cerr << "velmoran-engine: the product's search and the literal twin disagree\n";
+    std::cerr << "velmoran-engine: the search and the literal twin disagree\n";
     return 1;
   }
   return 0;
