@@ -58,9 +58,10 @@ bool GameTerminal::Start(const GameStart& start) {
   }
   // stty runs as the terminal's owner; the program itself perhaps as nobody. The
   // settings after come under their name only once complete.
-  std::string script =
-      "N=\"$1\"; shift; stty -g > \"$N/before\"; \"$@\"; echo $? > \"$N/status\"; "
-      "stty -g > \"$N/after.part\"; mv \"$N/after.part\" \"$N/after\"";
+  std::string script = "N=\"$1\"; shift; stty -g > \"$N/before\"; " + start.before + "\"$@\"" +
+                       start.after +
+                       "; echo $? > \"$N/status\"; "
+                       "stty -g > \"$N/after.part\"; mv \"$N/after.part\" \"$N/after\"";
   std::vector<std::string> argv = {"sh", "-c", script, "sh", notes};
   if (start.as_nobody) {
     for (const char* a : {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}) {
@@ -227,9 +228,19 @@ int GameTerminal::GamePid() const {
   if (shell == 0) return 0;
   // The pane runs env, which became the shell; the program is the shell's child
   // (through setpriv, which becomes the program).
-  const std::string children = ReadWholeFile("/proc/" + std::to_string(shell) + "/task/" +
-                                             std::to_string(shell) + "/children");
-  return std::atoi(children.c_str());
+  // Beside it there may be the other end of a pipe: the program is the child that runs
+  // the game's binary.
+  std::istringstream children(ReadWholeFile("/proc/" + std::to_string(shell) + "/task/" +
+                                            std::to_string(shell) + "/children"));
+  const std::filesystem::path binary = std::filesystem::canonical(VELMORAN_BINARY);
+  int first = 0;
+  for (int pid = 0; children >> pid;) {
+    if (first == 0) first = pid;
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+    if (!error && exe == binary) return pid;
+  }
+  return first;
 }
 
 int GameTerminal::ExitStatus(double seconds) const {

@@ -31,6 +31,10 @@ struct GameStart {
   bool as_nobody = false;
   // Extra NAME=VALUE settings, after the ones every run gets (sound into a null driver).
   std::vector<std::string> environment;
+  // Shell text right before the program and right after it on its command line, for
+  // limits and plumbing: "ulimit -f 0; ", "yes | ", " < /dev/zero".
+  std::string before;
+  std::string after;
 
   // Builders, so that a test names only what differs: GameStart().Term("vt100").
   GameStart& Args(std::vector<std::string> a) {
@@ -52,6 +56,11 @@ struct GameStart {
   }
   GameStart& Environment(std::vector<std::string> e) {
     environment = std::move(e);
+    return *this;
+  }
+  GameStart& Around(std::string text_before, std::string text_after = "") {
+    before = std::move(text_before);
+    after = std::move(text_after);
     return *this;
   }
 };
