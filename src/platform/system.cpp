@@ -41,6 +41,7 @@ struct Layer {
   bool presented_cursor = false;
   double last_present = -1e9;
   double last_poll = -1e9;
+  double last_beep = -1e9;
 };
 
 Layer layer;
@@ -51,7 +52,12 @@ constexpr size_t MAX_KEYS = 16;
 // Events taken from the terminal in one step, so that a step always ends.
 constexpr int MAX_EVENTS_PER_STEP = 256;
 constexpr double POLL_INTERVAL = 0.005;
+// After a poll that stopped at its limit, the waits rest this long before the next.
+constexpr double FLOOD_REST = 0.02;
+// Times compared after a rest of exactly the time left may differ in the last digits.
+constexpr double CLOCK_SLACK = 1e-6;
 constexpr SoundSegment FULL_BUFFER_BEEP{880, 1 / TICKS_PER_SECOND};
+constexpr double BEEP_INTERVAL = 1.0;
 
 // Marks a handler as running for as long as it runs, however it is left (the exit
 // sequence unwinds through it).
@@ -94,11 +100,18 @@ void RunCommand(int number) {
 }
 
 // The oldest key goes when the buffer is full, with a beep while the speaker is silent.
+// Under endless input the beeps come at most once a second, so that waiting for the
+// music to end still ends.
 void QueueKey(const std::string& key) {
   if (layer.keys.size() >= MAX_KEYS) {
     layer.keys.pop_front();
     SpeakerDevice* speaker = layer.devices.speaker;
-    if (speaker != nullptr && speaker->QueuedSeconds() <= 0) speaker->Queue(FULL_BUFFER_BEEP);
+    const double now = layer.devices.clock->Now();
+    if (speaker != nullptr && speaker->QueuedSeconds() <= 0 &&
+        std::fabs(now - layer.last_beep) >= BEEP_INTERVAL) {
+      speaker->Queue(FULL_BUFFER_BEEP);
+      layer.last_beep = now;
+    }
   }
   layer.keys.push_back(key);
 }
@@ -181,8 +194,12 @@ void PollTerminal() {
 
 void StepInternal(bool force_poll) {
   const double now = layer.devices.clock->Now();
-  // The search calls Step very often; the terminal is asked for input every 5 ms.
-  if (force_poll || std::fabs(now - layer.last_poll) >= POLL_INTERVAL) {
+  // The search calls Step very often; the terminal is asked for input every 5 ms. Input
+  // that comes faster than it is read is read no more often than every FLOOD_REST.
+  const double since = std::fabs(now - layer.last_poll);
+  const bool due = layer.flooded ? since >= FLOOD_REST - CLOCK_SLACK
+                                 : force_poll || since >= POLL_INTERVAL;
+  if (due) {
     layer.last_poll = now;
     PollTerminal();
   }
@@ -235,9 +252,8 @@ void Idle(double seconds) {
   if (layer.flooded) {
     // Input keeps coming faster than anyone types: rest until the next poll is due
     // instead of reading on and on.
-    const double rest = std::fabs(now - layer.last_poll) < POLL_INTERVAL
-                            ? layer.last_poll + POLL_INTERVAL - now
-                            : POLL_INTERVAL;
+    const double since = std::fabs(now - layer.last_poll);
+    const double rest = std::max(FLOOD_REST - since, POLL_INTERVAL);
     layer.devices.terminal->Rest(std::min(wait, rest));
   } else {
     layer.devices.terminal->WaitForInput(wait);
