@@ -220,5 +220,49 @@ TEST(WindowClosed, TheProgramEndsAndTheGameIsKept) {
   EXPECT_NE(game.Line(1).find("ROUND:    2  MOVE:    3  PLAYER: WHITE"), std::string::npos);
 }
 
+// Signals a game lives through (a stray SIGUSR1, an alarm, a closed pipe, a file-size
+// limit's signal): the game goes on as if nothing came, and ends as usual.
+TEST(HarmlessSignals, TheGameGoesOn) {
+  if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  GameTerminal game;
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(game.PassTitle());
+  ASSERT_TRUE(game.AnswerSetup("2", "N", "1")) << game.Screen();
+  const int pid = game.GamePid();
+  ASSERT_GT(pid, 0);
+  for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXFSZ}) {
+    ASSERT_EQ(kill(pid, sig), 0) << sig;
+  }
+  ASSERT_TRUE(game.TypeMove("3531")) << game.Screen();
+  ASSERT_TRUE(game.WaitFor("ROUND:    2  MOVE:    3  PLAYER: WHITE")) << game.Screen();
+  ASSERT_TRUE(game.Answer("F1=QUIT", {"F1"}, "QUIT?"));
+  game.Pane().SendKeys({"y"});
+  EXPECT_EQ(game.ExitStatus(), 0) << game.Screen();
+  EXPECT_TRUE(game.TerminalRestored());
+  EXPECT_TRUE(game.HasFile("VELMORAN.TMP"));
+}
+
+// A signal that must end the process (a CPU-time limit here) still gives the terminal
+// back first, whether the game's output goes to the terminal or elsewhere.
+TEST(FatalSignals, GiveTheTerminalBackFirst) {
+  if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  for (const char* after : {"", " > screen.out"}) {
+    SCOPED_TRACE(after);
+    GameTerminal game;
+    ASSERT_TRUE(game.Start(testing::GameStart().Around("", after)));
+    int pid = 0;
+    for (int i = 0; i < 100 && pid == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      pid = game.GamePid();
+    }
+    ASSERT_GT(pid, 0);
+    // Past the start-up, the terminal taken.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_EQ(kill(pid, SIGXCPU), 0);
+    EXPECT_EQ(game.ExitStatus(), 128 + SIGXCPU);
+    EXPECT_TRUE(game.TerminalRestored()) << game.TerminalSettings();
+  }
+}
+
 }  // namespace
 }  // namespace velmoran
