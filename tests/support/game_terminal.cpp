@@ -74,7 +74,7 @@ bool GameTerminal::Start(const GameStart& start) {
   options.term = start.term;
   options.width = start.width;
   options.height = start.height;
-  options.directory = game_dir_.string();
+  options.directory = start.directory.empty() ? game_dir_.string() : start.directory.string();
   // No sound device is needed: the tones go to a driver that drops them.
   options.environment = {"SDL_AUDIODRIVER=dummy", "HOME=" + game_dir_.string()};
   options.environment.insert(options.environment.end(), start.environment.begin(),

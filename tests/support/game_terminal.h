@@ -35,6 +35,8 @@ struct GameStart {
   // limits and plumbing: "ulimit -f 0; ", "yes | ", " < /dev/zero".
   std::string before;
   std::string after;
+  // Another game's directory instead of this one's own.
+  std::filesystem::path directory;
 
   // Builders, so that a test names only what differs: GameStart().Term("vt100").
   GameStart& Args(std::vector<std::string> a) {
@@ -56,6 +58,10 @@ struct GameStart {
   }
   GameStart& Environment(std::vector<std::string> e) {
     environment = std::move(e);
+    return *this;
+  }
+  GameStart& In(std::filesystem::path d) {
+    directory = std::move(d);
     return *this;
   }
   GameStart& Around(std::string text_before, std::string text_after = "") {

@@ -39,8 +39,9 @@ void RequireCursorAddressing() {
   std::string term;
   if (real::CanPlaceCursor(term)) return;
   std::fprintf(stderr,
-               "velmoran: the terminal \"%s\" cannot place the cursor, so the game cannot be "
-               "drawn on it; start velmoran in a full-screen terminal (TERM=xterm-256color).\n",
+               "velmoran: the terminal \"%s\" cannot place the cursor, so the game cannot "
+               "be drawn on it.\nStart velmoran in a full-screen terminal, for example with "
+               "TERM=xterm-256color.\n",
                term.c_str());
   std::exit(kCannotPlaceCursor);
 }
@@ -51,8 +52,8 @@ std::optional<DirectoryLock> LockGameDirectory() {
   std::optional<DirectoryLock> lock;
   if (DirectoryLock::Take(lock) == DirectoryLock::Outcome::HeldByAnother) {
     std::fputs(
-        "velmoran: another velmoran game is running in this directory. Finish that game "
-        "first, or start this one in another directory.\n",
+        "velmoran: another velmoran game is running in this directory.\n"
+        "Finish that game first, or start this one in another directory.\n",
         stderr);
     std::exit(kAnotherGameHere);
   }
