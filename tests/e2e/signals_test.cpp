@@ -140,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(Endings, OutsideQuit,
                                            Ending{"ctrl_c", 0, "C-c"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A second signal while the first is still being handled ends the program at once; the
-// files it leaves are each either whole or absent, never cut short.
+// A second signal while the first is still being handled only hurries the exit: the
+// program still ends with status 0 and every file it writes is there and whole.
 TEST(OutsideQuitTwice, LeavesOnlyWholeFiles) {
   if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   GameTerminal game;
@@ -152,25 +152,19 @@ TEST(OutsideQuitTwice, LeavesOnlyWholeFiles) {
   ASSERT_GT(pid, 0);
   ASSERT_EQ(kill(pid, SIGHUP), 0);
   kill(pid, SIGTERM);
-  const int status = game.ExitStatus();
-  EXPECT_TRUE(status == 0 || status == 128 + SIGTERM) << status;
+  EXPECT_EQ(game.ExitStatus(), 0);
   EXPECT_TRUE(game.TerminalRestored());
   const auto lines = [](const std::string& text) {
     int n = 0;
     for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) ++n;
     return n;
   };
-  if (game.HasFile("VELMORAN.TMP")) {
-    const std::string saved = game.FileText("VELMORAN.TMP");
-    EXPECT_EQ(lines(saved), 27);
-    EXPECT_EQ(saved.substr(saved.size() - 2), "\r\n");
-  }
-  if (game.HasFile("VELMORAN.SCR")) {
-    EXPECT_EQ(lines(game.FileText("VELMORAN.SCR")), 1);
-  }
-  if (game.HasFile("VELMORAN.SET")) {
-    EXPECT_EQ(lines(game.FileText("VELMORAN.SET")), 2);
-  }
+  ASSERT_TRUE(game.HasFile("VELMORAN.TMP"));
+  const std::string saved = game.FileText("VELMORAN.TMP");
+  EXPECT_EQ(lines(saved), 27);
+  EXPECT_EQ(saved.substr(saved.size() - 2), "\r\n");
+  EXPECT_EQ(lines(game.FileText("VELMORAN.SCR")), 1);
+  EXPECT_EQ(lines(game.FileText("VELMORAN.SET")), 2);
 }
 
 // Whether a process ends within `seconds`.
