@@ -104,6 +104,7 @@ class SignalLoop {
     totals.keys += RandomInput(game);
     const Ending ending = static_cast<Ending>(Pick(4));
     ++totals.endings[static_cast<int>(ending)];
+    SCOPED_TRACE(std::string("ended by ") + ENDING_NAMES[static_cast<int>(ending)]);
     const auto asked = std::chrono::steady_clock::now();
     End(game, pid, ending);
     if (ending == Ending::WindowClosed) {
@@ -118,6 +119,11 @@ class SignalLoop {
     const double took =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
     EXPECT_LT(took, SECONDS_TO_END);
+    // A program that did not end is ended, so that the next run meets no running game.
+    if (!Ends(pid, 0)) {
+      kill(pid, SIGKILL);
+      Ends(pid, SECONDS_TO_END);
+    }
     CheckFiles(game);
     totals.saved += game.HasFile("VELMORAN.TMP");
     ++totals.runs;

@@ -232,15 +232,14 @@ int GameTerminal::GamePid() const {
   // the game's binary.
   std::istringstream children(ReadWholeFile("/proc/" + std::to_string(shell) + "/task/" +
                                             std::to_string(shell) + "/children"));
+  // (Before the program starts, the shell's child is stty or setpriv: 0 then.)
   const std::filesystem::path binary = std::filesystem::canonical(VELMORAN_BINARY);
-  int first = 0;
   for (int pid = 0; children >> pid;) {
-    if (first == 0) first = pid;
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
     if (!error && exe == binary) return pid;
   }
-  return first;
+  return 0;
 }
 
 int GameTerminal::ExitStatus(double seconds) const {

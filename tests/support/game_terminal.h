@@ -125,7 +125,7 @@ class GameTerminal {
   // "m" a man, "k" the king, "?" anything else.
   std::string BoardPicture() const;
 
-  // The program's process, 0 when it has ended.
+  // The program's process, 0 when it has ended or not yet begun.
   int GamePid() const;
   // The program's exit status once it has ended (-1 when it did not end in time).
   int ExitStatus(double seconds = 15) const;
