@@ -32,7 +32,6 @@ void BlanksToLineEnd(int row, int col) {
   screen.Print(std::string(TextScreen::COLS + 1 - col, ' '));
 }
 
-
 // Waits for Y or N by key or click on the "(Y/N)? " that ends before (row, col); "" when
 // the wait is cut short.
 std::string ReadYesNo(int row, int col) {

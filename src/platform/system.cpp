@@ -197,8 +197,8 @@ void StepInternal(bool force_poll) {
   // The search calls Step very often; the terminal is asked for input every 5 ms. Input
   // that comes faster than it is read is read no more often than every FLOOD_REST.
   const double since = std::fabs(now - layer.last_poll);
-  const bool due = layer.flooded ? since >= FLOOD_REST - CLOCK_SLACK
-                                 : force_poll || since >= POLL_INTERVAL;
+  const bool due =
+      layer.flooded ? since >= FLOOD_REST - CLOCK_SLACK : force_poll || since >= POLL_INTERVAL;
   if (due) {
     layer.last_poll = now;
     PollTerminal();

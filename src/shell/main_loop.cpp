@@ -50,7 +50,6 @@ void DisableEverything() {
   sys::SetAllCommandKeys(sys::KeyState::Disabled);
 }
 
-
 // A request from outside (a signal, Ctrl+C, the terminal gone) is a confirmed quit: at
 // the next turn boundary during a game (every wait on the way returns at once), after
 // the result is counted when a game is ending, else at once.

@@ -48,8 +48,8 @@ TEST(OneGamePerDirectory, ASecondStartSaysSoAndTouchesNothing) {
   GameTerminal second;
   // The pane stays a while after the program, before tmux's own notice that it ended
   // scrolls the first line away.
-  ASSERT_TRUE(second.Start(
-      GameStart().In(first.Directory()).Around("", "; S=$?; sleep 3; (exit $S)")));
+  ASSERT_TRUE(
+      second.Start(GameStart().In(first.Directory()).Around("", "; S=$?; sleep 3; (exit $S)")));
   EXPECT_TRUE(second.WaitFor(IN_USE, 5)) << second.Screen();
   EXPECT_EQ(second.ExitStatus(8), 1);
   EXPECT_TRUE(second.TerminalRestored());

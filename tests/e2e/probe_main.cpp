@@ -89,8 +89,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < (slow_quit ? 600 : 20) && (deaf_quit || !sys::CutShort()); ++i) {
           sys::Idle(0.05);
         }
-        sys::WriteFile("PROBE.OUT",
-                       std::string(sys::CutShort() ? "HURRIED" : "QUIT") + "\r\n");
+        sys::WriteFile("PROBE.OUT", std::string(sys::CutShort() ? "HURRIED" : "QUIT") + "\r\n");
         sys::EndProgram(0);
       });
       const int buttons = mouse ? sys::MouseDriverReset() : 0;

@@ -96,14 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
                  1},
         OpenWait{"quit_window", SIGHUP, "1",
                  [](GameTerminal& g) { return g.Answer("YOUR MOVE?", {"F1"}, "QUIT?"); }, 1},
-        OpenWait{"offer_a_draw", SIGINT, "1",
-                 [](GameTerminal& g) {
-                   return g.Answer("YOUR MOVE?", {"d"}, "OFFER A DRAW (Y/N)?");
-                 },
-                 1},
+        OpenWait{
+            "offer_a_draw", SIGINT, "1",
+            [](GameTerminal& g) { return g.Answer("YOUR MOVE?", {"d"}, "OFFER A DRAW (Y/N)?"); },
+            1},
         OpenWait{"resign", SIGTERM, "1",
-                 [](GameTerminal& g) { return g.Answer("YOUR MOVE?", {"r"}, "RESIGN (Y/N)?"); },
-                 1},
+                 [](GameTerminal& g) { return g.Answer("YOUR MOVE?", {"r"}, "RESIGN (Y/N)?"); }, 1},
         OpenWait{"accept_best_move", SIGHUP, "6",
                  [](GameTerminal& g) {
                    return DuringTheSearch(g, "Escape", "ACCEPT CURRENT BEST MOVE (Y/N)?");

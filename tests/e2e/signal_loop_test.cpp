@@ -57,7 +57,8 @@ bool Ends(int pid, double seconds) {
     if (kill(pid, 0) != 0) return true;
     const std::string stat = testing::ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
     const size_t close = stat.rfind(')');
-    if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z') return true;
+    if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z')
+      return true;
     if (std::chrono::steady_clock::now() > until) return false;
     Sleep(0.05);
   }
@@ -144,10 +145,10 @@ class SignalLoop {
   // Keys and clicks for a random time; the number sent.
   int RandomInput(GameTerminal& game) {
     static const std::vector<std::string> keys = {
-        "Space", "Space", "Enter", "Escape", "Escape", "1", "2", "3", "4", "5", "6",
-        "7",     "8",     "9",     "0",      "y",      "y", "n", "n", "d", "r", "q",
-        "x",     "!",     "!",     "F1",     "F1",     "F2", "F3", "F4", "F5", "F5",
-        "F6",    "F7",    "F9",    "F10",    "Up",     "Down", "Left", "Right", "C-d", "BSpace"};
+        "Space", "Space", "Enter", "Escape", "Escape", "1",    "2",     "3",   "4",     "5",  "6",
+        "7",     "8",     "9",     "0",      "y",      "y",    "n",     "n",   "d",     "r",  "q",
+        "x",     "!",     "!",     "F1",     "F1",     "F2",   "F3",    "F4",  "F5",    "F5", "F6",
+        "F7",    "F9",    "F10",   "Up",     "Down",   "Left", "Right", "C-d", "BSpace"};
     const double seconds = 0.2 + Pick(60) * 0.1;
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     int sent = 0;

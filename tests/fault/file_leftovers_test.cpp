@@ -20,7 +20,8 @@ using testing::GameTerminal;
 
 std::vector<std::string> Entries(const std::filesystem::path& dir) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -59,14 +60,15 @@ TEST(KilledRunLeftovers, AreClearedAndNeverBlockASave) {
   GameTerminal game;
   // New versions as a killed run leaves them, under the names of this and earlier
   // versions of the game, and a file of the player's own that looks alike.
-  for (const char* stale : {".VELMORAN.SCR.new.2", ".VELMORAN.TMP.new.2.0", ".VELMORAN.SET.new.77.3"}) {
+  for (const char* stale :
+       {".VELMORAN.SCR.new.2", ".VELMORAN.TMP.new.2.0", ".VELMORAN.SET.new.77.3"}) {
     Write(game.Directory() / stale, "half");
   }
   Write(game.Directory() / ".notes.new.2", "mine");
   PlayAndQuit(game, GameStart());
   EXPECT_EQ(game.ExitStatus(), 0) << game.Screen();
-  EXPECT_EQ(Entries(game.Directory()),
-            (std::vector<std::string>{".notes.new.2", "VELMORAN.SCR", "VELMORAN.SET", "VELMORAN.TMP"}));
+  EXPECT_EQ(Entries(game.Directory()), (std::vector<std::string>{".notes.new.2", "VELMORAN.SCR",
+                                                                 "VELMORAN.SET", "VELMORAN.TMP"}));
   EXPECT_EQ(game.FileText(".notes.new.2"), "mine");
 }
 

@@ -195,8 +195,7 @@ class RandomTerminal : public TerminalDevice {
   // A request from outside ends the program within seconds, whatever wait it met.
   void RequireEndSoonAfterAQuit() const {
     Require(quit_at_ < 0 || clock_.Now() - quit_at_ < QUIT_WITHIN, [&] {
-      return "still running " + std::to_string(clock_.Now() - quit_at_) +
-             " s after a quit signal";
+      return "still running " + std::to_string(clock_.Now() - quit_at_) + " s after a quit signal";
     });
   }
 

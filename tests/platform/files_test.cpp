@@ -136,8 +136,8 @@ TEST_F(DiskFileStore, LeftoversOfAKilledRunNeverBlockASave) {
   EXPECT_EQ(Slurp(dir_ / "VELMORAN.SCR"), "tallies");
   EXPECT_EQ(DiskFiles::ClearStaleTemporaries("VELMORAN."), 3);
   // A directory is not a leftover of ours, nor is another program's file.
-  EXPECT_EQ(Entries(), (std::vector<std::string>{".VELMORAN.SCR.new." + pid + ".2",
-                                                 ".notes.new.1", "VELMORAN.SCR"}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{".VELMORAN.SCR.new." + pid + ".2", ".notes.new.1",
+                                                 "VELMORAN.SCR"}));
 }
 
 TEST_F(DiskFileStore, DirectoryInTheFilesPlaceFailsCleanly) {

@@ -672,7 +672,8 @@ TEST_F(WholeProgram, TheResultOfAGamePastTheClockGivesTheClocksTime) {
   Terminal().WhenText("YOUR MOVE? ", VT::Keys("2221"));
   Terminal().StopWhenText("PRESS ANY KEY FOR NEXT GAME");
   EXPECT_EQ(Run(), -1);
-  EXPECT_NE(Terminal().Shown().RowText(22).find("WHITE WINS GAME NUMBER 1 IN 8 ROUNDS (TIME: 359999 SEC)"),
+  EXPECT_NE(Terminal().Shown().RowText(22).find(
+                "WHITE WINS GAME NUMBER 1 IN 8 ROUNDS (TIME: 359999 SEC)"),
             std::string::npos)
       << Terminal().Shown().RowText(22);
 }

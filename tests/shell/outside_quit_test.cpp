@@ -139,8 +139,8 @@ TEST_F(QuitFromOutside, SingleStepSearchGivesUpAndTheTurnIsSaved) {
     At("YOUR MOVE? ", {VT::Key(FunctionKey(1))});
     At("QUIT?", {VT::Key(std::string(1, KEY_CTRL_D))});
   }
-  vp.terminal.When([](const TextScreen&) { return Game.SearchDisplayMode == 2; },
-                   VT::Keys("3531"), 0.5);
+  vp.terminal.When([](const TextScreen&) { return Game.SearchDisplayMode == 2; }, VT::Keys("3531"),
+                   0.5);
   SignalAt(" -> ");  // a move tried, shown until a key is pressed
   ASSERT_EQ(Run(), 0) << [&] {
     std::string all;
@@ -189,8 +189,7 @@ void PrintTo(const LateRequest& r, std::ostream* os) {
   *os << r.name;
 }
 
-class SecondRequest : public QuitFromOutside,
-                      public ::testing::WithParamInterface<LateRequest> {};
+class SecondRequest : public QuitFromOutside, public ::testing::WithParamInterface<LateRequest> {};
 
 // A second request while the exit runs, or two at once, only hurries the exit: every
 // file is still written, and the closing notice (a second and a half) is cut short.
@@ -219,10 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
     Requests, SecondRequest,
     ::testing::Values(LateRequest{"two_at_once", {VT::QuitSignal(), VT::QuitSignal()}, 0, false},
                       LateRequest{"one_in_the_closing_notice", {VT::QuitSignal()}, 0, true},
-                      LateRequest{"after_F1_and_Y",
-                                  {VT::Key(FunctionKey(1)), VT::Key("Y")},
-                                  0.2,
-                                  true}),
+                      LateRequest{
+                          "after_F1_and_Y", {VT::Key(FunctionKey(1)), VT::Key("Y")}, 0.2, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "shell/status_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "platform/virtual/virtual_platform.h"
 #include "shell/palette.h"
 #include "shell/settings_file.h"
-#include "shell/status_rows.h"
 #include "support/virtual_fixture.h"
 
 namespace velmoran {
@@ -134,9 +135,8 @@ TEST_F(StatusRows, TimesPastTheirFieldsAreShownClipped) {
     double value;
     const char* shown;  // in the seven places of each clock
   };
-  const Case cases[] = {{1e300, "9999999"},          {-1e300, "-999999"},
-                        {std::nan(""), "      0"},    {12345678, "9999999"},
-                        {9999999, "9999999"},         {412, "    412"}};
+  const Case cases[] = {{1e300, "9999999"},    {-1e300, "-999999"},  {std::nan(""), "      0"},
+                        {12345678, "9999999"}, {9999999, "9999999"}, {412, "    412"}};
   for (const Case& c : cases) {
     Game.ClockRunning = -1;
     Game.SideToMove = 1;
@@ -144,8 +144,9 @@ TEST_F(StatusRows, TimesPastTheirFieldsAreShownClipped) {
     Game.SideTime[1] = c.value;
     Game.SideTime[2] = c.value;
     ShowClocks();
-    EXPECT_EQ(Row(23).substr(0, 70), std::string("CURRENT MOVE:") + c.shown + " SEC          WHITE:" +
-                                         c.shown + " SEC  BLACK:" + c.shown + " SEC")
+    EXPECT_EQ(Row(23).substr(0, 70), std::string("CURRENT MOVE:") + c.shown +
+                                         " SEC          WHITE:" + c.shown +
+                                         " SEC  BLACK:" + c.shown + " SEC")
         << c.value;
   }
   for (double game_time : {1e300, 360000.0 * 1000}) {
