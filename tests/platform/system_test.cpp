@@ -221,6 +221,17 @@ TEST_F(SystemLayer, IdleSleepsOnTheTerminalInsteadOfSpinning) {
   EXPECT_LE(vp.terminal.Waits(), 120u);
 }
 
+// Hundreds of scripted events due at once: a wait reads them in portions, resting
+// between, and time goes on meanwhile.
+TEST_F(SystemLayer, AScriptedFloodIsReadInPortions) {
+  vp.terminal.Then(VT::Keys(std::string(2000, 'x')), 0.1, 0);
+  vp.terminal.Then({VT::Key("k")}, 1.0);
+  const std::vector<std::string> keys = WaitLoop();
+  ASSERT_FALSE(keys.empty());
+  EXPECT_EQ(keys.back(), "k");
+  EXPECT_LT(keys.size(), 2000u) << "a full keyboard buffer drops keys";
+}
+
 // Input without end (a pipe, a stuck key, /dev/zero as the keyboard): a step takes a
 // bounded share of it, the keyboard buffer keeps the newest 16 keys as a PC's did and
 // beeps for the ones it drops, and a wait rests between reads instead of spinning.
