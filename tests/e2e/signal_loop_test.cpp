@@ -30,7 +30,7 @@ namespace {
 
 using testing::GameTerminal;
 
-constexpr int DEFAULT_RUNS = 6;
+constexpr int DEFAULT_RUNS = 8;
 constexpr unsigned DEFAULT_SEED = 20261223;
 constexpr double SECONDS_TO_END = 5;
 
@@ -101,6 +101,9 @@ class SignalLoop {
                     saved.MoveNumber);
       EXPECT_TRUE(game.WaitFor(header, 5)) << header << "\n" << game.Screen();
       ++totals.resumed;
+    } else if (Chance(0.7)) {
+      // Most runs get into a game, where the dialogs are.
+      IntoTheGame(game);
     }
     totals.keys += RandomInput(game);
     const Ending ending = static_cast<Ending>(Pick(4));
@@ -140,6 +143,24 @@ class SignalLoop {
       Sleep(0.05);
     }
     return 0;
+  }
+
+  // Past the title and whatever set-up questions come, with random answers.
+  void IntoTheGame(GameTerminal& game) {
+    if (!game.PassTitle()) return;
+    for (int i = 0; i < 4; ++i) {
+      const std::string screen = game.Screen();
+      if (screen.find("HOME ROW AT BOTTOM") != std::string::npos) {
+        game.Pane().SendKeys({std::to_string(1 + Pick(2))});
+      } else if (screen.find("PERMIT KING") != std::string::npos) {
+        game.Pane().SendKeys({Chance(0.5) ? "y" : "n"});
+      } else if (screen.find("DIFFICULTY LEVEL (") != std::string::npos) {
+        game.Pane().SendKeys({std::to_string(1 + Pick(3))});
+      } else if (screen.find("PLAYER:") != std::string::npos) {
+        return;
+      }
+      Sleep(0.6);
+    }
   }
 
   // Keys and clicks for a random time; the number sent.
