@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Builds the game and starts it in this terminal. Extra arguments are the command-line letters.
+# Builds the game and starts it in this terminal, in the directory it was started from:
+# the settings, score and saved-game files are that directory's. Extra arguments are the
+# command-line letters.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/setup-deps.sh
-cmake --preset default >/dev/null
-cmake --build --preset default --target velmoran
-exec build/velmoran "$@"
+checkout="$(cd "$(dirname "$0")/.." && pwd)"
+(
+  cd "$checkout"
+  scripts/setup-deps.sh
+  cmake --preset default >/dev/null
+  cmake --build --preset default --target velmoran
+) >&2
+exec "$checkout/build/velmoran" "$@"

@@ -481,7 +481,7 @@ std::string SavedOpening(Edit edit) {
   return WriteSavedGameText();
 }
 
-TEST_F(WholeProgram, ASideWithoutAMovePassesSilently) {
+TEST_F(WholeProgram, ASideWithoutALegalMoveLosesAtItsTurn) {
   ResumeFrom(SavedOpening([](GameState& g) {
     g.Rows = g.Cols = 5;
     g.ThroneRow = g.ThroneCol = 3;
@@ -492,20 +492,74 @@ TEST_F(WholeProgram, ASideWithoutAMovePassesSilently) {
     for (auto [r, c] : {std::pair{2, 3}, {3, 2}, {3, 4}, {4, 3}}) g.GameBoard[r][c] = BLOCKED;
     g.GameBoard[4][5] = WHITE_MAN;
   }));
+  // WHITE moves; BLACK, boxed into its corner, then has no move and has lost.
   Terminal().WhenText("YOUR MOVE? ", VT::Keys("4555"));
-  Terminal().When(
-      [](const TextScreen& s) {
-        if (s.RowText(1).substr(0, 50) != "GAME:    1  ROUND:    2  MOVE:    3  PLAYER: WHITE") {
-          return false;
-        }
-        EXPECT_EQ(Game.GameBoard[5][5], WHITE_MAN);
-        EXPECT_EQ(Game.GameBoard[1][1], BLACK_MAN) << "BLACK made no move";
-        return Shows(s, "YOUR MOVE? ");
-      },
-      {VT::Key(F1)});
+  Terminal().StopWhenText("PRESS ANY KEY FOR NEXT GAME");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(Shows(Terminal().Shown(), "WHITE WINS GAME NUMBER 1 IN 1 ROUND (TIME:"));
+  EXPECT_EQ(Game.GameBoard[5][5], WHITE_MAN);
+  EXPECT_EQ(Game.MoveNumber, 2) << "the game ended at BLACK's turn";
+  EXPECT_EQ(Files()[SCORES], " 0             1             0 \r\n");
+  EXPECT_EQ(Files().count(SAVED), 0u);
+}
+
+TEST_F(WholeProgram, AKingWalledInOnTheThroneLosesAtWhitesTurn) {
+  ResumeFrom(testing::WalledInKingGame());
+  Terminal().StopWhenText("PRESS ANY KEY FOR NEXT GAME");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(Shows(Terminal().Shown(), "BLACK WINS GAME NUMBER 1 IN 40 ROUNDS (TIME:"));
+  EXPECT_FALSE(Shows(Terminal().Shown(), "YOUR MOVE? ")) << "WHITE had nothing to enter";
+  EXPECT_EQ(Game.MoveNumber, 79) << "no turn was played";
+  EXPECT_EQ(Files()[SCORES], " 0             0             1 \r\n");
+  EXPECT_EQ(Files().count(SAVED), 0u);
+}
+
+// A king and a BLACK man that can each only step to one square and back again.
+std::string ShufflingGame() {
+  return SavedOpening([](GameState& g) {
+    g.Rows = g.Cols = 5;
+    g.ThroneRow = g.ThroneCol = 3;
+    g.GameBoard = Position{};
+    g.GameBoard[3][3] = WHITE_KING;
+    for (auto [r, c] : {std::pair{2, 3}, {4, 3}, {3, 2}, {2, 4}, {4, 4}, {3, 5}}) {
+      g.GameBoard[r][c] = BLOCKED;
+    }
+    g.GameBoard[1][1] = BLACK_MAN;
+    g.GameBoard[2][1] = g.GameBoard[2][2] = g.GameBoard[1][3] = BLOCKED;
+  });
+}
+
+TEST_F(WholeProgram, TwoComputersDrawAsSoonAsAPositionRepeats) {
+  Files()[SETTINGS] = " 2 2 .1 1\r\n 3 4 2 0\r\n";
+  ResumeFrom(ShufflingGame());
+  Terminal().StopWhenText("PRESS ANY KEY FOR NEXT GAME");
+  EXPECT_EQ(Run(), -1);
+  // Four moves bring back the first position recorded; the fifth repeats it.
+  EXPECT_TRUE(Shows(Terminal().Shown(), "DRAW IN GAME NUMBER 1 IN 3 ROUNDS (TIME:"));
+  EXPECT_EQ(Game.MoveNumber, 5);
+  EXPECT_EQ(Files()[SCORES], " 1             0             0 \r\n");
+  EXPECT_EQ(Files().count(SAVED), 0u);
+}
+
+TEST_F(WholeProgram, WithAPersonPlayingARepeatedPositionGoesOn) {
+  ResumeFrom(ShufflingGame());
+  // WHITE's empty prompt (its message line is line 2) in round r.
+  const auto prompt_in_round = [](int round) {
+    return [round](const TextScreen& s) {
+      const std::string header = "ROUND:    " + std::to_string(round) + "  ";
+      return s.RowText(1).find(header) != std::string::npos &&
+             s.RowText(2).substr(28, 13) == "YOUR MOVE?   ";
+    };
+  };
+  int round = 1;
+  for (const char* move : {"3334", "3433", "3334", "3433"}) {
+    Terminal().When(prompt_in_round(round++), VT::Keys(move));
+  }
+  Terminal().When(prompt_in_round(5), {VT::Key(F1)});
   Terminal().WhenText("QUIT?  ", VT::Keys("Y"));
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(Terminal().ScriptDone());
+  EXPECT_EQ(Files().count(SAVED), 1u) << "the game was still running";
 }
 
 TEST_F(WholeProgram, ADeclinedDrawEndsOnTheDeclinersTurnAtTheDeadline) {
