@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/key_codes.h"
@@ -424,6 +425,91 @@ TEST_F(WholeProgram, ClocksCountOnlyWhileAGameRuns) {
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(Terminal().ScriptDone());
 }
+
+TEST_F(WholeProgram, ClocksStandStillWhileTheInstructionsAreOpen) {
+  Files()[SAVED] = testing::KingBesideTheEdgeGame();
+  Files()["VELMORAN.DOC"] = "HOW TO PLAY\r\n";
+  ResetGameState();
+  PressToBegin();
+  AnswerHomeRow();
+  AnswerLevel();
+  double game_time = 0;
+  Terminal().When(
+      [&](const TextScreen& s) {
+        game_time = Game.GameTime;
+        return Shows(s, "YOUR MOVE? ");
+      },
+      {VT::Key(FunctionKey(5))});
+  // A minute of reading: the time of day goes on, the game's clocks do not.
+  std::string time_of_day;
+  Terminal().When(
+      [&](const TextScreen& s) {
+        if (!Shows(s, "INSTRUCTIONS")) return false;
+        time_of_day = s.RowText(25).substr(71, 8);
+        return true;
+      },
+      {VT::Key(ESC)}, 60);
+  Terminal().When(
+      [&](const TextScreen& s) {
+        if (Shows(s, "INSTRUCTIONS")) return false;
+        EXPECT_LE(Game.GameTime, game_time + 1);
+        EXPECT_LE(Game.SideTime[1], 201);
+        EXPECT_LE(Game.MoveTime[1], 1);
+        EXPECT_NE(s.RowText(25).substr(71, 8), time_of_day);
+        return true;
+      },
+      {}, 0);
+  // And they go on once the window is closed.
+  QuitAt("YOUR MOVE? ");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Terminal().ScriptDone());
+}
+
+// The numbers beside and below the board, in cells nothing else uses: for either home
+// row the rows read 1 to 9 from the top, as they are typed.
+class BoardCoordinates : public WholeProgram,
+                         public ::testing::WithParamInterface<std::tuple<bool, std::string>> {};
+
+TEST_P(BoardCoordinates, AreShownDimAndNameTheSquaresTyped) {
+  const auto& [colour, home_row] = GetParam();
+  PressToBegin();
+  AnswerHomeRow(home_row);
+  AnswerKing();
+  AnswerLevel();
+  const uint8_t dim = colour ? MakeAttr(8, 1) : MakeAttr(7, 0);
+  Terminal().When(
+      [&](const TextScreen& s) {
+        if (!Shows(s, "YOUR MOVE? ")) return false;
+        for (int n = 1; n <= 9; ++n) {
+          EXPECT_EQ(s.CellAt(2 * n + 2, 74), (ScreenCell{static_cast<uint8_t>('0' + n), dim}))
+              << "row " << n;
+          EXPECT_EQ(s.CellAt(21, 5 * n + 26), (ScreenCell{static_cast<uint8_t>('0' + n), dim}))
+              << "column " << n;
+        }
+        // Everything else of those lines as the board, counts and message lines have it.
+        for (int line = 3; line <= 21; ++line) {
+          for (int col = 74; col <= 80; ++col) {
+            if (col == 74 && line % 2 == 0) continue;
+            EXPECT_EQ(s.CharAt(line, col), ' ') << line << "," << col;
+          }
+        }
+        EXPECT_EQ(s.RowText(4).substr(25, 2), " 9");
+        EXPECT_EQ(s.RowText(20).substr(25, 2), "16");
+        EXPECT_EQ(s.RowText(21).substr(0, 28), std::string(28, ' '));
+        return true;
+      },
+      VT::Keys("3532"));
+  // The WHITE man labelled row 3, column 5 went to row 3, column 2 as labelled.
+  Terminal().When(
+      [&](const TextScreen& s) { return s.CharAt(8, 36) == 254 && s.CharAt(8, 51) == 219; },
+      {VT::Key(F1)});
+  Terminal().WhenText("QUIT?  ", VT::Keys("Y"));
+  EXPECT_EQ(Run(colour ? "" : "M"), 0);
+  EXPECT_TRUE(Terminal().ScriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(ColourAndMonochromeBothWays, BoardCoordinates,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values("1", "2")));
 
 TEST_F(WholeProgram, ASignalFromOutsideSavesTheRunningGameAndEnds) {
   AnswerAllQuestions();
