@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Builds the game and starts it in this terminal, in the directory it was started from:
-# the settings, score and saved-game files are that directory's. Extra arguments are the
+# Builds the game in the checkout and starts it in this terminal, in the directory where
+# this script was started (the game keeps its files there). Extra arguments are the
 # command-line letters.
 set -euo pipefail
-checkout="$(cd "$(dirname "$0")/.." && pwd)"
+root="$(cd "$(dirname "$0")/.." && pwd)"
 (
-  cd "$checkout"
-  scripts/setup-deps.sh
-  cmake --preset default >/dev/null
-  cmake --build --preset default --target velmoran
-) >&2
-exec "$checkout/build/velmoran" "$@"
+  cd "$root"
+  scripts/setup-deps.sh play
+  cmake --preset play >/dev/null
+  cmake --build --preset play --target velmoran
+)
+exec "$root/build-play/velmoran" "$@"
