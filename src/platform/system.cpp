@@ -184,6 +184,10 @@ double TimeOfDay() {
   return std::floor(now * TICKS_PER_SECOND) / TICKS_PER_SECOND;
 }
 
+double MonotonicSeconds() {
+  return layer.devices.clock->Monotonic();
+}
+
 void Step() {
   StepInternal(false);
 }

@@ -27,12 +27,15 @@ void ComputerTurn() {
   DrawBoard(Game.GameBoard);
   if (Game.StopSearch && Game.StopReason != STOP_PLAY_BEST) return;
 
-  // An accepted best move (StopSearch still set) skips the rest of the thinking time.
+  // An accepted best move (StopSearch still set) skips the rest of the thinking time. The
+  // keys of the search work during the wait as they do during the search.
   while (!Game.StopSearch) {
     const double left = Game.MinThinkTime - std::fabs(sys::TimeOfDay() - turn_start);
     if (left <= 0) break;
     sys::Idle(std::min(left, 0.05));
+    LookAtSearchKeys();
   }
+  if (Game.StopSearch && Game.StopReason != STOP_PLAY_BEST) return;
   Game.StopSearch = 0;
 
   if (Game.ChosenMove.Valid < 1) {

@@ -12,7 +12,11 @@ std::string MoveText(int from_row, int from_col, int to_row, int to_col);
 // The move in ChosenMove and its value on the mover's message line.
 void AnnounceMove();
 // Polls the keyboard during the search (Esc, "!") and turns a quit request into reason 3.
+// The keyboard itself is read every few milliseconds of the search's time.
 void PollSearchKeys();
+// The same at once, whenever it was last read: before the search's result is used and
+// during the wait for the least thinking time.
+void LookAtSearchKeys();
 
 // Screen line of ply p's monitor line.
 int MonitorLine(int p);

@@ -45,7 +45,7 @@ TEST(GameEndRulesAtTheTerminal, TwoComputersAtLevelOneEndTheirGameByThemselves) 
   // Both sides by the computer, the least thinking time, level 1.
   std::ofstream(game.Directory() / "VELMORAN.SET", std::ios::binary)
       << " 2 2 .1 1\r\n 3 4 2 0\r\n";
-  ASSERT_TRUE(game.Start({.args = {"S"}}));
+  ASSERT_TRUE(game.Start(testing::GameStart().Args({"S"})));
   ASSERT_TRUE(game.PassTitle()) << game.Screen();
   ASSERT_TRUE(game.Answer("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN?", {"2"},
                           "PERMIT KING TO ASSIST IN CAPTURES (Y/N)?"))

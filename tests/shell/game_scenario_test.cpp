@@ -512,6 +512,18 @@ TEST_P(BoardCoordinates, AreShownDimAndNameTheSquaresTyped) {
 INSTANTIATE_TEST_SUITE_P(ColourAndMonochromeBothWays, BoardCoordinates,
                          ::testing::Combine(::testing::Bool(), ::testing::Values("1", "2")));
 
+// A short search and the wait after it: "!" typed while the computer moves is not lost.
+TEST_F(WholeProgram, BangDuringAComputerMatchAtLevelOneAsksToAbort) {
+  Files()[SETTINGS] = " 2 2 1 1\r\n 3 4 2 0\r\n";
+  AnswerAllQuestions();
+  Terminal().WhenText("BEST MOVE (1): ", VT::Keys("!"));
+  Terminal().WhenText("ABORT GAME AND START ANOTHER (Y/N)? ", VT::Keys("Y"), 0.5);
+  Terminal().StopWhenText("PRESS ANY KEY FOR NEXT GAME");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(Shows(Terminal().Shown(), "DRAW IN GAME NUMBER 1 IN 1 ROUND (TIME:"));
+  EXPECT_EQ(Files()[SCORES], " 1             0             0 \r\n");
+}
+
 TEST_F(WholeProgram, ASignalFromOutsideSavesTheRunningGameAndEnds) {
   AnswerAllQuestions();
   Terminal().WhenText("YOUR MOVE? ", {VT::QuitSignal()});
