@@ -15,8 +15,10 @@
 #include "rules/position.h"
 
 namespace velmoran {
+namespace {
 
-void ComputerTurn() {
+// The search, the wait for the least thinking time and the move.
+void SearchWaitAndMove() {
   Game.StopSearch = 0;
   Game.ChosenMove.Valid = 0;
   const double turn_start = sys::TimeOfDay();
@@ -57,5 +59,12 @@ void ComputerTurn() {
   }
 }
 
+}  // namespace
+
+void ComputerTurn() {
+  SearchWaitAndMove();
+  // The best line beside the board belongs to this turn only.
+  ClearBestLineItems(Game.SideToMove);
+}
 
 }  // namespace velmoran

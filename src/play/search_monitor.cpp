@@ -68,16 +68,9 @@ void AddValue(MonitorText& text, int side, int value) {
 
 void ClearBestLine() {
   const int side = Game.LevelSide[1];
-  TextScreen& screen = sys::Screen();
-  for (int i = 1; i <= 9; ++i) {
-    const ScreenPlace slot = BestLineSlot(side, i);
-    if (i == 1) {
-      ClearToEndOfLine(slot.line, slot.col);
-    } else {
-      screen.SetColour(Game.NormalColour, Game.BackgroundColour);
-      WriteAt(slot.line, slot.col, "          ");
-    }
-  }
+  const ScreenPlace first = BestLineSlot(side, 1);
+  ClearToEndOfLine(first.line, first.col);
+  ClearBestLineItems(side);
 }
 
 void ShowBestItem(int side, int i) {
@@ -245,6 +238,15 @@ void ShowBestLine(int p, int m) {
   if (p != 1 || !RootResultUsable()) return;
   const int side = Game.LevelSide[1];
   for (int i = 1; i <= Search.DepthLimit - 1; ++i) ShowBestItem(side, i);
+}
+
+void ClearBestLineItems(int side) {
+  TextScreen& screen = sys::Screen();
+  screen.SetColour(Game.NormalColour, Game.BackgroundColour);
+  for (int i = 2; i <= 9; ++i) {
+    const ScreenPlace slot = BestLineSlot(side, i);
+    WriteAt(slot.line, slot.col, "          ");
+  }
 }
 
 void StartKeyChecks() {

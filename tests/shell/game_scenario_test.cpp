@@ -524,6 +524,51 @@ TEST_F(WholeProgram, BangDuringAComputerMatchAtLevelOneAsksToAbort) {
   EXPECT_EQ(Files()[SCORES], " 1             0             0 \r\n");
 }
 
+// As on a PC text screen, the terminal's cursor shows where the answer goes while a
+// prompt waits, and nowhere while nothing is asked.
+TEST_F(WholeProgram, TheTextCursorShowsAtEveryPromptsInputAndNowhereElse) {
+  struct Place {
+    std::string prompt;
+    int row, col;
+  };
+  std::vector<std::string> checked;
+  const auto expect_cursor = [&](const Place& p) {
+    // A prompt's tone plays before its wait begins: the cursor comes with the wait.
+    return [&checked, p](const TextScreen& s) {
+      if (!Shows(s, p.prompt) || !s.CursorShown()) return false;
+      EXPECT_EQ(s.CursorRow(), p.row) << p.prompt;
+      EXPECT_EQ(s.CursorCol(), p.col) << p.prompt;
+      checked.push_back(p.prompt);
+      return true;
+    };
+  };
+  const auto expect_hidden = [&](const std::string& text) {
+    return [&checked, text](const TextScreen& s) {
+      if (!Shows(s, text)) return false;
+      EXPECT_FALSE(s.CursorShown()) << text;
+      checked.push_back(text);
+      return true;
+    };
+  };
+  PressToBegin();
+  Terminal().When(expect_cursor({"WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ", 6, 52}),
+                  VT::Keys("2"));
+  Terminal().When(expect_cursor({"PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", 3, 42}),
+                  VT::Keys("N"));
+  Terminal().When(expect_cursor({"DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", 2, 39}), VT::Keys("1"));
+  Terminal().When(expect_cursor({"YOUR MOVE? ", 2, 40}), {VT::Key(F1)});
+  Terminal().When(expect_cursor({"QUIT?  ", 12, 43}), VT::Keys("N"));
+  Terminal().When(expect_cursor({"YOUR MOVE? ", 2, 40}), VT::Keys("3532"));
+  Terminal().When(expect_hidden("EVALS:"), {});
+  Terminal().When(expect_cursor({"YOUR MOVE? ", 2, 40}), VT::Keys("!"));
+  Terminal().When(expect_cursor({"ABORT GAME AND START ANOTHER (Y/N)? ", 2, 65}), VT::Keys("Y"),
+                  0.5);
+  Terminal().When(expect_hidden("PRESS ANY KEY FOR NEXT GAME"), {VT::Key(F1)});
+  Terminal().WhenText("QUIT?  ", VT::Keys("Y"));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(checked.size(), 10u);
+}
+
 TEST_F(WholeProgram, ASignalFromOutsideSavesTheRunningGameAndEnds) {
   AnswerAllQuestions();
   Terminal().WhenText("YOUR MOVE? ", {VT::QuitSignal()});
