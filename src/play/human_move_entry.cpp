@@ -239,7 +239,7 @@ EntryEnd ReadEntry(int side, Entry& entry, MoveRecord& move) {
     if (entry.digits.size() == 4) {
       MouseHide();
       return AcceptSquare(1, side, SquareOfDigits(entry.digits, 1), move) ? EntryEnd::Complete
-                                                                         : EntryEnd::Restart;
+                                                                          : EntryEnd::Restart;
     }
   }
 }

@@ -16,8 +16,7 @@ TEST(ComputerKeysAtTheTerminal, BangDuringALevelOneComputerMatchAsksToAbort) {
   if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   GameTerminal game;
   // Both sides by the computer, a second of thinking time, level 1.
-  std::ofstream(game.Directory() / "VELMORAN.SET", std::ios::binary)
-      << " 2 2 1 1\r\n 3 4 2 0\r\n";
+  std::ofstream(game.Directory() / "VELMORAN.SET", std::ios::binary) << " 2 2 1 1\r\n 3 4 2 0\r\n";
   ASSERT_TRUE(game.Start(testing::GameStart().Args({"S"})));
   ASSERT_TRUE(game.PassTitle()) << game.Screen();
   ASSERT_TRUE(game.Answer("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN?", {"2"},

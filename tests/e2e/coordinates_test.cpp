@@ -13,15 +13,14 @@ namespace {
 
 using testing::GameTerminal;
 
-class CoordinatesAtTheTerminal
-    : public ::testing::TestWithParam<std::tuple<bool, std::string>> {};
+class CoordinatesAtTheTerminal : public ::testing::TestWithParam<std::tuple<bool, std::string>> {};
 
 TEST_P(CoordinatesAtTheTerminal, NameTheRowsAndColumnsAsTheyAreTyped) {
   if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   const auto& [colour, home_row] = GetParam();
   GameTerminal game;
-  ASSERT_TRUE(game.Start(testing::GameStart().Args(
-      colour ? std::vector<std::string>{"S"} : std::vector<std::string>{"M", "S"})));
+  ASSERT_TRUE(game.Start(testing::GameStart().Args(colour ? std::vector<std::string>{"S"}
+                                                          : std::vector<std::string>{"M", "S"})));
   ASSERT_TRUE(game.PassTitle()) << game.Screen();
   ASSERT_TRUE(game.AnswerSetup(home_row, "N", "1")) << game.Screen();
   const auto cells = game.Cells();

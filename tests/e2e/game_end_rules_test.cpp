@@ -16,8 +16,7 @@ using testing::GameTerminal;
 TEST(GameEndRulesAtTheTerminal, AWalledInKingLosesWithinOneTurn) {
   if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   GameTerminal game;
-  std::ofstream(game.Directory() / "VELMORAN.TMP", std::ios::binary)
-      << testing::WalledInKingGame();
+  std::ofstream(game.Directory() / "VELMORAN.TMP", std::ios::binary) << testing::WalledInKingGame();
   ASSERT_TRUE(game.Start());
   ASSERT_TRUE(game.PassTitle()) << game.Screen();
   ASSERT_TRUE(game.Answer("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN?", {"2"},
@@ -26,8 +25,7 @@ TEST(GameEndRulesAtTheTerminal, AWalledInKingLosesWithinOneTurn) {
   ASSERT_TRUE(game.Answer("DIFFICULTY LEVEL (", {"1"}, "PRESS ANY KEY FOR NEXT GAME"))
       << game.Screen();
   const std::string screen = game.Screen();
-  EXPECT_NE(screen.find("BLACK WINS GAME NUMBER 1 IN 40 ROUNDS (TIME: 900 SEC)"),
-            std::string::npos)
+  EXPECT_NE(screen.find("BLACK WINS GAME NUMBER 1 IN 40 ROUNDS (TIME: 900 SEC)"), std::string::npos)
       << screen;
   EXPECT_EQ(screen.find("YOUR MOVE?"), std::string::npos) << screen;
   EXPECT_EQ(game.Line(24).substr(0, 43), "MATCHES: TIE:     0  WHITE:   0  BLACK:   1");
@@ -43,8 +41,7 @@ TEST(GameEndRulesAtTheTerminal, TwoComputersAtLevelOneEndTheirGameByThemselves) 
   if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   GameTerminal game;
   // Both sides by the computer, the least thinking time, level 1.
-  std::ofstream(game.Directory() / "VELMORAN.SET", std::ios::binary)
-      << " 2 2 .1 1\r\n 3 4 2 0\r\n";
+  std::ofstream(game.Directory() / "VELMORAN.SET", std::ios::binary) << " 2 2 .1 1\r\n 3 4 2 0\r\n";
   ASSERT_TRUE(game.Start(testing::GameStart().Args({"S"})));
   ASSERT_TRUE(game.PassTitle()) << game.Screen();
   ASSERT_TRUE(game.Answer("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN?", {"2"},

@@ -111,9 +111,7 @@ TEST_F(HumanMoveEntry, BackspaceTakesBackAClickedSquareWhole) {
       [&](const TextScreen& s) { return seen_after_click = Shows(s, 2, 29, kPrompt + "3,5-  "); },
       VT::Keys(BS));
   vp.terminal.When(
-      [&](const TextScreen& s) {
-        return seen_after_backspace = Shows(s, 2, 29, kPrompt + "   ");
-      },
+      [&](const TextScreen& s) { return seen_after_backspace = Shows(s, 2, 29, kPrompt + "   "); },
       VT::Keys("3532"));
   ReadHumanMove(moved);
   EXPECT_TRUE(seen_after_click);

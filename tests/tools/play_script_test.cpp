@@ -46,8 +46,7 @@ TEST(PlayScript, RunsTheGameInTheDirectoryItWasStartedFrom) {
 
   const std::string command = "cd '" + player.string() + "' && PATH='" + (root / "bin").string() +
                               "':\"$PATH\" PLAY_NOTES='" + notes.string() + "' '" +
-                              (checkout / "scripts" / "play.sh").string() +
-                              "' M S >/dev/null 2>&1";
+                              (checkout / "scripts" / "play.sh").string() + "' M S >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   EXPECT_EQ(FirstLine(notes / "game"), player.string());
   EXPECT_EQ(FirstLine(notes / "letters"), "M S");
