@@ -37,6 +37,7 @@ class InputCursor {
   ~InputCursor();
   void At(int row, int col);
 };
+
 // Keeps the cursor's place and colours; RestoreTextState brings them back.
 void SaveTextState();
 void RestoreTextState();

@@ -21,10 +21,10 @@ TextScreen& Screen();
 
 // Seconds since midnight, advancing in ticks of 1/18.2 s.
 double TimeOfDay();
+inline constexpr double TICKS_PER_SECOND = 18.2;
 // Seconds of a clock that never jumps, at full resolution: how long work has taken. On
 // the virtual twin it moves only while the program waits.
 double MonotonicSeconds();
-inline constexpr double TICKS_PER_SECOND = 18.2;
 
 // A step boundary: takes what the terminal delivered, runs due command keys and the
 // clock event, and redraws the terminal when the screen changed. Cheap enough to call
