@@ -219,6 +219,10 @@ std::string InKey() {
   return key;
 }
 
+void PollInput() {
+  StepInternal(true);
+}
+
 void FlushKeys() {
   StepInternal(true);
   layer.keys.clear();

@@ -36,6 +36,9 @@ void Idle(double seconds = 0.05);
 
 // One key without waiting: "" when none is waiting. A step boundary.
 std::string InKey();
+// A step boundary that asks the terminal for what it has at once, however recently it
+// was asked (InKey alone asks it at most every 5 ms).
+void PollInput();
 // Reads keys until none is waiting.
 void FlushKeys();
 // Waits for a key and returns it.

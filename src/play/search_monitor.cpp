@@ -273,6 +273,8 @@ void LookAtSearchKeys() {
     return;
   }
   ShowEvalCountIfChanged();
+  // A key typed a moment ago counts too, even at the search's last look.
+  sys::PollInput();
   const std::string key = sys::InKey();
   if (key == ESC_KEY) {
     StopOnEscape();

@@ -189,6 +189,8 @@ TEST_F(SearchInterruption, BangAnsweredNoLetsTheSearchGoOnUnchanged) {
 
 // However short the search, the keyboard is looked at once more before its result is used.
 TEST_F(SearchInterruption, AKeyTypedAsTheSearchEndsIsSeenBeforeItReturns) {
+  // On a clock that stands still the keyboard was last asked as the search began.
+  machine_.clock.ticking = false;
   Game.Level = 1;
   machine_.terminal.InjectWhen([] { return Search.DepthLimit > Search.LastDepth; }, "!");
   machine_.terminal.WhenText(ABORT_QUESTION, VirtualTerminal::Keys("Y"));
