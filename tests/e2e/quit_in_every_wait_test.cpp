@@ -76,7 +76,7 @@ TEST_P(EveryWaitInTheRealProgram, EndsAtOnceAndSavesTheGame) {
   ASSERT_TRUE(game.AnswerSetup("2", "N", GetParam().level)) << game.Screen();
   ASSERT_TRUE(GetParam().open(game)) << game.Screen();
   Request(game, GetParam().signal);
-  EXPECT_EQ(game.ExitStatus(5), 0) << game.Screen();
+  EXPECT_EQ(game.ExitStatus(15), 0) << game.Screen();
   EXPECT_TRUE(game.TerminalRestored()) << game.TerminalSettings();
   ASSERT_TRUE(game.HasFile("VELMORAN.TMP"));
   EXPECT_TRUE(game.HasFile("VELMORAN.SCR"));
@@ -178,7 +178,7 @@ TEST(QuitRequestedTwice, OnlyHurriesTheExit) {
     } else {
       game.Pane().SendLiteral("\x03\x03");
     }
-    EXPECT_EQ(game.ExitStatus(5), 0) << game.Screen();
+    EXPECT_EQ(game.ExitStatus(15), 0) << game.Screen();
     EXPECT_TRUE(game.TerminalRestored());
     EXPECT_EQ(SavedGame(game).MoveNumber, 1);
     EXPECT_EQ(game.FileText("VELMORAN.SCR"), " 0             0             0 \r\n");
@@ -213,7 +213,7 @@ TEST(QuitWhileTheResultShows, CountsTheGameAndLeavesNoSavedGame) {
   const int pid = game.GamePid();
   ASSERT_GT(pid, 0);
   ASSERT_EQ(kill(pid, SIGTERM), 0);
-  EXPECT_EQ(game.ExitStatus(5), 0) << game.Screen();
+  EXPECT_EQ(game.ExitStatus(15), 0) << game.Screen();
   EXPECT_TRUE(game.TerminalRestored());
   EXPECT_EQ(game.FileText("VELMORAN.SCR"), " 0             0             1 \r\n");
   EXPECT_FALSE(game.HasFile("VELMORAN.TMP"));

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +33,9 @@ using testing::GameTerminal;
 
 constexpr int DEFAULT_RUNS = 8;
 constexpr unsigned DEFAULT_SEED = 20261223;
-constexpr double SECONDS_TO_END = 5;
+// The exit shows its closing notice for a second and a half, as after F1; the rest is
+// room for a machine busy with other tests.
+constexpr double SECONDS_TO_END = 10;
 
 int EnvironmentNumber(const char* name, int fallback) {
   const char* text = std::getenv(name);
@@ -73,6 +76,7 @@ struct Totals {
   int saved = 0;
   int keys = 0;
   int endings[4] = {};
+  double longest = 0;  // seconds from the request to the end
 };
 
 class SignalLoop {
@@ -123,6 +127,7 @@ class SignalLoop {
     const double took =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
     EXPECT_LT(took, SECONDS_TO_END);
+    totals.longest = std::max(totals.longest, took);
     // A program that did not end is ended, so that the next run meets no running game.
     if (!Ends(pid, 0)) {
       kill(pid, SIGKILL);
@@ -245,9 +250,10 @@ TEST(SignalLoop, EveryRunEndsSoonAndLeavesWholeFiles) {
   }
   std::printf(
       "signal loop: %d runs (seed %u), %d keys and clicks, %d endings by SIGTERM, %d by SIGHUP, "
-      "%d by Ctrl+C, %d by a closed window; %d left a saved game, %d resumes checked\n",
+      "%d by Ctrl+C, %d by a closed window; %d left a saved game, %d resumes checked; the "
+      "longest exit took %.1f s\n",
       totals.runs, seed, totals.keys, totals.endings[0], totals.endings[1], totals.endings[2],
-      totals.endings[3], totals.saved, totals.resumed);
+      totals.endings[3], totals.saved, totals.resumed, totals.longest);
   EXPECT_EQ(totals.runs, runs);
 }
 

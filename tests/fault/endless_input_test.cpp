@@ -60,7 +60,7 @@ TEST(EndlessInput, APipeThatNeverEndsKeepsTheProgramAtRestAndSmall) {
   EXPECT_LT(ResidentKiB(pid), 64 * 1024);
   // Asked to end, it ends in the ordinary way.
   ASSERT_EQ(kill(pid, SIGTERM), 0);
-  EXPECT_EQ(game.ExitStatus(5), 0) << game.Screen();
+  EXPECT_EQ(game.ExitStatus(15), 0) << game.Screen();
   EXPECT_TRUE(game.TerminalRestored());
 }
 

@@ -40,8 +40,8 @@ void RequireCursorAddressing() {
   if (real::CanPlaceCursor(term)) return;
   std::fprintf(stderr,
                "velmoran: the terminal \"%s\" cannot place the cursor, so the game cannot "
-               "be drawn on it.\nStart velmoran in a full-screen terminal, for example with "
-               "TERM=xterm-256color.\n",
+               "be drawn on it; start velmoran in a full-screen terminal (TERM=xterm-256color, "
+               "for example).\n",
                term.c_str());
   std::exit(kCannotPlaceCursor);
 }
