@@ -1,0 +1,44 @@
+#include "tools/engine/search_adapter.h"
+
+#include <chrono>
+
+#include "player/search.h"
+#include "player/search_state.h"
+#include "rules/move_generation.h"
+#include "rules/position.h"
+#include "rules/random_source.h"
+#include "shell/game_state.h"
+#include "tools/engine/game_session.h"
+
+namespace velmoran {
+
+SearchedMove SearchGameMove(int level, uint64_t seed) {
+  InstallQuietMachine();
+  Game.Level = static_cast<int16_t>(level);
+  Game.SearchDisplayMode = 0;
+  Game.StopSearch = 0;
+  Game.QuitRequested = 0;
+  Game.ChosenMove = MoveRecord{};
+  Game.ChosenMoveScore = 0;
+  LoadGamePosition();
+  SeedRandom(seed);
+  const auto start = std::chrono::steady_clock::now();
+  SearchBestMove();
+  SearchedMove out;
+  out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  out.evaluations = Search.EvalCount;
+  out.has_move = Game.ChosenMove.Valid > 0;
+  out.move = Game.ChosenMove;
+  out.value = out.has_move ? Game.ChosenMoveScore : Search.PlyBest[1];
+  if (!out.has_move) {
+    CopyLevelDown(1);
+    GenerateMoves(1);
+    if (Game.MoveCount(1) > 0) {
+      out.has_move = true;
+      out.move = Game.MoveList[1][1];
+    }
+  }
+  return out;
+}
+
+}  // namespace velmoran
