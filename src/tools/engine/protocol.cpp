@@ -1,6 +1,7 @@
 #include "tools/engine/protocol.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -43,6 +44,9 @@ uint64_t Mix(uint64_t x) {
   x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
   return x ^ (x >> 31);
 }
+
+// Saved games are about a kilobyte, records of long games a few tens of kilobytes.
+constexpr size_t kMaxFileBytes = 1024 * 1024;
 
 class Session {
  public:
@@ -135,9 +139,16 @@ class Session {
   // A game record is replayed move by move, so that undo can step back through it.
   static bool LoadGame(const std::string& path, std::vector<GameSnapshot>& steps,
                        std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+      error = std::filesystem::exists(path, ec) ? "not a file" : "cannot be opened for reading";
+      return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in && LooksLikeGameRecord(text)) {
+    std::string text(kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (LooksLikeGameRecord(text)) {
       const GameRecordRead read = ReadGameRecord(text);
       if (!read.ok) {
         error = read.error;
@@ -262,8 +273,13 @@ int RunProtocol(std::istream& in, std::ostream& out, Coords coords) {
       id = tokens.front();
       tokens.erase(tokens.begin());
     }
-    Reply reply = tokens.empty() ? Error("no command")
-                                 : session.Run(tokens.front(), {tokens.begin() + 1, tokens.end()});
+    Reply reply;
+    try {
+      reply = tokens.empty() ? Error("no command")
+                             : session.Run(tokens.front(), {tokens.begin() + 1, tokens.end()});
+    } catch (const std::exception& e) {
+      reply = Error(std::string("internal error: ") + e.what());
+    }
     out << (reply.ok ? "=" : "?") << id;
     if (!reply.text.empty()) out << (reply.text.front() == '\n' ? "" : " ") << reply.text;
     out << "\n\n" << std::flush;
