@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libsdl2-dev
-          libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev)
+          libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev
+          groff-base mandoc)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -52,7 +52,10 @@ int main(int argc, char** argv) {
     std::cout << "velmoran-engine " << VELMORAN_VERSION << '\n';
     return 0;
   }
-  if (command == "help") return Help(args);
+  if (command == "help") {
+    const bool own = args.size() == 1 && args.front() == "--help";
+    return Help(own ? std::vector<std::string>{"help"} : args);
+  }
   for (const CommandEntry& entry : kCommands) {
     if (command != entry.name) continue;
     for (const std::string& a : args)

@@ -43,8 +43,11 @@ bool IsRoundNumber(std::string_view token) {
 // Tag values stay on their line and keep the brackets intact.
 std::string CleanValue(const std::string& value) {
   std::string out;
-  for (char ch : value)
-    out += (ch == '"' || static_cast<unsigned char>(ch) < 32 || ch == 127) ? '\'' : ch;
+  for (char ch : value) {
+    if (ch == '"') ch = '\'';
+    if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = ' ';
+    out += ch;
+  }
   return out;
 }
 
