@@ -2,11 +2,11 @@
 
 #include <bit>
 
-#include "rules/board.h"
+#include "core/board.h"
+#include "core/game_state.h"
 #include "rules/fast_board.h"
 #include "rules/line_moves.h"
 #include "rules/position.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <bit>
 
+#include "core/game_state.h"
 #include "rules/fast_board.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {

@@ -4,7 +4,7 @@
 // a cut-off after a few of their moves, so listing all of them first is mostly wasted.
 #include <cstdint>
 
-#include "rules/board.h"
+#include "core/board.h"
 
 namespace velmoran {
 

@@ -7,20 +7,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "dialogs/prompts.h"
-#include "display/board_display.h"
-#include "platform/system.h"
+#include "core/game_state.h"
+#include "core/random_source.h"
 #include "player/evaluation.h"
 #include "player/leaf_mobility.h"
 #include "player/move_stream.h"
-#include "player/search_monitor.h"
+#include "player/search_observer.h"
 #include "player/search_state.h"
-#include "rules/execute_move.h"
 #include "rules/make_move.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
-#include "rules/random_source.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 
@@ -35,6 +31,9 @@ constexpr int MAX_SEARCH_LEVEL = LEVELS - 3;
 std::array<MoveStream, PLIES> Streams;
 // The line counts of a node whose replies are leaves, when the search is not shown.
 std::array<LineCounts, PLIES> LeafBases;
+
+// The front end watching the search that runs now.
+SearchObserver* Watcher = nullptr;
 
 bool DisplayOn() {
   return Game.SearchDisplayMode > 0;
@@ -53,7 +52,7 @@ void CountLeafMoves(int p, int level) {
 void FinishLeaf(int p, int score) {
   Search.PlyValue[p] = static_cast<int16_t>(score);
   ++Search.EvalCount;
-  if (DisplayOn()) ShowEvalCount();
+  if (DisplayOn()) Watcher->LeafEvaluated();
 }
 
 void ScoreLeaf(int p, int level) {
@@ -100,7 +99,9 @@ void TryMoveQuietly(int p, int m) {
     SearchNode(p + 1);
   }
   Search.PlyValue[p] = static_cast<int16_t>(-Search.PlyValue[p + 1]);
-  RestoreLevel(1, p, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
+  RestoreLevel(p, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
+  // The search display may have been switched on while the reply was searched.
+  if (DisplayOn()) Watcher->LevelChanged(p);
 }
 
 // The moves of an interior node: a stream that writes each move into MoveList(p) as it is
@@ -140,7 +141,7 @@ void SearchMoves(int p, bool streamed) {
     Search.MoveIndex[p] = static_cast<int16_t>(m);
     if (--Search.KeyPollCountdown < 0) {
       Search.KeyPollCountdown = 6;
-      PollSearchKeys();
+      Watcher->PollKeys();
     }
     if (Game.StopSearch) return;
     if (streamed) {
@@ -149,7 +150,7 @@ void SearchMoves(int p, bool streamed) {
     }
     if (DisplayOn()) {
       SearchMakeMove(p, m);
-      if (DisplayOn()) ShowBounds(p);
+      if (DisplayOn()) Watcher->WindowSet(p);
       SearchNode(p + 1);
       Search.PlyValue[p] = static_cast<int16_t>(-Search.PlyValue[p + 1]);
       SearchUndoMove(p, m);
@@ -163,7 +164,7 @@ void SearchMoves(int p, bool streamed) {
       Search.PlyBest[p] = Search.PlyValue[p];
       RecordBest(p, m);
     }
-    if (DisplayOn()) ShowNodeStatus(p);
+    if (DisplayOn()) Watcher->MoveSearched(p);
     if (Search.PlyBest[p] >= Search.PlyHi[p]) break;
     if (Search.PlyBest[p] > Search.PlyLo[p]) Search.PlyLo[p] = Search.PlyBest[p];
   }
@@ -172,6 +173,13 @@ void SearchMoves(int p, bool streamed) {
 }
 
 }  // namespace
+
+void ResetSearchState() {
+  Search = SearchState{};
+  Streams = {};
+  LeafBases = {};
+  Watcher = nullptr;
+}
 
 void SearchNode(int p) {
   if (Game.StopSearch) return;
@@ -185,7 +193,7 @@ void SearchNode(int p) {
   }
   Search.Ply = static_cast<int16_t>(p);
   CopyLevelDown(p);
-  if (DisplayOn()) ShowLevelBoard(p);
+  if (DisplayOn()) Watcher->LevelChanged(p);
   if (p > Search.DepthLimit) {
     ScoreLeaf(p, p);
   } else {
@@ -195,7 +203,7 @@ void SearchNode(int p) {
     LeafBases[p].valid = false;
   }
   Search.Ply = static_cast<int16_t>(p - 1);
-  if (DisplayOn()) ShowLevelBoard(p - 1);
+  if (DisplayOn()) Watcher->LevelChanged(p - 1);
 }
 
 void SearchMakeMove(int p, int m) {
@@ -205,23 +213,24 @@ void SearchMakeMove(int p, int m) {
   // it is made where its result is shown.
   if (DisplayOn()) {
     const bool ok = IsLegalMove(p, side, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
-    ShowTriedMove(p, m, ok);
+    Watcher->MoveTried(p, m, ok);
     if (!ok) {
-      if (DisplayOn()) WaitAnyKey();
+      if (DisplayOn()) Watcher->WaitForStep();
       return;
     }
   }
   MakeMove(p, side, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
   if (DisplayOn()) {
-    ShowLevelBoard(p);
-    if (Game.SearchDisplayMode == 2) WaitAnyKey();
+    Watcher->LevelChanged(p);
+    if (Game.SearchDisplayMode == 2) Watcher->WaitForStep();
   }
 }
 
 void SearchUndoMove(int p, int m) {
   const MoveRecord move = Game.MoveList[p][m];
-  if (DisplayOn()) DimMonitorLine(p);
-  RestoreLevel(1, p, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
+  if (DisplayOn()) Watcher->MoveTakenBack(p);
+  RestoreLevel(p, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
+  if (DisplayOn()) Watcher->LevelChanged(p);
 }
 
 void RecordBest(int p, int m) {
@@ -233,7 +242,7 @@ void RecordBest(int p, int m) {
     Game.ChosenMove = move;
     Game.ChosenMoveScore = Search.PlyBest[1];
   }
-  ShowBestLine(p, m);
+  Watcher->BestMoveChanged(p, m);
 }
 
 namespace {
@@ -249,15 +258,15 @@ bool HoldsKingOfBlack(const Position& board) {
 
 }  // namespace
 
-void SearchBestMove() {
+void SearchBestMove(SearchObserver& observer) {
+  Watcher = &observer;
   Search.LeavesOnOwnLevel = HoldsKingOfBlack(Game.BoardStack[0]);
   Search.SearchLevel = std::min<int16_t>(Game.Level, MAX_SEARCH_LEVEL);
   Search.LastDepth = static_cast<int16_t>(Search.SearchLevel + 1);
   RecordBest(1, 0);
   Search.EvalCount = 0;
   Search.KeyPollCountdown = 0;
-  sys::FlushKeys();
-  StartKeyChecks();
+  observer.SearchStarted();
   for (Search.DepthLimit = 1; Search.DepthLimit <= Search.LastDepth; ++Search.DepthLimit) {
     for (int p = 0; p <= 10; ++p) {
       Search.PlyLo[p] = LOSS_SCORE;
@@ -267,44 +276,8 @@ void SearchBestMove() {
     SearchNode(1);
     if (std::abs(Search.PlyBest[1]) == WIN_SCORE) break;
   }
-  WriteEvalCount();
-}
-
-void ComputerTurn() {
-  Game.StopSearch = 0;
-  Game.ChosenMove.Valid = 0;
-  const double turn_start = sys::TimeOfDay();
-  LoadGamePosition();
-  SearchBestMove();
-  // The search may have drawn its working positions on the board.
-  DrawBoard(Game.GameBoard);
-  if (Game.StopSearch && Game.StopReason != 5) return;
-
-  // An accepted best move (StopSearch still set) skips the rest of the thinking time.
-  while (!Game.StopSearch) {
-    const double left = Game.MinThinkTime - std::fabs(sys::TimeOfDay() - turn_start);
-    if (left <= 0) break;
-    sys::Idle(std::min(left, 0.05));
-  }
-  Game.StopSearch = 0;
-
-  if (Game.ChosenMove.Valid < 1) {
-    // No iteration recorded a root move (none exists, or every one loses).
-    CopyLevelDown(1);
-    GenerateMoves(1);
-    if (Game.MoveCount(1) > 0) Game.ChosenMove = Game.MoveList[1][1];
-  }
-  if (Game.ChosenMove.Valid > 0) {
-    ExecuteChosenMove();
-  } else if (DisplayOn()) {
-    TextScreen& screen = sys::Screen();
-    screen.SetColour(Game.NormalColour, Game.BackgroundColour);
-    screen.Locate(4, 1);
-    screen.Print(std::string(TextScreen::COLS, ' '));
-    screen.Locate(4, 1);
-    screen.Print("NO MOVE FOUND");
-    WaitAnyKey();
-  }
+  observer.SearchFinished();
+  Watcher = nullptr;
 }
 
 }  // namespace velmoran

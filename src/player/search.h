@@ -1,10 +1,12 @@
 #pragma once
+// The computer player's search over the working positions of the game-state record.
 namespace velmoran {
 
-// Plays one move for SideToMove, or returns with StopSearch and StopReason set.
-void ComputerTurn();
+class SearchObserver;
+
 // The iterative-deepening search; fills ChosenMove, ChosenMoveScore, BestLine, EvalCount.
-void SearchBestMove();
+// It reports to `observer` and may be stopped by it (StopSearch).
+void SearchBestMove(SearchObserver& observer);
 // Searches the node at ply p, whose position is level p - 1 (the parent's move made).
 // Leaves PlyValue(p) from the view of LevelSide(p).
 void SearchNode(int p);

@@ -6,7 +6,7 @@
 #include "rules/make_move.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
-#include "shell/game_state.h"
+#include "core/game_state.h"
 
 namespace velmoran {
 namespace {
@@ -35,7 +35,7 @@ uint64_t CountFrom(int level, int side, int depth) {
     const MoveRecord mv = Game.MoveList[work][m];
     MakeMove(work, side, mv.FromRow, mv.FromCol, mv.ToRow, mv.ToCol);
     total += CountFrom(work, Opponent(side), depth - 1);
-    RestoreLevel(0, work, mv.FromRow, mv.FromCol, mv.ToRow, mv.ToCol);
+    RestoreLevel(work, mv.FromRow, mv.FromCol, mv.ToRow, mv.ToCol);
   }
   return total;
 }
@@ -63,7 +63,7 @@ std::vector<PerftBranch> PerftDivide(int depth) {
   for (const MoveRecord& mv : moves) {
     MakeMove(1, side, mv.FromRow, mv.FromCol, mv.ToRow, mv.ToCol);
     branches.push_back({mv, CountFrom(1, Opponent(side), depth - 1)});
-    RestoreLevel(0, 1, mv.FromRow, mv.FromCol, mv.ToRow, mv.ToCol);
+    RestoreLevel(1, mv.FromRow, mv.FromCol, mv.ToRow, mv.ToCol);
   }
   return branches;
 }

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/position.h"
-#include "shell/game_state.h"
+#include "display/screen_map.h"
+#include "core/game_state.h"
 
 namespace velmoran {
 namespace {

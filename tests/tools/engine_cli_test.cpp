@@ -13,7 +13,7 @@
 #include "rules/history.h"
 #include "rules/perft.h"
 #include "rules/position.h"
-#include "shell/game_state.h"
+#include "core/game_state.h"
 #include "shell/saved_game.h"
 #include "support/engine_process.h"
 #include "support/engine_tool.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 #include "tools/engine/game_session.h"
 
 namespace velmoran {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "rules/board.h"
+#include "core/board.h"
 
 namespace velmoran {
 

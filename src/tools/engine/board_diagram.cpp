@@ -1,7 +1,7 @@
 #include "tools/engine/board_diagram.h"
 
 #include "rules/position.h"
-#include "shell/game_state.h"
+#include "core/game_state.h"
 #include "tools/engine/game_session.h"
 
 namespace velmoran {

@@ -2,9 +2,9 @@
 
 #include <iostream>
 
-#include "player/engine_commands.h"
+#include "tools/engine/engine_commands.h"
 #include "rules/position.h"
-#include "shell/game_state.h"
+#include "core/game_state.h"
 #include "tools/engine/game_session.h"
 
 namespace velmoran {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "rules/board.h"
+#include "core/board.h"
 
 namespace velmoran {
 

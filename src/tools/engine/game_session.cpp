@@ -7,11 +7,11 @@
 #include "platform/virtual/virtual_platform.h"
 #include "player/evaluation.h"
 #include "player/search_state.h"
-#include "rules/execute_move.h"
+#include "play/execute_move.h"
 #include "rules/history.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
-#include "shell/game_state.h"
+#include "core/game_state.h"
 
 namespace velmoran {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/board.h"
+#include "core/board.h"
 
 namespace velmoran {
 

@@ -1,7 +1,7 @@
 #include "tools/engine/match.h"
 
 #include "rules/history.h"
-#include "shell/game_state.h"
+#include "core/game_state.h"
 #include "tools/engine/game_session.h"
 #include "tools/engine/search_adapter.h"
 

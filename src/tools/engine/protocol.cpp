@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "player/engine_commands.h"
+#include "tools/engine/engine_commands.h"
 #include "player/evaluation.h"
 #include "rules/position.h"
-#include "shell/game_state.h"
+#include "core/game_state.h"
 #include "shell/saved_game.h"
 #include "tools/engine/board_diagram.h"
 #include "tools/engine/command_line.h"

@@ -2,12 +2,13 @@
 
 #include <chrono>
 
+#include "play/search_monitor.h"
 #include "player/search.h"
 #include "player/search_state.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
-#include "rules/random_source.h"
-#include "shell/game_state.h"
+#include "core/random_source.h"
+#include "core/game_state.h"
 #include "tools/engine/game_session.h"
 
 namespace velmoran {
@@ -23,7 +24,9 @@ SearchedMove SearchGameMove(int level, uint64_t seed) {
   LoadGamePosition();
   SeedRandom(seed);
   const auto start = std::chrono::steady_clock::now();
-  SearchBestMove();
+  // The game's own monitor, on a screen nobody sees and a keyboard nobody types on.
+  SearchMonitor monitor;
+  SearchBestMove(monitor);
   SearchedMove out;
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   out.evaluations = Search.EvalCount;

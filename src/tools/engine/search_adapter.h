@@ -3,7 +3,7 @@
 // search behind it can change without the commands noticing.
 #include <cstdint>
 
-#include "rules/board.h"
+#include "core/board.h"
 
 namespace velmoran {
 

@@ -1,0 +1,54 @@
+#pragma once
+// What the search shows while it runs, the keys it takes, and the announcement of a move.
+#include <string>
+
+#include "display/side_messages.h"
+#include "player/search_observer.h"
+
+namespace velmoran {
+
+// "3,5->3,8" in the player's view.
+std::string MoveText(int from_row, int from_col, int to_row, int to_col);
+// The move in ChosenMove and its value on the mover's message line.
+void AnnounceMove();
+// Polls the keyboard during the search (Esc, "!") and turns a quit request into reason 3.
+void PollSearchKeys();
+
+// Screen line of ply p's monitor line.
+int MonitorLine(int p);
+// Place of item i (1..9) of the best line of `side`.
+ScreenPlace BestLineSlot(int side, int i);
+
+// The monitor's display hooks, called by the search.
+void ShowTriedMove(int p, int m, bool ok);
+void ShowBounds(int p);
+void DimMonitorLine(int p);
+void ShowNodeStatus(int p);
+// The count at a leaf while the search is shown. With the search display off the count
+// reaches the screen at the keyboard checks and when the search ends instead, so that it
+// is formatted only when the text shown can change.
+void ShowEvalCount();
+// Writes EvalCount now, whatever was shown before.
+void WriteEvalCount();
+// The display half of RecordBest.
+void ShowBestLine(int p, int m);
+// Answers the search's question "is a key check due?" and reads the keyboard.
+void StartKeyChecks();
+
+// The monitor as the search's observer: the screen and key side of a running search.
+class SearchMonitor final : public SearchObserver {
+ public:
+  void SearchStarted() override;
+  void SearchFinished() override;
+  void PollKeys() override;
+  void BestMoveChanged(int p, int m) override;
+  void LevelChanged(int level) override;
+  void MoveTried(int p, int m, bool legal) override;
+  void WindowSet(int p) override;
+  void MoveTakenBack(int p) override;
+  void MoveSearched(int p) override;
+  void LeafEvaluated() override;
+  void WaitForStep() override;
+};
+
+}  // namespace velmoran
