@@ -16,7 +16,9 @@ namespace velmoran::testing {
 
 class EngineProcess {
  public:
-  explicit EngineProcess(std::vector<std::string> args = {"protocol"}) {
+  // The engine with `args`, in `directory` when one is given.
+  explicit EngineProcess(std::vector<std::string> args = {"protocol"},
+                         const std::string& directory = "") {
     signal(SIGPIPE, SIG_IGN);  // a write to an engine that ended fails instead
     int to_child[2], from_child[2];
     if (pipe(to_child) != 0 || pipe(from_child) != 0) throw std::runtime_error("pipe");
@@ -29,6 +31,7 @@ class EngineProcess {
       close(to_child[1]);
       close(from_child[0]);
       close(from_child[1]);
+      if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
       std::vector<char*> argv;
       std::string binary = VELMORAN_ENGINE_BINARY;
       argv.push_back(binary.data());

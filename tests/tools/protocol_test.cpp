@@ -198,5 +198,34 @@ TEST_F(Protocol, CoordinatesAndTheRuleOption) {
             " 2             1            -1 ");
 }
 
+// The example session of doc/protocol.md is what the engine answers, line for line.
+TEST_F(Protocol, TheDocumentedExampleSessionIsWhatTheEngineSays) {
+  std::ifstream doc(fs::path(VELMORAN_SOURCE_DIR) / "doc" / "protocol.md");
+  ASSERT_TRUE(doc);
+  std::string line;
+  while (std::getline(doc, line) && line != "## An example session") {
+  }
+  while (std::getline(doc, line) && line != "```") {
+  }
+  std::vector<std::string> session;
+  while (std::getline(doc, line) && line != "```") session.push_back(line);
+  ASSERT_GT(session.size(), 20u);
+  EngineProcess e({"protocol"}, dir_.string());
+  size_t at = 0;
+  int commands = 0;
+  while (at < session.size()) {
+    ASSERT_EQ(session[at].rfind("> ", 0), 0u) << "line " << at << ": " << session[at];
+    std::string expected;
+    size_t end = at + 1;
+    for (; end < session.size() && !session[end].empty(); ++end)
+      expected += (expected.empty() ? "" : "\n") + session[end];
+    EXPECT_EQ(e.Ask(session[at].substr(2)), expected) << session[at];
+    ++commands;
+    at = end + 1;
+  }
+  EXPECT_GT(commands, 10);
+  EXPECT_TRUE(fs::exists(dir_ / "example.tmp"));
+}
+
 }  // namespace
 }  // namespace velmoran

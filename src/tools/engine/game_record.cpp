@@ -15,9 +15,11 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-// [Name "value"]: a name of letters and digits, a value without quotes or line ends.
+// [Name "value"]: a name of letters and digits, a value of printable text without quotes.
 bool ParseTag(std::string_view line, std::pair<std::string, std::string>& tag) {
   if (line.size() < 5 || line.front() != '[' || line.back() != ']') return false;
+  for (char ch : line)
+    if (static_cast<unsigned char>(ch) < 32 || ch == 127) return false;
   line = line.substr(1, line.size() - 2);
   const size_t space = line.find(' ');
   if (space == std::string_view::npos || space == 0) return false;

@@ -8,19 +8,6 @@
 namespace velmoran {
 namespace {
 
-uint64_t Mix(uint64_t x) {
-  x += 0x9e3779b97f4a7c15ull;
-  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-  return x ^ (x >> 31);
-}
-
-// Every search of a match has its own seed, from the match seed, the game and the move.
-uint64_t MoveSeed(uint64_t match_seed, int index, int move_number) {
-  return Mix(Mix(Mix(match_seed) ^ static_cast<uint64_t>(index)) ^
-             static_cast<uint64_t>(move_number));
-}
-
 MatchEnding EndingOf(Ending ending) {
   switch (ending) {
     case Ending::KingEscaped: return MatchEnding::KingEscaped;
@@ -85,7 +72,8 @@ MatchGame PlayMatchGame(const MatchSettings& settings, int index) {
     }
     const int side = Game.SideToMove;
     const SearchedMove s =
-        SearchGameMove(levels[side], MoveSeed(settings.seed, index, Game.MoveNumber));
+        SearchGameMove(levels[side], DerivedSeed(settings.seed, static_cast<uint64_t>(index),
+                                      static_cast<uint64_t>(Game.MoveNumber)));
     PlayGameMove(s.move);
     r.moves.push_back(s.move);
     ++played;

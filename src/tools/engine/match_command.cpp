@@ -198,7 +198,7 @@ struct LevelTally {
 };
 
 // The tally of one player of the match: level A (player 0) or level B (player 1).
-LevelTally TallyFor(const MatchOptions& o, const std::vector<MatchGame>& games, int player) {
+LevelTally TallyFor(const std::vector<MatchGame>& games, int player) {
   LevelTally t;
   for (const MatchGame& g : games) {
     const bool a_is_white = g.index % 2 == 0;
@@ -210,7 +210,6 @@ LevelTally TallyFor(const MatchOptions& o, const std::vector<MatchGame>& games, 
     t.moves += g.moves[side];
     t.seconds += g.seconds[side];
   }
-  (void)o;
   return t;
 }
 
@@ -223,7 +222,7 @@ void PrintTable(const MatchOptions& o, const std::vector<MatchGame>& games) {
   std::printf("%-8s %5s %5s %6s %6s %7s %11s %11s %7s %9s\n", "player", "wins", "draws", "losses",
               "points", "score", "as WHITE", "as BLACK", "rounds", "s/move");
   for (int player = 0; player < 2; ++player) {
-    const LevelTally t = TallyFor(o, games, player);
+    const LevelTally t = TallyFor(games, player);
     const double points = t.wins + 0.5 * t.draws;
     char white[24], black[24], name[16];
     std::snprintf(white, sizeof white, "%d-%d-%d", t.as_white[0], t.as_white[1], t.as_white[2]);

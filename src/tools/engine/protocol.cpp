@@ -38,13 +38,6 @@ Reply Error(std::string text) {
   return {false, std::move(text)};
 }
 
-uint64_t Mix(uint64_t x) {
-  x += 0x9e3779b97f4a7c15ull;
-  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-  return x ^ (x >> 31);
-}
-
 // Saved games are about a kilobyte, records of long games a few tens of kilobytes.
 constexpr size_t kMaxFileBytes = 1024 * 1024;
 
@@ -214,7 +207,7 @@ class Session {
   Reply GenerateMove(const std::vector<std::string>&) {
     const GameOutcome outcome = CurrentOutcome();
     if (outcome.Over()) return Error("the game is over: " + OutcomeText(outcome));
-    const SearchedMove s = SearchGameMove(level_, Mix(seed_ ^ Mix(Game.MoveNumber)));
+    const SearchedMove s = SearchGameMove(level_, DerivedSeed(seed_, static_cast<uint64_t>(Game.MoveNumber)));
     undo_.push_back(TakeSnapshot());
     PlayGameMove(s.move);
     return Ok(MoveNotation(s.move, coords_));

@@ -12,6 +12,21 @@
 #include "tools/engine/game_session.h"
 
 namespace velmoran {
+namespace {
+
+// splitmix64's finaliser: every bit of the input moves every bit of the output.
+uint64_t Mix(uint64_t x) {
+  x += 0x9e3779b97f4a7c15ull;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+  return x ^ (x >> 31);
+}
+
+}  // namespace
+
+uint64_t DerivedSeed(uint64_t base, uint64_t a, uint64_t b) {
+  return Mix(Mix(Mix(base) ^ a) ^ b);
+}
 
 SearchedMove SearchGameMove(int level, uint64_t seed) {
   InstallQuietMachine();

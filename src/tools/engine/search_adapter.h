@@ -20,4 +20,8 @@ struct SearchedMove {
 // none, and the computer plays the first move of a freshly generated list.
 SearchedMove SearchGameMove(int level, uint64_t seed);
 
+// A search's seed drawn from a base seed and what tells the searches apart (a game's
+// number, a move's number), so that each is fixed however the searches are spread.
+uint64_t DerivedSeed(uint64_t base, uint64_t a, uint64_t b = 0);
+
 }  // namespace velmoran
