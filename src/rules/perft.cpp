@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <tuple>
 
+#include "core/game_state.h"
 #include "rules/make_move.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
-#include "core/game_state.h"
 
 namespace velmoran {
 namespace {

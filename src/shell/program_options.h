@@ -9,7 +9,7 @@
 namespace velmoran {
 
 struct ProgramArguments {
-  std::string command_line;  // the other arguments, joined by blanks
+  std::string command_line;        // the other arguments, joined by blanks
   std::optional<int> exit_status;  // set when an option has done everything: exit at once
 };
 

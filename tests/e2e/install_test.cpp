@@ -37,8 +37,9 @@ bool HaveProgram(const std::string& name) {
 class Installed : public ::testing::Test {
  protected:
   void SetUp() override {
-    scratch_ = fs::temp_directory_path() / ("velmoran_install_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    scratch_ = fs::temp_directory_path() /
+               ("velmoran_install_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(scratch_);
   }
   void TearDown() override { fs::remove_all(scratch_); }
@@ -47,7 +48,7 @@ class Installed : public ::testing::Test {
   fs::path Install(const std::string& name) {
     const fs::path prefix = scratch_ / name;
     const Command c = RunShell(scratch_, std::string(VELMORAN_CMAKE_COMMAND) + " --install " +
-                                        VELMORAN_BUILD_DIR + " --prefix " + prefix.string());
+                                             VELMORAN_BUILD_DIR + " --prefix " + prefix.string());
     EXPECT_EQ(c.status, 0) << c.output;
     return prefix;
   }
@@ -76,10 +77,12 @@ TEST_F(Installed, ProgramsInstructionsAndManualPagesGoWhereUnixUsersLookForThem)
     EXPECT_NE(text.find("--help"), std::string::npos) << page;
     EXPECT_NE(text.find("--version"), std::string::npos) << page;
   }
-  const Command version = RunShell(scratch_, (prefix / "bin/velmoran-engine").string() + " --version");
+  const Command version =
+      RunShell(scratch_, (prefix / "bin/velmoran-engine").string() + " --version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.output, std::string("velmoran-engine ") + VELMORAN_VERSION + "\n");
-  const Command game_version = RunShell(scratch_, (prefix / "bin/velmoran").string() + " --version");
+  const Command game_version =
+      RunShell(scratch_, (prefix / "bin/velmoran").string() + " --version");
   EXPECT_EQ(game_version.output, std::string("velmoran ") + VELMORAN_VERSION + "\n");
 }
 

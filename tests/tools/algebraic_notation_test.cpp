@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "display/screen_map.h"
 #include "core/game_state.h"
+#include "display/screen_map.h"
 
 namespace velmoran {
 namespace {
@@ -45,8 +45,8 @@ TEST(AlgebraicNotation, MalformedTextIsNoMove) {
   for (const char* text : {"", "e3", "e3-", "-e3", "e3-h", "e3h3", "j3-h3", "e0-e1", "e3-e10",
                            "e3--e4", "e3-e4 ", " e3-e4", "3,5->3,8", "e3->e4"})
     EXPECT_FALSE(ParseMoveNotation(text, Coords::Algebraic)) << text;
-  for (const char* text : {"", "3,5", "3,5->", "3,5-3,8", "0,5->3,5", "3,5->3,10", "35->38",
-                           "e3-h3", "3,5->3,8->3,9"})
+  for (const char* text :
+       {"", "3,5", "3,5->", "3,5-3,8", "0,5->3,5", "3,5->3,10", "35->38", "e3-h3", "3,5->3,8->3,9"})
     EXPECT_FALSE(ParseMoveNotation(text, Coords::Board)) << text;
   EXPECT_FALSE(ParseCoords("Board"));
   EXPECT_EQ(ParseCoords("algebraic"), Coords::Algebraic);

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
 #include "rules/history.h"
 #include "rules/perft.h"
 #include "rules/position.h"
-#include "core/game_state.h"
 #include "shell/saved_game.h"
 #include "support/engine_process.h"
 #include "support/engine_tool.h"
@@ -65,10 +65,11 @@ TEST_F(EngineCommandLine, HelpAndVersionGoToStdoutWithStatusZero) {
   const ToolRun help = Engine("--help");
   ASSERT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  for (const char* command : {"moves", "search", "bench", "show", "perft", "protocol", "match",
-                              "replay", "help"}) {
+  for (const char* command :
+       {"moves", "search", "bench", "show", "perft", "protocol", "match", "replay", "help"}) {
     EXPECT_NE(help.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
-    for (const std::string& args : {"help " + std::string(command), std::string(command) + " --help"}) {
+    for (const std::string& args :
+         {"help " + std::string(command), std::string(command) + " --help"}) {
       const ToolRun one = Engine(args);
       EXPECT_EQ(one.status, 0) << args;
       EXPECT_EQ(one.out.rfind(std::string("usage: velmoran-engine ") + command, 0), 0u)
@@ -172,10 +173,13 @@ TEST_F(EngineCommandLine, PerftCountsAsTheRulesDoAndDivides) {
   EXPECT_EQ(lines[56], "moves 56");
   const ToolRun json = Engine("perft --initial --depth 1 --divide --json --coords board");
   ASSERT_EQ(json.status, 0);
-  EXPECT_EQ(json.out.rfind("{\"depth\":1,\"nodes\":56,\"divide\":[{\"move\":\"3,5->3,1\",\"nodes\":1}", 0), 0u)
+  EXPECT_EQ(json.out.rfind(
+                "{\"depth\":1,\"nodes\":56,\"divide\":[{\"move\":\"3,5->3,1\",\"nodes\":1}", 0),
+            0u)
       << json.out;
-  for (const char* bad : {"perft --initial", "perft --initial --depth 0", "perft --initial --depth 11",
-                          "perft --initial --depth x", "perft --depth 2", "perft --initial --depth"})
+  for (const char* bad :
+       {"perft --initial", "perft --initial --depth 0", "perft --initial --depth 11",
+        "perft --initial --depth x", "perft --depth 2", "perft --initial --depth"})
     ExpectRefused(bad);
 }
 

@@ -35,6 +35,7 @@ TEST(GameRecord, FaultsNameTheirLine) {
   const Case cases[] = {
       {"1. e3-h3\n", "no header"},
       {"[White level]\n\n1. e3-h3\n", "line 1: not a tag"},
+      {"[Note \"a\tb\"]\n\n", "line 1: not a tag"},
       {"[KingAssists \"maybe\"]\n\n", "KingAssists must be"},
       {"[KingAssists \"off\"]\n\n1. e3-h3 d1-d\n", "line 3: \"d1-d\" is not a move"},
   };

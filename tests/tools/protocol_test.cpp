@@ -117,11 +117,11 @@ TEST_F(Protocol, ErrorsAreAnsweredAndChangeNothing) {
       {"play e3", "? not a move"},
       {"play z9-z1", "? not a move"},
       {"play 5,5->5,6", "? not a move"},
-      {"play e5-e6", "? illegal move"},   // the king is walled in
-      {"play d9-d8", "? illegal move"},   // a piece of BLACK, WHITE to move
+      {"play e5-e6", "? illegal move"},  // the king is walled in
+      {"play d9-d8", "? illegal move"},  // a piece of BLACK, WHITE to move
       {"play e6-e6", "? illegal move"},
-      {"play c3-a1", "? illegal move"},   // diagonal
-      {"play c5-c3", "? illegal move"},   // onto a piece
+      {"play c3-a1", "? illegal move"},  // diagonal
+      {"play c5-c3", "? illegal move"},  // onto a piece
       {"level 0", "? the level is"},
       {"level 10", "? the level is"},
       {"level two", "? the level is"},
@@ -137,7 +137,8 @@ TEST_F(Protocol, ErrorsAreAnsweredAndChangeNothing) {
       {"load " + Path("garbage.tmp"), "? " + Path("garbage.tmp") + ": "},
       {"load " + Path("bad.rec"), "? " + Path("bad.rec") + ": "},
       {"load " + dir_.string(), "? " + dir_.string() + ": "},
-      {"save " + Path("no/such/dir/x.tmp"), "? " + Path("no/such/dir/x.tmp") + ": cannot be written"},
+      {"save " + Path("no/such/dir/x.tmp"),
+       "? " + Path("no/such/dir/x.tmp") + ": cannot be written"},
   };
   for (const Case& c : cases) {
     const std::string answer = e.Ask(c.command);
@@ -166,9 +167,9 @@ TEST_F(Protocol, ListsAndKnowsItsCommands) {
   const std::string list = e.Ask("list_commands");
   ASSERT_EQ(list.rfind("= ", 0), 0u);
   for (const char* name :
-       {"protocol_version", "name", "version", "known_command", "list_commands", "quit",
-        "new_game", "load", "save", "king_assists", "level", "seed", "play", "generate_move",
-        "undo", "legal_moves", "show_board", "status"}) {
+       {"protocol_version", "name", "version", "known_command", "list_commands", "quit", "new_game",
+        "load", "save", "king_assists", "level", "seed", "play", "generate_move", "undo",
+        "legal_moves", "show_board", "status"}) {
     EXPECT_NE(("\n" + Text(list) + "\n").find(std::string("\n") + name + "\n"), std::string::npos)
         << name;
     EXPECT_EQ(e.Ask(std::string("known_command ") + name), "= true") << name;

@@ -1,16 +1,17 @@
 // Move-sequence counts of the game's generator against a count made with the literal
 // twin, which lists every move of every position, leaves included.
+#include "rules/perft.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
-#include "rules/fast_board.h"
-#include "rules/perft.h"
-#include "rules/position.h"
-#include "core/random_source.h"
 #include "core/game_state.h"
+#include "core/random_source.h"
+#include "rules/fast_board.h"
+#include "rules/position.h"
 #include "twin/literal_rules.h"
 #include "twin/position_walk.h"
 

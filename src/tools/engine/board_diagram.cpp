@@ -1,7 +1,7 @@
 #include "tools/engine/board_diagram.h"
 
-#include "rules/position.h"
 #include "core/game_state.h"
+#include "rules/position.h"
 #include "tools/engine/game_session.h"
 
 namespace velmoran {
@@ -9,19 +9,26 @@ namespace {
 
 char CellLetter(int row, int col) {
   switch (Game.GameBoard[row][col]) {
-    case WHITE_MAN: return 'W';
-    case WHITE_KING: return 'K';
-    case BLACK_MAN: return 'B';
-    case BLACK_KING: return 'k';
-    case BLOCKED: return 'X';
-    default: return IsThrone(row, col) ? '+' : '.';
+    case WHITE_MAN:
+      return 'W';
+    case WHITE_KING:
+      return 'K';
+    case BLACK_MAN:
+      return 'B';
+    case BLACK_KING:
+      return 'k';
+    case BLOCKED:
+      return 'X';
+    default:
+      return IsThrone(row, col) ? '+' : '.';
   }
 }
 
 std::string ColumnLine(Coords coords) {
   std::string line = "   ";
   for (int c = 1; c <= Game.Cols; ++c) {
-    line += coords == Coords::Algebraic ? static_cast<char>('a' + c - 1) : static_cast<char>('0' + c);
+    line +=
+        coords == Coords::Algebraic ? static_cast<char>('a' + c - 1) : static_cast<char>('0' + c);
     if (c < Game.Cols) line += ' ';
   }
   return line + "\n";

@@ -20,8 +20,7 @@ constexpr std::array<HelpEntry, 9> kCommands = {{
     {"moves", "moves FILE|--initial [--json] [--coords board|algebraic] [--king-assists on|off]",
      "  Both sides' move counts and scores, the side to move, then every legal move of the\n"
      "  side to move, sorted. Moves are in board coordinates unless --coords algebraic.\n"},
-    {"search",
-     "search FILE|--initial --level N [--seed S] [--json] [--coords board|algebraic]",
+    {"search", "search FILE|--initial --level N [--seed S] [--json] [--coords board|algebraic]",
      "  The computer's search at level N (1..9) on the position: its value, its move, the\n"
      "  number of leaf evaluations and the time. The same seed gives the same move.\n"},
     {"bench", "bench [--level N] [--json]",
@@ -32,8 +31,7 @@ constexpr std::array<HelpEntry, 9> kCommands = {{
      "  The position as a diagram: W a WHITE man, K the king, B a BLACK man, k a king of\n"
      "  BLACK, X a blocked square, + the empty throne. In algebraic coordinates (the default)\n"
      "  columns a-i run from the left and rows 1-9 from WHITE's home edge at the bottom.\n"},
-    {"perft",
-     "perft FILE|--initial --depth N [--divide] [--json] [--coords board|algebraic]",
+    {"perft", "perft FILE|--initial --depth N [--divide] [--json] [--coords board|algebraic]",
      "  Counts the sequences of exactly N moves (1..10) the rules allow; a position whose\n"
      "  game is over (the king on an edge, or no king) has no moves. --divide gives the count\n"
      "  under each first move.\n"},
@@ -79,8 +77,8 @@ std::string OverviewHelp() {
 std::optional<std::string> CommandHelp(std::string_view command) {
   for (const HelpEntry& e : kCommands) {
     if (e.name != command) continue;
-    std::string text = "usage: velmoran-engine " + std::string(e.synopsis) + "\n\n" +
-                       std::string(e.text);
+    std::string text =
+        "usage: velmoran-engine " + std::string(e.synopsis) + "\n\n" + std::string(e.text);
     if (command == "moves" || command == "search" || command == "show" || command == "perft")
       text += "\n" + std::string(kPosition);
     return text;

@@ -2,9 +2,9 @@
 
 #include <iostream>
 
-#include "tools/engine/engine_commands.h"
-#include "rules/position.h"
 #include "core/game_state.h"
+#include "rules/position.h"
+#include "tools/engine/engine_commands.h"
 #include "tools/engine/game_session.h"
 
 namespace velmoran {
@@ -101,8 +101,7 @@ std::string SetUpPosition(CommandArgs& args, const std::string& command) {
   const bool initial = args.Has("--initial");
   if (initial && !args.positional.empty())
     return "give either a position file or --initial, not both";
-  if (!initial && args.positional.empty())
-    return command + " needs a position file or --initial";
+  if (!initial && args.positional.empty()) return command + " needs a position file or --initial";
   if (args.positional.size() > 1)
     return "more than one position file (\"" + args.positional[1] + "\")";
   ResetGameState();
@@ -110,7 +109,8 @@ std::string SetUpPosition(CommandArgs& args, const std::string& command) {
     StartNewGame(false);
   } else {
     std::string error;
-    if (!LoadPositionFile(args.positional.front(), error)) return args.positional.front() + ": " + error;
+    if (!LoadPositionFile(args.positional.front(), error))
+      return args.positional.front() + ": " + error;
   }
   if (assists) Game.KingAssists = AsFlag(*assists);
   LoadGamePosition();

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/engine/engine_commands.h"
 #include "tools/engine/command_help.h"
 #include "tools/engine/command_line.h"
+#include "tools/engine/engine_commands.h"
 #include "tools/engine/tool_commands.h"
 
 namespace {
@@ -19,10 +19,10 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
-    {"moves", velmoran::RunMovesCommand},     {"search", velmoran::RunSearchCommand},
-    {"bench", velmoran::RunBenchCommand},     {"show", velmoran::RunShowCommand},
-    {"perft", velmoran::RunPerftCommand},     {"protocol", velmoran::RunProtocolCommand},
-    {"match", velmoran::RunMatchCommand},     {"replay", velmoran::RunReplayCommand},
+    {"moves", velmoran::RunMovesCommand}, {"search", velmoran::RunSearchCommand},
+    {"bench", velmoran::RunBenchCommand}, {"show", velmoran::RunShowCommand},
+    {"perft", velmoran::RunPerftCommand}, {"protocol", velmoran::RunProtocolCommand},
+    {"match", velmoran::RunMatchCommand}, {"replay", velmoran::RunReplayCommand},
 };
 
 int Help(const std::vector<std::string>& args) {

@@ -84,7 +84,8 @@ int RunMovesCommand(const std::vector<std::string>& args) {
   if (!unknown.empty())
     return Fail(files.empty() ? "moves" : files.front(), "unknown option " + unknown);
   position_args.insert(position_args.end(), files.begin(), files.end());
-  CommandArgs parsed = ReadCommandArgs(position_args, {"--initial"}, {"--coords", "--king-assists"});
+  CommandArgs parsed =
+      ReadCommandArgs(position_args, {"--initial"}, {"--coords", "--king-assists"});
   const Coords coords = parsed.CoordsOption(Coords::Board);
   if (!parsed.error.empty()) return Fail("moves", parsed.error);
   if (files.size() > 1 || (files.empty() && !parsed.Has("--initial")))

@@ -73,7 +73,8 @@ void GameRecord::SetTag(const std::string& name, const std::string& value) {
 
 std::string WriteGameRecord(const GameRecord& record) {
   std::ostringstream out;
-  for (const auto& [name, value] : record.tags) out << '[' << name << " \"" << CleanValue(value) << "\"]\n";
+  for (const auto& [name, value] : record.tags)
+    out << '[' << name << " \"" << CleanValue(value) << "\"]\n";
   out << '\n';
   for (size_t i = 0; i < record.moves.size(); i += 2) {
     out << (i / 2 + 1) << ". " << MoveNotation(record.moves[i], Coords::Algebraic);

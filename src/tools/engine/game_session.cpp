@@ -4,14 +4,14 @@
 #include <memory>
 #include <tuple>
 
+#include "core/game_state.h"
 #include "platform/virtual/virtual_platform.h"
+#include "play/execute_move.h"
 #include "player/evaluation.h"
 #include "player/search_state.h"
-#include "play/execute_move.h"
 #include "rules/history.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
-#include "core/game_state.h"
 
 namespace velmoran {
 namespace {
@@ -69,12 +69,15 @@ GameOutcome CurrentOutcome() {
 std::string OutcomeText(const GameOutcome& outcome) {
   const std::string winner = outcome.winner == WHITE ? "WHITE" : "BLACK";
   switch (outcome.ending) {
-    case Ending::KingEscaped: return "WHITE wins: the king escaped";
-    case Ending::KingCaptured: return "BLACK wins: the king was captured";
+    case Ending::KingEscaped:
+      return "WHITE wins: the king escaped";
+    case Ending::KingCaptured:
+      return "BLACK wins: the king was captured";
     case Ending::NoMove:
       return winner + " wins: " + (outcome.winner == WHITE ? "BLACK" : "WHITE") +
              " has no legal move";
-    case Ending::None: break;
+    case Ending::None:
+      break;
   }
   return Game.SideToMove == BLACK ? "BLACK to move" : "WHITE to move";
 }

@@ -1,7 +1,7 @@
 #include "tools/engine/match.h"
 
-#include "rules/history.h"
 #include "core/game_state.h"
+#include "rules/history.h"
 #include "tools/engine/game_session.h"
 #include "tools/engine/search_adapter.h"
 
@@ -10,9 +10,12 @@ namespace {
 
 MatchEnding EndingOf(Ending ending) {
   switch (ending) {
-    case Ending::KingEscaped: return MatchEnding::KingEscaped;
-    case Ending::KingCaptured: return MatchEnding::KingCaptured;
-    default: return MatchEnding::NoMove;
+    case Ending::KingEscaped:
+      return MatchEnding::KingEscaped;
+    case Ending::KingCaptured:
+      return MatchEnding::KingCaptured;
+    default:
+      return MatchEnding::NoMove;
   }
 }
 
@@ -27,11 +30,16 @@ void WriteResultTags(MatchGame& game) {
 
 const char* MatchEndingName(MatchEnding ending) {
   switch (ending) {
-    case MatchEnding::KingEscaped: return "king escaped";
-    case MatchEnding::KingCaptured: return "king captured";
-    case MatchEnding::NoMove: return "no legal move";
-    case MatchEnding::Repetition: return "repeated position";
-    case MatchEnding::RoundLimit: return "round limit";
+    case MatchEnding::KingEscaped:
+      return "king escaped";
+    case MatchEnding::KingCaptured:
+      return "king captured";
+    case MatchEnding::NoMove:
+      return "no legal move";
+    case MatchEnding::Repetition:
+      return "repeated position";
+    case MatchEnding::RoundLimit:
+      return "round limit";
   }
   return "";
 }
@@ -73,7 +81,7 @@ MatchGame PlayMatchGame(const MatchSettings& settings, int index) {
     const int side = Game.SideToMove;
     const SearchedMove s =
         SearchGameMove(levels[side], DerivedSeed(settings.seed, static_cast<uint64_t>(index),
-                                      static_cast<uint64_t>(Game.MoveNumber)));
+                                                 static_cast<uint64_t>(Game.MoveNumber)));
     PlayGameMove(s.move);
     r.moves.push_back(s.move);
     ++played;

@@ -23,12 +23,12 @@ inline constexpr int MATCH_ENDINGS = 5;
 const char* MatchEndingName(MatchEnding ending);
 
 struct MatchGame {
-  int index = 0;  // 0-based; level A plays WHITE in the even games
+  int index = 0;   // 0-based; level A plays WHITE in the even games
   int winner = 0;  // 1 WHITE, 2 BLACK, 0 a draw
   MatchEnding ending = MatchEnding::RoundLimit;
   int rounds = 0;
-  int moves[3] = {0, 0, 0};         // by side
-  double seconds[3] = {0, 0, 0};    // time spent searching, by side
+  int moves[3] = {0, 0, 0};       // by side
+  double seconds[3] = {0, 0, 0};  // time spent searching, by side
   GameRecord record;
 };
 

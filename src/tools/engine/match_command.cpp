@@ -28,9 +28,9 @@ struct MatchOptions {
 };
 
 std::string ParseMatchOptions(const std::vector<std::string>& args, MatchOptions& o) {
-  CommandArgs parsed = ReadCommandArgs(
-      args, {"--progress"},
-      {"--levels", "--games", "--seed", "--threads", "--max-rounds", "--records", "--king-assists"});
+  CommandArgs parsed = ReadCommandArgs(args, {"--progress"},
+                                       {"--levels", "--games", "--seed", "--threads",
+                                        "--max-rounds", "--records", "--king-assists"});
   if (!parsed.positional.empty() && parsed.error.empty())
     parsed.error = "unexpected argument \"" + parsed.positional.front() + "\"";
   const auto levels = parsed.values.find("--levels");
@@ -121,8 +121,10 @@ void Progress(const MatchOptions& o, const MatchGame& g) {
   const MatchSettings& s = o.settings;
   std::cerr << "game " << g.index + 1 << "/" << s.games << ": level " << WhiteLevel(s, g.index)
             << " (WHITE) - level " << BlackLevel(s, g.index) << " (BLACK): "
-            << (g.winner == 1 ? "WHITE wins" : g.winner == 2 ? "BLACK wins" : "draw") << ", "
-            << MatchEndingName(g.ending) << ", " << g.rounds << " rounds\n";
+            << (g.winner == 1   ? "WHITE wins"
+                : g.winner == 2 ? "BLACK wins"
+                                : "draw")
+            << ", " << MatchEndingName(g.ending) << ", " << g.rounds << " rounds\n";
 }
 
 // Starts the workers and gathers every game's result; an error text when a worker fails.
@@ -184,7 +186,9 @@ std::string PlayAllGames(const MatchOptions& o, std::vector<MatchGame>& games) {
     failed = failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
   }
   for (bool s : seen) failed = failed || !s;
-  if (failed) return o.records.empty() ? "a worker failed" : "a worker failed (can it write to " + o.records + "?)";
+  if (failed)
+    return o.records.empty() ? "a worker failed"
+                             : "a worker failed (can it write to " + o.records + "?)";
   return "";
 }
 
@@ -215,10 +219,11 @@ LevelTally TallyFor(const std::vector<MatchGame>& games, int player) {
 
 void PrintTable(const MatchOptions& o, const std::vector<MatchGame>& games) {
   const MatchSettings& s = o.settings;
-  std::printf("match: level %d against level %d, %d games, seed %llu, at most %d rounds, "
-              "KingAssists %s\n",
-              s.level_a, s.level_b, s.games, static_cast<unsigned long long>(s.seed),
-              s.max_rounds, s.king_assists ? "on" : "off");
+  std::printf(
+      "match: level %d against level %d, %d games, seed %llu, at most %d rounds, "
+      "KingAssists %s\n",
+      s.level_a, s.level_b, s.games, static_cast<unsigned long long>(s.seed), s.max_rounds,
+      s.king_assists ? "on" : "off");
   std::printf("%-8s %5s %5s %6s %6s %7s %11s %11s %7s %9s\n", "player", "wins", "draws", "losses",
               "points", "score", "as WHITE", "as BLACK", "rounds", "s/move");
   for (int player = 0; player < 2; ++player) {
@@ -259,7 +264,9 @@ int RunMatchCommand(const std::vector<std::string>& args) {
     const MatchSettings& s = o.settings;
     std::printf("game %d: level %d (WHITE) - level %d (BLACK): %s, %s, %d rounds\n", g.index + 1,
                 WhiteLevel(s, g.index), BlackLevel(s, g.index),
-                g.winner == 1 ? "WHITE wins" : g.winner == 2 ? "BLACK wins" : "draw",
+                g.winner == 1   ? "WHITE wins"
+                : g.winner == 2 ? "BLACK wins"
+                                : "draw",
                 MatchEndingName(g.ending), g.rounds);
   }
   PrintTable(o, games);

@@ -49,8 +49,7 @@ int RunPerftCommand(const std::vector<std::string>& args) {
   for (const PerftBranch& b : branches)
     std::cout << MoveNotation(b.move, coords) << ' ' << b.count << '\n';
   if (!branches.empty()) std::cout << "moves " << branches.size() << '\n';
-  std::cout << "depth " << depth << " nodes " << total << '\n'
-            << "seconds " << time_text << '\n';
+  std::cout << "depth " << depth << " nodes " << total << '\n' << "seconds " << time_text << '\n';
   return 0;
 }
 

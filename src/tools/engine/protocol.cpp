@@ -11,18 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "tools/engine/engine_commands.h"
+#include "core/game_state.h"
 #include "player/evaluation.h"
 #include "rules/position.h"
-#include "core/game_state.h"
 #include "shell/saved_game.h"
 #include "tools/engine/board_diagram.h"
 #include "tools/engine/command_line.h"
+#include "tools/engine/engine_commands.h"
 #include "tools/engine/game_record.h"
 #include "tools/engine/game_session.h"
 #include "tools/engine/search_adapter.h"
 #include "tools/engine/tool_commands.h"
-
 
 namespace velmoran {
 namespace {
@@ -207,7 +206,8 @@ class Session {
   Reply GenerateMove(const std::vector<std::string>&) {
     const GameOutcome outcome = CurrentOutcome();
     if (outcome.Over()) return Error("the game is over: " + OutcomeText(outcome));
-    const SearchedMove s = SearchGameMove(level_, DerivedSeed(seed_, static_cast<uint64_t>(Game.MoveNumber)));
+    const SearchedMove s =
+        SearchGameMove(level_, DerivedSeed(seed_, static_cast<uint64_t>(Game.MoveNumber)));
     undo_.push_back(TakeSnapshot());
     PlayGameMove(s.move);
     return Ok(MoveNotation(s.move, coords_));
@@ -221,7 +221,8 @@ class Session {
   Reply ListLegalMoves(const std::vector<std::string>&) {
     if (CurrentOutcome().Over()) return Ok();
     std::string text;
-    for (const MoveRecord& m : LegalMoves()) text += (text.empty() ? "" : " ") + MoveNotation(m, coords_);
+    for (const MoveRecord& m : LegalMoves())
+      text += (text.empty() ? "" : " ") + MoveNotation(m, coords_);
     return Ok(text);
   }
   Reply ShowBoard(const std::vector<std::string>&) {

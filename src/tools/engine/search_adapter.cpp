@@ -2,13 +2,13 @@
 
 #include <chrono>
 
+#include "core/game_state.h"
+#include "core/random_source.h"
 #include "play/search_monitor.h"
 #include "player/search.h"
 #include "player/search_state.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
-#include "core/random_source.h"
-#include "core/game_state.h"
 #include "tools/engine/game_session.h"
 
 namespace velmoran {

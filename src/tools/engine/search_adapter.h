@@ -10,7 +10,7 @@ namespace velmoran {
 struct SearchedMove {
   bool has_move = false;  // false only when the side to move has no legal move
   MoveRecord move{};
-  int value = 0;           // the root value, from the view of the side to move
+  int value = 0;  // the root value, from the view of the side to move
   uint32_t evaluations = 0;
   double seconds = 0;
 };
