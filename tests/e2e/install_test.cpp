@@ -58,7 +58,8 @@ class Installed : public ::testing::Test {
 TEST_F(Installed, ProgramsInstructionsAndManualPagesGoWhereUnixUsersLookForThem) {
   const fs::path prefix = Install("usr");
   for (const char* file : {"bin/velmoran", "bin/velmoran-engine", "share/velmoran/VELMORAN.DOC",
-                           "share/man/man6/velmoran.6", "share/man/man6/velmoran-engine.6"})
+                           "share/man/man6/velmoran.6", "share/man/man6/velmoran-engine.6",
+                           "share/doc/velmoran/protocol.md"})
     EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
   EXPECT_EQ(testing::ReadAll(prefix / "share/velmoran/VELMORAN.DOC"),
             testing::ReadAll(fs::path(VELMORAN_SOURCE_DIR) / "VELMORAN.DOC"));

@@ -71,6 +71,8 @@ TEST_F(Protocol, TwoEnginesPlayAWholeGameToAResult) {
     ASSERT_EQ(white.Ask("show_board"), black.Ask("show_board"));
   }
   ASSERT_TRUE(IsOver(status)) << "no result after " << moves.size() << " moves";
+  RecordProperty("moves", static_cast<int>(moves.size()));
+  RecordProperty("result", status);
   // Once the game is over neither side moves, and nothing changes.
   EXPECT_EQ(white.Ask("generate_move").rfind("? the game is over", 0), 0u);
   EXPECT_EQ(black.Ask("play " + moves.front()), "? illegal move: the game is over");
