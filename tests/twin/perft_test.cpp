@@ -107,12 +107,11 @@ TEST(Perft, DecidedPositionsHaveNoMoves) {
 }
 
 // Positions of random games, with both KingAssists settings, BLOCKED squares, kings of
-// BLACK, moved thrones and boards smaller than 9 x 9: depths 1 and 2 on every one,
-// depth 3 on every fourth.
+// BLACK, moved thrones and boards smaller than 9 x 9: depths 1, 2 and 3 on every one.
 TEST(Perft, WalkPositionsCountAsTheLiteralTwinCounts) {
   const int count = PositionCount(2000);
   const auto positions = twin::RandomWalkPositions(count, 20261223, true);
-  int small = 0, blocked = 0, assists = 0, deep = 0;
+  int small = 0, blocked = 0, assists = 0;
   for (size_t n = 0; n < positions.size(); ++n) {
     const twin::WalkPosition& p = positions[n];
     small += p.rows < 9 || p.cols < 9;
@@ -121,9 +120,7 @@ TEST(Perft, WalkPositionsCountAsTheLiteralTwinCounts) {
     for (const auto& row : p.board)
       for (int16_t code : row) any_blocked = any_blocked || code == BLOCKED;
     blocked += any_blocked;
-    const int max_depth = n % 4 == 0 ? 3 : 2;
-    deep += max_depth == 3;
-    for (int depth = 1; depth <= max_depth; ++depth) {
+    for (int depth = 1; depth <= 3; ++depth) {
       twin::InstallPosition(p);
       SeedRandom(n);
       const uint64_t product = Perft(depth);
@@ -133,8 +130,8 @@ TEST(Perft, WalkPositionsCountAsTheLiteralTwinCounts) {
     }
   }
   std::cout << "[ perft   ] " << positions.size() << " positions (" << small << " small boards, "
-            << blocked << " with BLOCKED squares, " << assists << " with KingAssists), " << deep
-            << " to depth 3; VELMORAN_PERFT_POSITIONS=N for more\n";
+            << blocked << " with BLOCKED squares, " << assists
+            << " with KingAssists), depths 1 to 3; VELMORAN_PERFT_POSITIONS=N for more\n";
   EXPECT_GT(small, 0);
   EXPECT_GT(blocked, 0);
   EXPECT_GT(assists, 0);
