@@ -1,20 +1,13 @@
-// velmoran-engine match --levels A,B --games N [...]: the games spread over worker
-// processes (the game's search works on the one game-state record of its process), each
-// game fixed by the seed and its number, the results gathered in game order.
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
+// velmoran-engine match --levels A,B --games N [...]: the games, each fixed by the seed
+// and its number, then the table of the two levels.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <thread>
 
 #include "tools/engine/command_line.h"
 #include "tools/engine/match.h"
+#include "tools/engine/match_workers.h"
 #include "tools/engine/tool_commands.h"
 
 namespace velmoran {
@@ -61,135 +54,13 @@ std::string ParseMatchOptions(const std::vector<std::string>& args, MatchOptions
   return parsed.error;
 }
 
-// One line a game: index winner ending rounds, then moves and seconds of WHITE and BLACK.
-std::string ResultLine(const MatchGame& g) {
-  char line[160];
-  std::snprintf(line, sizeof line, "%d %d %d %d %d %.9f %d %.9f\n", g.index, g.winner,
-                static_cast<int>(g.ending), g.rounds, g.moves[1], g.seconds[1], g.moves[2],
-                g.seconds[2]);
-  return line;
-}
-
-bool ParseResultLine(const std::string& line, MatchGame& g) {
-  int ending = 0;
-  std::istringstream in(line);
-  if (!(in >> g.index >> g.winner >> ending >> g.rounds >> g.moves[1] >> g.seconds[1] >>
-        g.moves[2] >> g.seconds[2]))
-    return false;
-  g.ending = static_cast<MatchEnding>(ending);
-  return ending >= 0 && ending < MATCH_ENDINGS;
-}
-
-std::string RecordPath(const std::string& dir, int index) {
-  char name[32];
-  std::snprintf(name, sizeof name, "game-%04d.rec", index + 1);
-  return (std::filesystem::path(dir) / name).string();
-}
-
-bool WriteAllBytes(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// A worker: games worker, worker + workers, ... of the match, one result line each.
-[[noreturn]] void RunWorker(const MatchOptions& o, int worker, int workers, int fd) {
-  for (int index = worker; index < o.settings.games; index += workers) {
-    const MatchGame game = PlayMatchGame(o.settings, index);
-    if (!o.records.empty()) {
-      std::ofstream out(RecordPath(o.records, index), std::ios::binary);
-      out << WriteGameRecord(game.record);
-      if (!out) _exit(3);
-    }
-    if (!WriteAllBytes(fd, ResultLine(game))) _exit(4);
-  }
-  _exit(0);
-}
-
-struct Worker {
-  pid_t pid = -1;
-  int fd = -1;
-  std::string pending;
-};
-
-void Progress(const MatchOptions& o, const MatchGame& g) {
-  const MatchSettings& s = o.settings;
-  std::cerr << "game " << g.index + 1 << "/" << s.games << ": level " << WhiteLevel(s, g.index)
-            << " (WHITE) - level " << BlackLevel(s, g.index) << " (BLACK): "
-            << (g.winner == 1   ? "WHITE wins"
-                : g.winner == 2 ? "BLACK wins"
-                                : "draw")
-            << ", " << MatchEndingName(g.ending) << ", " << g.rounds << " rounds\n";
-}
-
-// Starts the workers and gathers every game's result; an error text when a worker fails.
-std::string PlayAllGames(const MatchOptions& o, std::vector<MatchGame>& games) {
-  const int workers = std::min(o.threads, o.settings.games);
-  std::vector<Worker> pool(static_cast<size_t>(workers));
-  std::cout.flush();
-  std::cerr.flush();
-  for (int w = 0; w < workers; ++w) {
-    int fds[2];
-    if (pipe(fds) != 0) return "cannot make a pipe for a worker";
-    const pid_t pid = fork();
-    if (pid < 0) return "cannot start a worker";
-    if (pid == 0) {
-      close(fds[0]);
-      for (int v = 0; v < w; ++v) close(pool[static_cast<size_t>(v)].fd);
-      RunWorker(o, w, workers, fds[1]);
-    }
-    close(fds[1]);
-    pool[static_cast<size_t>(w)] = {pid, fds[0], ""};
-  }
-  std::vector<bool> seen(static_cast<size_t>(o.settings.games), false);
-  int open_workers = workers;
-  while (open_workers > 0) {
-    std::vector<pollfd> polls;
-    for (const Worker& w : pool)
-      if (w.fd >= 0) polls.push_back({w.fd, POLLIN, 0});
-    if (poll(polls.data(), polls.size(), -1) < 0 && errno != EINTR) return "poll failed";
-    for (Worker& w : pool) {
-      bool ready = false;
-      for (const pollfd& p : polls)
-        if (p.fd == w.fd && p.revents != 0) ready = true;
-      if (!ready) continue;
-      char buffer[4096];
-      const ssize_t n = read(w.fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        close(w.fd);
-        w.fd = -1;
-        --open_workers;
-        continue;
-      }
-      w.pending.append(buffer, static_cast<size_t>(n));
-      for (size_t end; (end = w.pending.find('\n')) != std::string::npos;) {
-        MatchGame g;
-        const bool ok = ParseResultLine(w.pending.substr(0, end), g);
-        w.pending.erase(0, end + 1);
-        if (!ok || g.index < 0 || g.index >= o.settings.games) continue;
-        seen[static_cast<size_t>(g.index)] = true;
-        games[static_cast<size_t>(g.index)] = g;
-        if (o.progress) Progress(o, g);
-      }
-    }
-  }
-  bool failed = false;
-  for (const Worker& w : pool) {
-    int status = 0;
-    waitpid(w.pid, &status, 0);
-    failed = failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
-  }
-  for (bool s : seen) failed = failed || !s;
-  if (failed)
-    return o.records.empty() ? "a worker failed"
-                             : "a worker failed (can it write to " + o.records + "?)";
-  return "";
+// "game 3: level 1 (WHITE) - level 2 (BLACK): BLACK wins, king captured, 17 rounds"
+std::string GameLine(const MatchSettings& s, const MatchGame& g) {
+  const char* result = g.winner == 1 ? "WHITE wins" : g.winner == 2 ? "BLACK wins" : "draw";
+  return "game " + std::to_string(g.index + 1) + ": level " +
+         std::to_string(WhiteLevel(s, g.index)) + " (WHITE) - level " +
+         std::to_string(BlackLevel(s, g.index)) + " (BLACK): " + result + ", " +
+         MatchEndingName(g.ending) + ", " + std::to_string(g.rounds) + " rounds";
 }
 
 struct LevelTally {
@@ -257,18 +128,17 @@ int RunMatchCommand(const std::vector<std::string>& args) {
     if (ec || !std::filesystem::is_directory(o.records))
       return Fail("match: " + o.records + ": cannot be made a directory");
   }
-  std::vector<MatchGame> games(static_cast<size_t>(o.settings.games));
-  if (const std::string problem = PlayAllGames(o, games); !problem.empty())
-    return Fail("match: " + problem);
-  for (const MatchGame& g : games) {
-    const MatchSettings& s = o.settings;
-    std::printf("game %d: level %d (WHITE) - level %d (BLACK): %s, %s, %d rounds\n", g.index + 1,
-                WhiteLevel(s, g.index), BlackLevel(s, g.index),
-                g.winner == 1   ? "WHITE wins"
-                : g.winner == 2 ? "BLACK wins"
-                                : "draw",
-                MatchEndingName(g.ending), g.rounds);
+  MatchRun run{o.settings, o.threads, o.records, nullptr};
+  if (o.progress) {
+    run.on_game = [&](const MatchGame& g) {
+      std::cerr << GameLine(o.settings, g) << " (" << g.index + 1 << " of " << o.settings.games
+                << ")\n";
+    };
   }
+  std::vector<MatchGame> games;
+  if (const std::string problem = PlayMatchInWorkers(run, games); !problem.empty())
+    return Fail("match: " + problem);
+  for (const MatchGame& g : games) std::printf("%s\n", GameLine(o.settings, g).c_str());
   PrintTable(o, games);
   return 0;
 }
