@@ -31,7 +31,9 @@ constexpr std::array<HelpEntry, 9> kCommands = {{
      "  The position as a diagram: W a WHITE man, K the king, B a BLACK man, k a king of\n"
      "  BLACK, X a blocked square, + the empty throne. In algebraic coordinates (the default)\n"
      "  columns a-i run from the left and rows 1-9 from WHITE's home edge at the bottom.\n"},
-    {"perft", "perft FILE|--initial --depth N [--divide] [--json] [--coords board|algebraic]",
+    {"perft",
+     "perft FILE|--initial --depth N [--divide] [--json] [--coords board|algebraic]\n"
+     "      [--king-assists on|off]",
      "  Counts the sequences of exactly N moves (1..10) the rules allow; a position whose\n"
      "  game is over (the king on an edge, or no king) has no moves. --divide gives the count\n"
      "  under each first move.\n"},
