@@ -1,9 +1,7 @@
 #include "tools/engine/protocol.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <iterator>
 #include <random>
@@ -12,8 +10,6 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "player/evaluation.h"
-#include "rules/position.h"
 #include "shell/saved_game.h"
 #include "tools/engine/board_diagram.h"
 #include "tools/engine/command_line.h"
