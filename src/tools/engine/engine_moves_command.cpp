@@ -13,6 +13,7 @@
 #include "tools/engine/algebraic_notation.h"
 #include "tools/engine/command_line.h"
 #include "tools/engine/engine_commands.h"
+#include "tools/engine/game_session.h"
 
 namespace velmoran {
 namespace {
@@ -22,15 +23,8 @@ const char* SideName(int side) {
 }
 
 std::vector<std::string> SortedMoves(Coords coords) {
-  PrepareLevelOne();
-  GenerateMoves(1);
-  std::vector<MoveRecord> moves(Game.MoveList[1].begin() + 1,
-                                Game.MoveList[1].begin() + 1 + Game.MoveCount(1));
-  auto key = [](const MoveRecord& m) { return std::tuple(m.FromRow, m.FromCol, m.ToRow, m.ToCol); };
-  std::sort(moves.begin(), moves.end(),
-            [&](const MoveRecord& a, const MoveRecord& b) { return key(a) < key(b); });
   std::vector<std::string> out;
-  for (const MoveRecord& m : moves) out.push_back(MoveNotation(m, coords));
+  for (const MoveRecord& m : LegalMoves()) out.push_back(MoveNotation(m, coords));
   return out;
 }
 
