@@ -1,15 +1,11 @@
 // velmoran-engine moves [--json] FILE: both sides' move counts and scores, then every
 // legal move of the side to move, sorted.
-#include <algorithm>
 #include <iostream>
-#include <sstream>
-#include <tuple>
 #include <vector>
 
 #include "core/game_state.h"
 #include "core/random_source.h"
 #include "player/evaluation.h"
-#include "rules/move_generation.h"
 #include "tools/engine/algebraic_notation.h"
 #include "tools/engine/command_line.h"
 #include "tools/engine/engine_commands.h"
