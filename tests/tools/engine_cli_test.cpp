@@ -229,7 +229,9 @@ TEST_F(EngineCommandLine, MatchResultsAndRecordsDoNotDependOnTheWorkers) {
       EXPECT_EQ(result, "DRAW");
     } else {
       ASSERT_TRUE(outcome.Over()) << name;
-      EXPECT_EQ(result, outcome.winner == WHITE ? "WHITE" : "BLACK");
+      EXPECT_EQ(result, outcome.winner == WHITE   ? "WHITE"
+                        : outcome.winner == BLACK ? "BLACK"
+                                                  : "DRAW");
     }
     // replay steps through every move; moves and the protocol continue from the end.
     const std::string record = (dir_ / "one" / name).string();

@@ -36,7 +36,7 @@ std::string Text(const std::string& answer) {
 }
 
 bool IsOver(const std::string& status) {
-  return status.find(" wins: ") != std::string::npos;
+  return status != "WHITE to move" && status != "BLACK to move";
 }
 
 // A small referee: two engines keep their own copy of the game; the side to move's

@@ -62,8 +62,9 @@ GameOutcome CurrentOutcome() {
   if (Game.SideScore[BLACK] == WIN_SCORE) return {Ending::KingCaptured, BLACK};
   if (Game.SideScore[WHITE] == WIN_SCORE) return {Ending::KingEscaped, WHITE};
   const int side = Game.SideToMove;
-  if (Game.Mobility[side] <= 0) return {Ending::NoMove, Opponent(side)};
-  return {};
+  if (Game.Mobility[side] > 0) return {};
+  if (Game.Mobility[Opponent(side)] <= 0) return {Ending::NeitherCanMove, 0};
+  return {Ending::NoMove, Opponent(side)};
 }
 
 std::string OutcomeText(const GameOutcome& outcome) {
@@ -76,6 +77,8 @@ std::string OutcomeText(const GameOutcome& outcome) {
     case Ending::NoMove:
       return winner + " wins: " + (outcome.winner == WHITE ? "BLACK" : "WHITE") +
              " has no legal move";
+    case Ending::NeitherCanMove:
+      return "draw: neither side can move";
     case Ending::None:
       break;
   }

@@ -18,14 +18,15 @@ void InstallQuietMachine();
 // A new game from the initial position, WHITE to move, with the rule option given.
 void StartNewGame(bool king_assists);
 
-enum class Ending { None, KingEscaped, KingCaptured, NoMove };
+enum class Ending { None, KingEscaped, KingCaptured, NoMove, NeitherCanMove };
 struct GameOutcome {
   Ending ending = Ending::None;
-  int winner = 0;  // 1 WHITE, 2 BLACK; 0 while the game goes on
+  int winner = 0;  // 1 WHITE, 2 BLACK; 0 while the game goes on, or drawn
   bool Over() const { return ending != Ending::None; }
 };
 // The result by the game's own tests: the king on an edge wins for WHITE, a captured king
-// for BLACK (BLACK when both would hold), and a side to move without a legal move loses.
+// for BLACK (BLACK when both would hold), and a side to move without a legal move loses,
+// unless neither side can move, which is a draw.
 GameOutcome CurrentOutcome();
 // "WHITE to move", "WHITE wins: the king escaped", ...
 std::string OutcomeText(const GameOutcome& outcome);

@@ -14,6 +14,8 @@ MatchEnding EndingOf(Ending ending) {
       return MatchEnding::KingEscaped;
     case Ending::KingCaptured:
       return MatchEnding::KingCaptured;
+    case Ending::NeitherCanMove:
+      return MatchEnding::NeitherCanMove;
     default:
       return MatchEnding::NoMove;
   }
@@ -36,6 +38,8 @@ const char* MatchEndingName(MatchEnding ending) {
       return "king captured";
     case MatchEnding::NoMove:
       return "no legal move";
+    case MatchEnding::NeitherCanMove:
+      return "neither side can move";
     case MatchEnding::Repetition:
       return "repeated position";
     case MatchEnding::RoundLimit:

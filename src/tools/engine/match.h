@@ -18,8 +18,15 @@ struct MatchSettings {
   bool king_assists = false;
 };
 
-enum class MatchEnding { KingEscaped, KingCaptured, NoMove, Repetition, RoundLimit };
-inline constexpr int MATCH_ENDINGS = 5;
+enum class MatchEnding {
+  KingEscaped,
+  KingCaptured,
+  NoMove,
+  NeitherCanMove,
+  Repetition,
+  RoundLimit
+};
+inline constexpr int MATCH_ENDINGS = 6;
 const char* MatchEndingName(MatchEnding ending);
 
 struct MatchGame {
