@@ -68,7 +68,8 @@ bool GameTerminal::Start(const GameStart& start) {
       argv.push_back(a);
     }
   }
-  argv.push_back(VELMORAN_BINARY);
+  binary_ = start.binary.empty() ? std::string(VELMORAN_BINARY) : start.binary;
+  argv.push_back(binary_);
   argv.insert(argv.end(), start.args.begin(), start.args.end());
   TmuxOptions options;
   options.term = start.term;
@@ -233,7 +234,8 @@ int GameTerminal::GamePid() const {
   std::istringstream children(ReadWholeFile("/proc/" + std::to_string(shell) + "/task/" +
                                             std::to_string(shell) + "/children"));
   // (Before the program starts, the shell's child is stty or setpriv: 0 then.)
-  const std::filesystem::path binary = std::filesystem::canonical(VELMORAN_BINARY);
+  std::error_code missing;
+  const std::filesystem::path binary = std::filesystem::canonical(binary_, missing);
   for (int pid = 0; children >> pid;) {
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);

@@ -37,6 +37,8 @@ struct GameStart {
   std::string after;
   // Another game's directory instead of this one's own.
   std::filesystem::path directory;
+  // The program to run; the one built beside the tests when empty.
+  std::string binary;
 
   // Builders, so that a test names only what differs: GameStart().Term("vt100").
   GameStart& Args(std::vector<std::string> a) {
@@ -67,6 +69,10 @@ struct GameStart {
   GameStart& Around(std::string text_before, std::string text_after = "") {
     before = std::move(text_before);
     after = std::move(text_after);
+    return *this;
+  }
+  GameStart& Binary(std::string path) {
+    binary = std::move(path);
     return *this;
   }
 };
@@ -140,6 +146,7 @@ class GameTerminal {
   std::filesystem::path game_dir_;
   std::filesystem::path shell_dir_;  // the wrapper's notes: terminal settings, exit status
   std::unique_ptr<TmuxSession> session_;
+  std::string binary_;  // the program the last start ran
   int runs_ = 0;
 };
 
