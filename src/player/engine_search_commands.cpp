@@ -28,7 +28,7 @@ namespace {
 constexpr uint64_t BENCH_SEED = 20260101;
 constexpr int TWIN_MAX_BENCH_LEVEL = 3;
 
-struct SearchOutcome {
+struct TimedSearch {
   int value = 0;
   bool has_move = false;
   MoveRecord move{};
@@ -36,7 +36,7 @@ struct SearchOutcome {
   double seconds = 0;
 
   double PerSecond() const { return seconds > 0 ? evaluations / seconds : 0; }
-  bool SameResult(const SearchOutcome& other) const {
+  bool SameResult(const TimedSearch& other) const {
     return value == other.value && has_move == other.has_move && move == other.move &&
            evaluations == other.evaluations;
   }
@@ -73,7 +73,7 @@ struct QuietMachine {
 };
 
 // Searches the game position (GameBoard, SideToMove, KingAssists) at `level`.
-SearchOutcome RunSearch(int level, uint64_t seed, const std::function<void()>& search) {
+TimedSearch RunSearch(int level, uint64_t seed, const std::function<void()>& search) {
   Game.Level = static_cast<int16_t>(level);
   Game.SearchDisplayMode = 0;
   Game.StopSearch = 0;
@@ -85,7 +85,7 @@ SearchOutcome RunSearch(int level, uint64_t seed, const std::function<void()>& s
   const auto start = std::chrono::steady_clock::now();
   search();
   const auto stop = std::chrono::steady_clock::now();
-  SearchOutcome outcome;
+  TimedSearch outcome;
   outcome.has_move = Game.ChosenMove.Valid > 0;
   outcome.move = Game.ChosenMove;
   // With no root move recorded (every move loses) the root value is the last iteration's.
@@ -98,14 +98,14 @@ SearchOutcome RunSearch(int level, uint64_t seed, const std::function<void()>& s
 // A bench search: the position set up afresh and searched again until a second has been
 // spent (five times at most); the fastest run counts, as the others only add the noise of
 // a machine busy with other work. Every run gives the same result.
-SearchOutcome BenchSearch(const BenchPosition& position, int level,
+TimedSearch BenchSearch(const BenchPosition& position, int level,
                           const std::function<void()>& search) {
-  std::optional<SearchOutcome> best;
+  std::optional<TimedSearch> best;
   double spent = 0;
   for (int run = 0; run < 5 && spent < 1.0; ++run) {
     ResetGameState();
     SetUpBenchPosition(position);
-    const SearchOutcome outcome = RunSearch(level, BENCH_SEED, search);
+    const TimedSearch outcome = RunSearch(level, BENCH_SEED, search);
     spent += outcome.seconds;
     if (!best || outcome.seconds < best->seconds) best = outcome;
   }
@@ -118,7 +118,7 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
-std::string JsonOutcome(const SearchOutcome& o) {
+std::string JsonOutcome(const TimedSearch& o) {
   std::ostringstream out;
   out << "{\"value\":" << o.value
       << ",\"move\":" << (o.has_move ? "\"" + BoardMove(o.move) + "\"" : std::string("null"))
@@ -165,8 +165,8 @@ std::string ParseSearchArgs(const std::vector<std::string>& args, SearchArgs& pa
   return "";
 }
 
-void PrintBenchLine(const BenchPosition& position, int level, const SearchOutcome& product,
-                    const std::optional<SearchOutcome>& twin, bool json, bool first) {
+void PrintBenchLine(const BenchPosition& position, int level, const TimedSearch& product,
+                    const std::optional<TimedSearch>& twin, bool json, bool first) {
   if (json) {
     std::cout << (first ? "" : ",") << "\n  {\"position\":\"" << position.name
               << "\",\"level\":" << level << ",\"product\":" << JsonOutcome(product);
@@ -200,7 +200,7 @@ int RunSearchCommand(const std::vector<std::string>& args) {
   std::string error;
   if (!LoadPositionFile(parsed.file, error)) return Fail(parsed.file + ": " + error);
   QuietMachine machine;
-  const SearchOutcome o = RunSearch(parsed.level, parsed.seed, SearchBestMove);
+  const TimedSearch o = RunSearch(parsed.level, parsed.seed, SearchBestMove);
   if (parsed.json) {
     std::cout << "{\"level\":" << parsed.level << ",\"seed\":" << parsed.seed
               << ",\"value\":" << o.value << ",\"move\":"
@@ -252,8 +252,8 @@ int RunBenchCommand(const std::vector<std::string>& args) {
   }
   for (const BenchPosition& position : BenchPositions()) {
     for (int level = low; level <= high; ++level) {
-      const SearchOutcome product = BenchSearch(position, level, SearchBestMove);
-      std::optional<SearchOutcome> twin;
+      const TimedSearch product = BenchSearch(position, level, SearchBestMove);
+      std::optional<TimedSearch> twin;
       if (level <= TWIN_MAX_BENCH_LEVEL) {
         twin = BenchSearch(position, level, twin::SearchBestMove);
         all_same = all_same && product.SameResult(*twin);

@@ -3,15 +3,10 @@ namespace velmoran {
 
 // Plays one move for SideToMove, or returns with StopSearch and StopReason set.
 void ComputerTurn();
-// The iterative-deepening search; fills ChosenMove, ChosenMoveScore, BestLine, EvalCount.
+// The iterative-deepening search of level 0 (as LoadGamePosition left it) on a machine of
+// its own, with the keys and the display of the game; fills ChosenMove, ChosenMoveScore,
+// Mobility and the search state (BestLine, EvalCount, ...), and moves the random source
+// on by the search's draws.
 void SearchBestMove();
-// Searches the node at ply p, whose position is level p - 1 (the parent's move made).
-// Leaves PlyValue(p) from the view of LevelSide(p).
-void SearchNode(int p);
-// Plays record m of MoveList(p) on level p, and takes it back from level p - 1.
-void SearchMakeMove(int p, int m);
-void SearchUndoMove(int p, int m);
-// Record m of MoveList(p) became the best at ply p (m = 0: a search starts).
-void RecordBest(int p, int m);
 
 }  // namespace velmoran

@@ -39,6 +39,8 @@ struct SearchSetup {
   // The square BLACK may not stop on and that hems the king (off the board: none).
   int throne_row = 5;
   int throne_col = 5;
+  // Both sides' move counts before the search (a search that scores nothing leaves them).
+  std::array<int16_t, 3> mobility{};
   RandomSource random;
 };
 
@@ -67,7 +69,9 @@ class SearchMachine {
   SearchOutcome Run(const SearchSetup& setup, SearchObserver& observer);
 
   // The board as the search left it: after a complete or a stopped search, the root's.
-  Position Board() const;
+  Position CurrentBoard() const;
+  // The per-ply state as the search left it.
+  const SearchProgress& Progress() const;
 
  private:
   struct State;

@@ -103,13 +103,6 @@ void ShowEvalCountIfChanged() {
   WriteEvalCount();
 }
 
-bool KeyCheckDue() {
-  if (DisplayOn()) return true;
-  if (--Search.KeyCheckCountdown > 0) return false;
-  Search.KeyCheckCountdown = POLLS_PER_KEY_CHECK;
-  return true;
-}
-
 void Sound(double hz, double ticks) {
   if (!Game.SoundOn) return;
   sys::Tone(hz, ticks);
@@ -251,13 +244,27 @@ void StartKeyChecks() {
   Search.EvalCountShownAt = -1;
 }
 
+bool KeyCheckDue() {
+  if (DisplayOn()) return true;
+  if (--Search.KeyCheckCountdown > 0) return false;
+  Search.KeyCheckCountdown = POLLS_PER_KEY_CHECK;
+  return true;
+}
+
+bool StopOnQuitRequest() {
+  if (!Game.QuitRequested) return false;
+  Game.StopReason = 3;
+  Game.StopSearch = -1;
+  return true;
+}
+
 void PollSearchKeys() {
-  if (Game.QuitRequested) {
-    Game.StopReason = 3;
-    Game.StopSearch = -1;
-    return;
-  }
+  if (StopOnQuitRequest()) return;
   if (!KeyCheckDue()) return;
+  CheckSearchKeys();
+}
+
+void CheckSearchKeys() {
   ShowEvalCountIfChanged();
   const std::string key = sys::InKey();
   if (key == ESC_KEY) {

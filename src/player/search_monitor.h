@@ -10,8 +10,14 @@ namespace velmoran {
 std::string MoveText(int from_row, int from_col, int to_row, int to_col);
 // The move in ChosenMove and its value on the mover's message line.
 void AnnounceMove();
-// Polls the keyboard during the search (Esc, "!") and turns a quit request into reason 3.
+// Polls the keyboard during the search (Esc, "!") and turns a quit request into reason 3:
+// the quit request, then, when a keyboard check is due, the check.
 void PollSearchKeys();
+bool StopOnQuitRequest();
+// With the search display off the keyboard is looked at only at every 64th poll.
+bool KeyCheckDue();
+// Shows the count if it changed and reads the keyboard once.
+void CheckSearchKeys();
 
 // Screen line of ply p's monitor line.
 int MonitorLine(int p);

@@ -54,8 +54,10 @@ class SearchObserver {
   // Once, just before the search returns (not after a stop).
   virtual void Finished(const SearchProgress&) {}
 
-  // The display hooks; `board` is the position of the ply the hook names.
+  // The display hooks; `board` is the position of the ply the hook names. ShowMadeMove
+  // shows the board just after the move of ply p was made (single-step mode waits there).
   virtual void ShowBoard(const SearchProgress&, int /*p*/, const Position& /*board*/) {}
+  virtual void ShowMadeMove(const SearchProgress&, int /*p*/, const Position& /*board*/) {}
   virtual void ShowTriedMove(const SearchProgress&, int /*p*/, int /*m*/) {}
   virtual void ShowBounds(const SearchProgress&, int /*p*/) {}
   virtual void DimMonitorLine(const SearchProgress&, int /*p*/) {}

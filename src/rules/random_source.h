@@ -13,6 +13,8 @@ namespace velmoran {
 class RandomSource {
  public:
   static constexpr uint64_t kDefaultSeed = 0x853c49e6748fea9bULL;
+  // The largest n whose RandomInt may take the integer shortcut.
+  static constexpr int kShortcutMaxN = 15;
 
   constexpr RandomSource() = default;
   constexpr explicit RandomSource(uint64_t seed) : seed_(seed) {}
@@ -54,7 +56,6 @@ class RandomSource {
   // most 2^5 units of 2^-53. A product farther than 2^10 units from a whole number keeps
   // its whole part through both roundings, so the integer product gives it; nearer, the
   // floating-point form decides.
-  static constexpr int kShortcutMaxN = 15;
   static constexpr uint64_t kNearWhole = uint64_t{1} << 10;
 
   static constexpr uint64_t Mix(uint64_t z) {
