@@ -190,6 +190,7 @@ void Step() {
 
 void Idle(double seconds) {
   Present(true);
+  layer.devices.speaker->Rest();
   // Wake for the next clock second too, so the clock event is on time.
   const double now = layer.devices.clock->Now();
   const double to_next_second = std::floor(now) + 1.0 - now + 0.001;
