@@ -50,13 +50,47 @@ struct MoveStream {
   uint32_t horizontal_left = 0;
 };
 
-void ShuffleOrder(RandomSource& random, int16_t* order, int n) {
-  for (int i = 1; i <= n; ++i) order[i] = static_cast<int16_t>(i);
-  for (int k = 0; k < n; ++k) {
-    const int a = random.RandomInt(n);
-    const int b = random.RandomInt(n);
-    std::swap(order[a], order[b]);
+// An order of up to nine lines held in one word, line i's place in bits 4i..4i + 3.
+constexpr uint64_t IdentityOrder(int n) {
+  uint64_t word = 0;
+  for (int i = 1; i <= n; ++i) word |= static_cast<uint64_t>(i) << (4 * i);
+  return word;
+}
+
+inline uint64_t SwapPlaces(uint64_t word, int a, int b) {
+  const uint64_t t = ((word >> (4 * a)) ^ (word >> (4 * b))) & 15u;
+  return word ^ (t << (4 * a)) ^ (t << (4 * b));
+}
+
+void Unpack(uint64_t word, int n, int16_t* order) {
+  for (int i = 1; i <= n; ++i) order[i] = static_cast<int16_t>((word >> (4 * i)) & 15u);
+}
+
+// The four shuffles of a move generation (rows, columns, target rows, target columns),
+// each order(i) = i and then n swaps of two draws each, in that order of draws. The draws
+// are taken at once, and the four chains of swaps run side by side in registers.
+void ShuffleOrders(RandomSource& random, int rows, int cols, MoveStream& s) {
+  const uint64_t first = random.DrawsMade() + 1;
+  int draws[4][18];
+  const int n[4] = {rows, cols, rows, cols};
+  uint64_t at = first;
+  for (int k = 0; k < 4; ++k) {
+    for (int d = 0; d < 2 * n[k]; ++d) draws[k][d] = random.RandomIntAt(at + d, n[k]);
+    at += 2 * n[k];
   }
+  random.Skip(at - first);
+  uint64_t word[4] = {IdentityOrder(rows), IdentityOrder(cols), IdentityOrder(rows),
+                      IdentityOrder(cols)};
+  const int most = std::max(rows, cols);
+  for (int i = 0; i < most; ++i) {
+    for (int k = 0; k < 4; ++k) {
+      if (i < n[k]) word[k] = SwapPlaces(word[k], draws[k][2 * i], draws[k][2 * i + 1]);
+    }
+  }
+  Unpack(word[0], rows, s.row_order);
+  Unpack(word[1], cols, s.col_order);
+  Unpack(word[2], rows, s.target_row_order);
+  Unpack(word[3], cols, s.target_col_order);
 }
 
 void SetPositions(const int16_t* order, int n, uint16_t* position) {
@@ -72,10 +106,7 @@ inline uint32_t OrderPositions(uint32_t lines, const uint16_t* position) {
 
 void StartStream(MoveStream& s, int side, const Rules& rules, RandomSource& random) {
   s.side = side;
-  ShuffleOrder(random, s.row_order, rules.rows);
-  ShuffleOrder(random, s.col_order, rules.cols);
-  ShuffleOrder(random, s.target_row_order, rules.rows);
-  ShuffleOrder(random, s.target_col_order, rules.cols);
+  ShuffleOrders(random, rules.rows, rules.cols, s);
   SetPositions(s.col_order, rules.cols, s.col_position);
   SetPositions(s.target_row_order, rules.rows, s.target_row_position);
   SetPositions(s.target_col_order, rules.cols, s.target_col_position);

@@ -27,6 +27,13 @@ class RandomSource {
     if (n >= 1 && n <= kShortcutMaxN && ShortcutApplies(bits, n)) return ShortcutFromBits(bits, n);
     return RandomIntFromBits(bits, n);
   }
+  // RandomInt(n) of draw number `draw` (the first after the seed is 1), leaving the
+  // sequence where it is: a caller that knows its draws takes them all at once.
+  int RandomIntAt(uint64_t draw, int n) const {
+    const uint64_t bits = Mix(seed_ + draw * kGamma) >> 11;
+    if (n >= 1 && n <= kShortcutMaxN && ShortcutApplies(bits, n)) return ShortcutFromBits(bits, n);
+    return RandomIntFromBits(bits, n);
+  }
   // Advances the sequence as if Rnd had been called `draws` times.
   void Skip(uint64_t draws) { draws_ += draws; }
   // Number of draws made since the seed.
