@@ -204,6 +204,7 @@ struct SearchMachine::State {
   LeafBase leaf_base;
   SearchObserver* observer = nullptr;
   bool showing = false;
+  int display_mode = 0;
   bool stopped = false;
   bool recount_kings = false;  // a king of BLACK, or more than one king, on the board
   int poll_countdown = 0;
@@ -212,11 +213,14 @@ struct SearchMachine::State {
   // --- bookkeeping ---------------------------------------------------------------
 
   void Poll() {
-    if (observer->Poll(progress)) stopped = true;
-    showing = observer->Showing();
+    if (observer->PollKeys(progress)) stopped = true;
+    Refresh();
   }
 
-  void Refresh() { showing = observer->Showing(); }
+  void Refresh() {
+    display_mode = observer->DisplayMode();
+    showing = display_mode > 0;
+  }
 
   Position Cells() const { return search_board::ToPosition(board, fixed, rules); }
 
@@ -236,7 +240,7 @@ struct SearchMachine::State {
       progress.chosen = move;
       progress.chosen_score = progress.best[1];
     }
-    observer->ShowBestLine(progress, 1, m);
+    observer->BestMoveChanged(progress, 1, m);
     Refresh();
   }
 
@@ -574,16 +578,16 @@ void SearchMachine::State::FastLeafMoves(int p) {
 
 void SearchMachine::State::ShownLeaf(int q) {
   progress.ply = q;
-  observer->ShowBoard(progress, q, Cells());
+  observer->LevelChanged(progress, q, Cells());
   Refresh();
   progress.value[q] = static_cast<int16_t>(ScoreLeaf(progress.side[q]));
   if (showing) {
-    observer->ShowEvalCount(progress);
+    observer->LeafEvaluated(progress);
     Refresh();
   }
   progress.ply = q - 1;
   if (showing) {
-    observer->ShowBoard(progress, q - 1, Cells());
+    observer->LevelChanged(progress, q - 1, Cells());
     Refresh();
   }
 }
@@ -607,15 +611,19 @@ void SearchMachine::State::TryMoves(int p, int count) {
     TakeMove(s, m, count, move);
     pr.tried[p] = move;
     if (showing) {
-      observer->ShowTriedMove(pr, p, m);
+      observer->MoveTried(pr, p, m, true);
       Refresh();
       AfterMove(side, move, p);
       if (showing) {
-        observer->ShowMadeMove(pr, p, Cells());
+        observer->LevelChanged(pr, p, Cells());
         Refresh();
+        if (display_mode == 2) {
+          observer->WaitForStep();
+          Refresh();
+        }
       }
       if (showing) {
-        observer->ShowBounds(pr, p);
+        observer->WindowSet(pr, p);
         Refresh();
       }
     } else {
@@ -632,12 +640,12 @@ void SearchMachine::State::TryMoves(int p, int count) {
     }
     pr.value[p] = static_cast<int16_t>(-pr.value[p + 1]);
     if (showing) {
-      observer->DimMonitorLine(pr, p);
+      observer->MoveTakenBack(pr, p);
       Refresh();
     }
     search_board::UndoMove(board, undo[p]);
     if (showing) {
-      observer->ShowBoard(pr, p, Cells());
+      observer->LevelChanged(pr, p, Cells());
       Refresh();
     }
     if (stopped) return;
@@ -647,7 +655,7 @@ void SearchMachine::State::TryMoves(int p, int count) {
       RecordBest(p, move, m);
     }
     if (showing) {
-      observer->ShowNodeStatus(pr, p);
+      observer->MoveSearched(pr, p);
       Refresh();
     }
     if (pr.best[p] >= pr.hi[p]) break;
@@ -662,7 +670,7 @@ void SearchMachine::State::SearchNode(int p) {
   SearchProgress& pr = progress;
   pr.ply = p;
   if (showing) {
-    observer->ShowBoard(pr, p, Cells());
+    observer->LevelChanged(pr, p, Cells());
     Refresh();
   }
   const int side = pr.side[p];
@@ -696,17 +704,18 @@ void SearchMachine::State::SearchNode(int p) {
   }
   pr.ply = p - 1;
   if (showing) {
-    observer->ShowBoard(pr, p - 1, Cells());
+    observer->LevelChanged(pr, p - 1, Cells());
     Refresh();
   }
 }
 
 void SearchMachine::State::SearchAll() {
   SearchProgress& pr = progress;
-  observer->ShowBestLine(pr, 1, 0);
-  Refresh();
+  observer->BestMoveChanged(pr, 1, 0);
   pr.eval_count = 0;
   poll_countdown = 0;
+  observer->SearchStarted();
+  Refresh();
   for (pr.depth_limit = 1; pr.depth_limit <= pr.last_depth; ++pr.depth_limit) {
     for (int p = 0; p <= 10; ++p) {
       pr.lo[p] = LOSS_SCORE;
@@ -749,10 +758,8 @@ SearchOutcome SearchMachine::Run(const SearchSetup& setup, SearchObserver& obser
   pr.side[0] = static_cast<int16_t>(setup.side);
   pr.side[1] = static_cast<int16_t>(setup.side);
   for (int p = 2; p < PLIES; ++p) pr.side[p] = static_cast<int16_t>(OtherSide(pr.side[p - 1]));
-  s.showing = observer.Showing();
-
   s.SearchAll();
-  if (!s.stopped) observer.Finished(pr);
+  observer.SearchFinished(pr);
 
   SearchOutcome out;
   out.chosen = pr.chosen;
