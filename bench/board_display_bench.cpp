@@ -1,10 +1,10 @@
 // DrawBoard runs at every search node while the search display is on.
 #include <benchmark/benchmark.h>
 
+#include "core/game_state.h"
 #include "display/board_display.h"
 #include "platform/virtual/virtual_platform.h"
 #include "rules/position.h"
-#include "shell/game_state.h"
 #include "shell/palette.h"
 
 namespace velmoran {

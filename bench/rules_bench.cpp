@@ -1,4 +1,4 @@
-// The rules' hot path, product against the literal twin, on a fixed set of middle-game
+// The rules' hot path, the fast code against the literal twin, on a fixed set of middle-game
 // positions from random play: move generation at an interior node, both sides' leaf
 // mobility, the leaf score, the leaf work together, and a make/restore pair. Each
 // position sits at a level of its own, so one pass visits them all without set-up.
@@ -6,13 +6,13 @@
 
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/random_source.h"
 #include "player/evaluation.h"
 #include "rules/fast_board.h"
 #include "rules/make_move.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
-#include "rules/random_source.h"
-#include "shell/game_state.h"
 #include "twin/literal_rules.h"
 #include "twin/position_walk.h"
 
@@ -128,7 +128,7 @@ void MakeRestorePairs(benchmark::State& state, Make make, Restore restore) {
       const MoveRecord& m = positions[(level - 2) % positions.size()].move;
       const int side = Game.LevelSide[level - 1];
       make(level, side, m.FromRow, m.FromCol, m.ToRow, m.ToCol);
-      restore(0, level, m.FromRow, m.FromCol, m.ToRow, m.ToCol);
+      restore(level, m.FromRow, m.FromCol, m.ToRow, m.ToCol);
       benchmark::DoNotOptimize(Game.BoardStack[level][0][0]);
     }
   }

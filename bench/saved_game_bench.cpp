@@ -1,8 +1,8 @@
 // The saved game written and read back: the whole file, as at exit and at start-up.
 #include <benchmark/benchmark.h>
 
+#include "core/game_state.h"
 #include "rules/position.h"
-#include "shell/game_state.h"
 #include "shell/saved_game.h"
 
 namespace velmoran {

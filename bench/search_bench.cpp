@@ -1,15 +1,15 @@
-// The computer's search from the fixed bench positions: the product and the literal
-// search, with the leaf evaluations per second as a counter.
+// The computer's search from the fixed bench positions: the search and the literal
+// search (under the monitor, as in a game), with the leaf evaluations per second as a counter.
 #include <benchmark/benchmark.h>
 
+#include "core/game_state.h"
+#include "core/random_source.h"
 #include "platform/virtual/virtual_platform.h"
-#include "player/bench_positions.h"
+#include "play/search_monitor.h"
 #include "player/search.h"
-#include "player/search_monitor.h"
 #include "player/search_state.h"
 #include "rules/position.h"
-#include "rules/random_source.h"
-#include "shell/game_state.h"
+#include "tools/engine/bench_positions.h"
 #include "twin/literal_search.h"
 
 namespace velmoran {
@@ -17,13 +17,14 @@ namespace {
 
 constexpr uint64_t SEED = 20260101;
 
-template <void (*SearchFunction)()>
+template <void (*SearchFunction)(SearchObserver&)>
 void SearchFromBenchPosition(benchmark::State& state) {
   VirtualPlatform vp;
   vp.Install();
   const BenchPosition& position = BenchPositions()[static_cast<size_t>(state.range(0))];
   const int level = static_cast<int>(state.range(1));
   uint64_t evals = 0;
+  SearchMonitor monitor;
   for (auto _ : state) {
     state.PauseTiming();
     ResetGameState();
@@ -32,7 +33,7 @@ void SearchFromBenchPosition(benchmark::State& state) {
     LoadGamePosition();
     SeedRandom(SEED);
     state.ResumeTiming();
-    SearchFunction();
+    SearchFunction(monitor);
     evals += Search.EvalCount;
   }
   state.SetLabel(std::string(position.name));
@@ -41,7 +42,7 @@ void SearchFromBenchPosition(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(evals), benchmark::Counter::kIsRate);
 }
 
-void ProductArgs(benchmark::internal::Benchmark* b) {
+void SearchArgs(benchmark::internal::Benchmark* b) {
   for (int p = 0; p < static_cast<int>(BenchPositions().size()); ++p) {
     for (int level = 1; level <= 4; ++level) b->Args({p, level});
   }
@@ -70,7 +71,7 @@ void PollSearchKeysWithoutKeys(benchmark::State& state) {
 }
 
 BENCHMARK(PollSearchKeysWithoutKeys);
-BENCHMARK(SearchFromBenchPosition<SearchBestMove>)->Apply(ProductArgs);
+BENCHMARK(SearchFromBenchPosition<SearchBestMove>)->Apply(SearchArgs);
 BENCHMARK(SearchFromBenchPosition<twin::SearchBestMove>)->Apply(TwinArgs);
 
 }  // namespace

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Builds the game and starts it in this terminal. Extra arguments are the command-line letters.
+# Builds the game in the checkout and starts it in this terminal, in the directory where
+# this script was started (the game keeps its files there). Extra arguments are the
+# command-line letters.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/setup-deps.sh
-cmake --preset default >/dev/null
-cmake --build --preset default --target velmoran
-exec build/velmoran "$@"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+(
+  cd "$root"
+  scripts/setup-deps.sh play
+  cmake --preset play >/dev/null
+  cmake --build --preset play --target velmoran
+)
+exec "$root/build-play/velmoran" "$@"

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing.
-# As root it runs apt-get itself; otherwise it prints the one command to run.
+# Installs the Debian packages that are missing: `setup-deps.sh play` those that building
+# and playing need, `setup-deps.sh test` (the default) also those of the tests, the
+# benchmarks and the fuzzers. As root it runs apt-get itself; otherwise it prints the one
+# command to run.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libncurses-dev libsdl2-dev
-          libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev)
+packages=(cmake ninja-build g++ pkg-config libncurses-dev libsdl2-dev)
+if [ "${1:-test}" = "test" ]; then
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

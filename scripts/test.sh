@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the fuzz targets for a short time, the
-# random-input test under AddressSanitizer and UBSan, then the whole suite.
+# Builds everything and runs every test: the include check, the fuzz targets for a short
+# time, the random-input test under AddressSanitizer and UBSan, then the whole suite with
+# warnings as errors, and the unit tests once more in shuffled order.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup-deps.sh
+scripts/setup-deps.sh test
+
+scripts/check-includes.sh
 
 scripts/fuzz.sh "${VELMORAN_FUZZ_SECONDS:-20}"
 
 cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize --target velmoran_tests
-build-sanitize/tests/velmoran_tests --gtest_filter='RandomInput*' --gtest_brief=1
+cmake --build --preset sanitize --target velmoran_e2e_tests
+build-sanitize/tests/velmoran_e2e_tests --gtest_filter='RandomInput*' --gtest_brief=1
 
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
+build/tests/velmoran_unit_tests --gtest_shuffle --gtest_brief=1

@@ -3,13 +3,13 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "core/game_state.h"
 #include "dialogs/prompts.h"
 #include "display/board_display.h"
 #include "display/side_messages.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
 #include "rules/history.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {
@@ -25,7 +25,7 @@ struct ToneStep {
 
 // Writes the question on the mover's line, sounds its tones, waits for them, reads Y or N.
 std::string Ask(std::string_view question, std::initializer_list<ToneStep> tones) {
-  ShowSideMessage(Game.SideToMove, question, 1);
+  ShowSideMessage(Game.SideToMove, question, MessageStyle::Bright);
   if (Game.SoundOn) {
     for (const ToneStep& t : tones) sys::Tone(t.hz, t.ticks);
   }
@@ -63,16 +63,16 @@ void AnswerDrawOffer(const Position& board) {
   GameState& g = Game;
   const int offerer = g.SideToMove;
   const int replier = Opponent(offerer);
-  ShowSideMessage(offerer, "ACCEPT A DRAW (Y/N)? ", 1);
+  ShowSideMessage(offerer, "ACCEPT A DRAW (Y/N)? ", MessageStyle::Bright);
   bool accepted = false;
-  if (g.PlayerType[replier] == 2) {
+  if (g.PlayerType[replier] == CMP) {
     accepted = ComputerAcceptsDraw(replier);
     if (accepted) {
       g.GameOver = -1;
       g.Winner = 0;
     }
     Pause(g.MinThinkTime);
-    ShowSideMessage(replier, accepted ? "I ACCEPT" : "I REFUSE", 1);
+    ShowSideMessage(replier, accepted ? "I ACCEPT" : "I REFUSE", MessageStyle::Bright);
     Pause(g.MinThinkTime);
     ClearSideMessage(replier);
   } else {
@@ -90,17 +90,26 @@ void AnswerDrawOffer(const Position& board) {
   if (!accepted) StartCountdown(board, replier);
 }
 
-void AskResignOrAbort(int kind) {
+void AskResignOrAbort(GiveUp kind) {
   GameState& g = Game;
-  const std::string question = std::string(kind == 1 ? "RESIGN" : "ABORT GAME") + " (Y/N)? ";
+  const std::string question = std::string(kind == GiveUp::Resign ? "RESIGN" : "ABORT GAME") + " (Y/N)? ";
   if (Ask(question, {{900, 1}, {0, 0.5}, {900, 0.5}, {0, 0.1}}) != "Y") return;
   if (Ask("ARE YOU SURE (Y/N)? ", {}) != "Y") return;
   g.GameOver = -1;
-  if (kind == 1) {
+  if (kind == GiveUp::Resign) {
     g.Winner = static_cast<int16_t>(Opponent(g.SideToMove));
   } else {
     g.StopSearch = -1;
   }
+}
+
+bool AskAbortAndRestart() {
+  std::string answer;
+  AskAbortGame(answer);
+  if (answer != "Y") return false;
+  if (Game.SoundOn) sys::PlayTune("MBMLT255L64O3G#GF#FEDC");
+  sys::WaitMusicEnd();
+  return true;
 }
 
 void AskAbortGame(std::string& answer) {

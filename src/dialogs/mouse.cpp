@@ -1,9 +1,9 @@
 #include "dialogs/mouse.h"
 
+#include "core/game_state.h"
 #include "display/number_fields.h"
 #include "platform/mouse_driver.h"
 #include "platform/system.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 
@@ -59,6 +59,10 @@ void MouseWaitRelease() {
 // A diamond in bright white over the background of the cell under the mouse.
 void MouseSetTextCursor() {
   if (Mouse.MousePresent) sys::MouseDriverDefineTextCursor(0, 0x7000, 0x0F04);
+}
+
+void ResetMouseValues() {
+  Mouse = MouseValues{};
 }
 
 }  // namespace velmoran

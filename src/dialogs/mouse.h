@@ -1,6 +1,6 @@
 #pragma once
 // The mouse for prompts and square picking, over the platform's mouse driver.
-#include "rules/board.h"
+#include "core/board.h"
 
 namespace velmoran {
 
@@ -12,12 +12,21 @@ struct MouseValues {
   int16_t MouseRow = 0;
 };
 extern MouseValues Mouse;
+// The mouse values as a freshly started program has them.
+void ResetMouseValues();
 
+// Looks for the mouse (not with NoMouse) and sets MousePresent; the pointer stays hidden.
 void MouseInit();
+// Shows the pointer and sets MouseCursorShown (nothing without a mouse).
 void MouseShow();
+// Hides the pointer and clears MouseCursorShown.
 void MouseHide();
+// Reads the buttons and the cell under the pointer into MouseButtons, MouseRow and
+// MouseColumn (with the search display on, also shown at the start of line 23).
 void MousePoll();
+// Waits until every button is up: a click counts on its release.
 void MouseWaitRelease();
+// The pointer's shape: a bright white diamond over the cell's own background.
 void MouseSetTextCursor();
 
 }  // namespace velmoran

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/game_state.h"
 #include "dialogs/mouse.h"
+#include "dialogs/sound_tone.h"
 #include "display/side_messages.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {
 
-constexpr int LAST_COLUMN = 80;
 
 struct TextState {
   int row = 1;
@@ -29,14 +29,9 @@ bool IsLowerLetter(std::string_view s) {
 void BlanksToLineEnd(int row, int col) {
   TextScreen& screen = sys::Screen();
   screen.Locate(row, col);
-  screen.Print(std::string(LAST_COLUMN + 1 - col, ' '));
+  screen.Print(std::string(TextScreen::COLS + 1 - col, ' '));
 }
 
-void ShortTone(double hz) {
-  if (!Game.SoundOn) return;
-  sys::Tone(hz, 0.5);
-  sys::Tone(0, 0.1);
-}
 
 // Waits for Y or N by key or click on the "(Y/N)? " that ends before (row, col).
 std::string ReadYesNo(int row, int col) {
@@ -66,7 +61,7 @@ void AskYesNo(std::string& answer) {
     answer = ReadYesNo(row, col);
     MouseHide();
     screen.Locate(row, col);
-    SetSideColour(Game.SideToMove, 1);
+    SetSideColour(Game.SideToMove, MessageStyle::Bright);
     // Near the right edge the echo shrinks to one letter so it stays on the line.
     if (answer == "Y") {
       screen.Print(col < 79 ? "YES" : "Y");
@@ -83,7 +78,7 @@ void AskYesNoAt(int row, int col, std::string_view prompt, std::string& answer) 
   const GameState& g = Game;
   TextScreen& screen = sys::Screen();
   BlanksToLineEnd(row, col);
-  ShortTone(332);
+  SoundTone(332, 0.5);
   screen.Locate(row, col);
   screen.Print(prompt);
   const int answer_col = screen.CursorCol();
@@ -160,13 +155,13 @@ void SaveTextState() {
 void RestoreTextState() {
   TextScreen& screen = sys::Screen();
   screen.Locate(saved_text_state.row, saved_text_state.col);
-  screen.SetColour(AttrForeground(saved_text_state.attr), AttrBackground(saved_text_state.attr));
+  screen.SetColour(AttrFg(saved_text_state.attr), AttrBg(saved_text_state.attr));
 }
 
 RowCells SaveRowCells(int row, int col) {
   const TextScreen& screen = sys::Screen();
   RowCells cells;
-  for (int c = col; c <= LAST_COLUMN; ++c) {
+  for (int c = col; c <= TextScreen::COLS; ++c) {
     cells.characters += static_cast<char>(screen.CharAt(row, c));
     cells.attributes += static_cast<char>(screen.AttrAt(row, c));
   }
@@ -176,11 +171,11 @@ RowCells SaveRowCells(int row, int col) {
 void RestoreRowCells(int row, int col, const RowCells& cells) {
   TextScreen& screen = sys::Screen();
   screen.Locate(row, col);
-  for (int c = col; c <= LAST_COLUMN; ++c) {
+  for (int c = col; c <= TextScreen::COLS; ++c) {
     const size_t i = static_cast<size_t>(c - col);
     if (i >= cells.characters.size() || i >= cells.attributes.size()) return;
     const int attr = static_cast<unsigned char>(cells.attributes[i]);
-    screen.SetColour(AttrForeground(attr), AttrBackground(attr));
+    screen.SetColour(AttrFg(attr), AttrBg(attr));
     screen.PrintChar(static_cast<uint8_t>(cells.characters[i]));
   }
 }
@@ -214,12 +209,8 @@ std::string UpperLetter(std::string_view s) {
   return std::string(1, static_cast<char>(s[0] - 'a' + 'A'));
 }
 
-int AttrForeground(int attr) {
-  return (attr & 15) + ((attr & 128) ? 16 : 0);
-}
-
-int AttrBackground(int attr) {
-  return (attr & 127) / 16;
+void ResetTextState() {
+  saved_text_state = TextState{};
 }
 
 }  // namespace velmoran

@@ -5,29 +5,49 @@
 
 namespace velmoran {
 
+// Waits at the cursor for Y or N, typed or clicked on the "(Y/N)? " just before it, and
+// echoes YES or NO in the mover's bright colour.
 void AskYesNo(std::string& answer);
+// The same as a question of its own at (row, col): the prompt after a tone, the answer
+// echoed in bright cyan for a moment, then the row blanked from `col`.
 void AskYesNoAt(int row, int col, std::string_view prompt, std::string& answer);
+// A click on the Y or the N of a "(Y/N)? " that ends before (row, col) sets the answer.
 void ClickYesNo(std::string& answer, int row, int col);
+// A click left of `col` on `row` on a digit from low to high sets the answer to it.
 void ClickChoice(std::string& answer, int row, int col, int low, int high);
+// Blanks the whole row in the normal colours.
 void ClearRow(int row);
+// Appends "low,low+1,...,high" to the list.
 void ListNumbers(std::string& list, int low, int high);
+// Waits the given seconds, or until a key or a click ends the wait early.
 void Pause(double seconds);
+// Waits for a key, whatever was typed before.
 void WaitAnyKey();
+// Keeps the cursor's place and colours; RestoreTextState brings them back.
 void SaveTextState();
 void RestoreTextState();
+
 // The cells of `row` from `col` to 80: character codes and attribute bytes.
 struct RowCells {
   std::string characters;
   std::string attributes;
 };
+// Copies the cells of `row` from `col` to the last column.
 RowCells SaveRowCells(int row, int col);
+// Writes saved cells back exactly, character and attribute.
 void RestoreRowCells(int row, int col, const RowCells& cells);
-std::string FormatClock(double seconds);
 
+// "HH:MM:SS" of a number of seconds (negative counts as 0, past 99 hours "99:59:59").
+std::string FormatClock(double seconds);
+// The whole part of a number in decimal, without blanks.
 std::string NumberText(double x);
+// True when the text lies between the decimal texts of low and high, compared as texts
+// (for a range of digits: one key that is one of them).
 bool InRangeText(std::string_view s, int low, int high);
+// A lower-case letter in upper case; any other text unchanged.
 std::string UpperLetter(std::string_view s);
-int AttrForeground(int attr);
-int AttrBackground(int attr);
+
+// Forgets the text state SaveTextState kept.
+void ResetTextState();
 
 }  // namespace velmoran

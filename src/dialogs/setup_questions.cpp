@@ -3,11 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/game_state.h"
 #include "dialogs/mouse.h"
 #include "dialogs/prompts.h"
+#include "dialogs/sound_tone.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {
@@ -54,10 +55,7 @@ Place WriteLevelQuestion() {
   const GameState& g = Game;
   TextScreen& screen = sys::Screen();
   ClearRow(LEVEL_LINE);
-  if (g.SoundOn) {
-    sys::Tone(432, 0.5);
-    sys::Tone(0, 0.1);
-  }
+  SoundTone(432, 0.5);
   screen.SetColour(g.EchoColour, g.BackgroundColour);
   screen.Locate(LEVEL_LINE, 1);
   std::string list;

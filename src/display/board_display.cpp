@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "core/game_state.h"
 #include "display/number_fields.h"
+#include "display/screen_map.h"
 #include "display/side_messages.h"
 #include "platform/system.h"
 #include "rules/position.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {
@@ -104,10 +105,10 @@ void DrawBoard(Position& board) {
   TextScreen& screen = sys::Screen();
   const FigureLines lines = ScoreLines();
   const int count_col = ScreenColumn(1) - 3;
-  SetSideColour(WHITE, 0);
+  SetSideColour(WHITE, MessageStyle::Plain);
   screen.Locate(lines.top, count_col);
   screen.Print(NumberField(white, 2));
-  SetSideColour(BLACK, 0);
+  SetSideColour(BLACK, MessageStyle::Plain);
   screen.Locate(lines.bottom + 2, count_col);
   screen.Print(NumberField(black, 2));
   screen.SetColour(g.NormalColour, g.BackgroundColour);
@@ -144,7 +145,7 @@ void ShowSidePanel() {
   const int rounds_left = g.DrawDeadline - g.RoundNumber;
   const int difference =
       g.DrawPieceCounts[decliner == BLACK ? 2 : 1] - g.DrawPieceCounts[decliner == BLACK ? 1 : 2];
-  SetSideColour(offerer, 0);
+  SetSideColour(offerer, MessageStyle::Plain);
   screen.Locate(line0, col0);
   screen.Print("DRAW");
   screen.Locate(line0 + 1, col0);

@@ -1,6 +1,6 @@
 #pragma once
 // The board on the screen: squares, pieces, piece counts and the side panel.
-#include "rules/board.h"
+#include "core/board.h"
 
 namespace velmoran {
 

@@ -1,21 +1,21 @@
+#include "core/game_state.h"
 #include "display/side_messages.h"
 #include "platform/system.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 
-void SetSideColour(int side, int style) {
+void SetSideColour(int side, MessageStyle style) {
   const GameState& g = Game;
   const int base = side == WHITE ? g.WhiteColour : g.BlackColour;
   int fg = 0;
   switch (style) {
-    case 0:
+    case MessageStyle::Plain:
       fg = base;
       break;
-    case 1:
+    case MessageStyle::Bright:
       fg = base + g.BrightOffset;
       break;
-    case 2:
+    case MessageStyle::BrightBlinking:
       fg = base + g.BrightOffset + 16;
       break;
     default:

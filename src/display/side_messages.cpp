@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "core/game_state.h"
+#include "display/screen_map.h"
 #include "platform/system.h"
 #include "rules/position.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {
 
-constexpr int LAST_COLUMN = 80;
 
 }  // namespace
 
@@ -21,7 +21,7 @@ ScreenPlace SideMessagePosition(int side) {
   return ScreenPlace{line, ScreenColumn(1)};
 }
 
-void ShowSideMessage(int side, std::string_view text, int style) {
+void ShowSideMessage(int side, std::string_view text, MessageStyle style) {
   TextScreen& screen = sys::Screen();
   const ScreenPlace place = SideMessagePosition(side);
   screen.Locate(place.line, place.col);
@@ -31,12 +31,12 @@ void ShowSideMessage(int side, std::string_view text, int style) {
   if (screen.CursorRow() != place.line) return;
   const int after = screen.CursorCol();
   screen.SetColour(Game.NormalColour, Game.BackgroundColour);
-  screen.Print(std::string(LAST_COLUMN - after + 1, ' '));
+  screen.Print(std::string(TextScreen::COLS - after + 1, ' '));
   screen.Locate(place.line, after);
 }
 
 void ClearSideMessage(int side) {
-  ShowSideMessage(side, std::string(LAST_COLUMN + 1 - ScreenColumn(1), ' '), 0);
+  ShowSideMessage(side, std::string(TextScreen::COLS + 1 - ScreenColumn(1), ' '), MessageStyle::Plain);
 }
 
 }  // namespace velmoran

@@ -9,11 +9,14 @@ struct ScreenPlace {
   int col = 0;
 };
 
-// style 0 plain, 1 bright, 2 bright and blinking; any other leaves the colours.
-void SetSideColour(int side, int style);
+// How a side's text is coloured: its colour, the bright form, the bright form blinking.
+enum class MessageStyle { Plain = 0, Bright = 1, BrightBlinking = 2 };
+
+// Sets the side's colours in the given style; a value outside the three leaves them.
+void SetSideColour(int side, MessageStyle style);
 ScreenPlace SideMessagePosition(int side);
 // Writes the text on the side's line, clears the rest of it, cursor after the text.
-void ShowSideMessage(int side, std::string_view text, int style);
+void ShowSideMessage(int side, std::string_view text, MessageStyle style);
 void ClearSideMessage(int side);
 
 }  // namespace velmoran

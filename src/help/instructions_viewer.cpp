@@ -4,13 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/game_state.h"
+#include "core/random_source.h"
+#include "dialogs/sound_tone.h"
 #include "help/text_window.h"
 #include "platform/files.h"
 #include "platform/key_codes.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
-#include "rules/random_source.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {
@@ -61,11 +62,6 @@ struct LineSource {
   }
 };
 
-void Sound(double hz) {
-  if (!Game.SoundOn) return;
-  sys::Tone(hz, 0.5);
-  sys::Tone(0, 0.1);
-}
 
 void ShowPage(LineSource& source, PageColours colours) {
   TextScreen& s = sys::Screen();
@@ -88,14 +84,14 @@ void PageThrough(PageColours colours) {
   for (;;) {
     const std::optional<std::string> text = OpenInstructions();
     if (!text) return;
-    Sound(2000);
+    SoundTone(2000, 0.5);
     LineSource source{*text};
     if (source.AtEnd()) return;
     while (!source.AtEnd()) {
       ShowPage(source, colours);
       sys::FlushKeys();
       if (sys::WaitKey() == std::string(1, KEY_ESC)) return;
-      Sound(55);
+      SoundTone(55, 0.5);
     }
     // After the last page the file is opened again: the next page is the first.
   }
@@ -117,7 +113,7 @@ void ShowInstructions(int16_t& first_call) {
           "HIT SPACE BAR TO SCROLL, ESC TO EXIT");
   PageThrough(colours);
   CloseTextWindow(geometry.top, geometry.left, kept);
-  Sound(2000);
+  SoundTone(2000, 0.5);
 }
 
 }  // namespace velmoran

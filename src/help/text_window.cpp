@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/game_state.h"
 #include "platform/system.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {

@@ -22,6 +22,11 @@ void PlayTune(std::string_view macro) {
   if (!score.background) WaitMusicEnd();
 }
 
+void ToneThenRest(double hz, double ticks) {
+  Tone(hz, ticks);
+  Tone(0, 0.1);
+}
+
 bool MusicPlaying() {
   return InstalledDevices().speaker->QueuedSeconds() > 0;
 }

@@ -10,6 +10,8 @@ void Tone(double hz, double ticks);
 // A tune in the music-macro language. With MB it plays in the background; otherwise the
 // program waits until it has been played.
 void PlayTune(std::string_view macro);
+// A short tone and the tenth of a tick of silence that keeps it apart from the next.
+void ToneThenRest(double hz, double ticks);
 bool MusicPlaying();
 // Waits (a step boundary on every pass) until the queue is empty.
 void WaitMusicEnd();

@@ -5,11 +5,11 @@
 #include <bit>
 #include <cstdlib>
 
+#include "core/game_state.h"
 #include "rules/bit_count.h"
 #include "rules/fast_board.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {
@@ -17,12 +17,6 @@ namespace {
 constexpr int kWon = 32767;
 constexpr int kOpenRoads = 32766;  // two or more free roads from the king to an edge
 constexpr int kOpenRoad = 32765;   // exactly one
-
-// Bits lo..hi of a word (empty when hi < lo).
-uint32_t Span(int lo, int hi) {
-  if (hi < lo) return 0;
-  return ((2u << hi) - 1) & ~((1u << lo) - 1);
-}
 
 // Sum of the set bit indices of a line mask (bits 0..9).
 constexpr std::array<uint8_t, 1024> kIndexSum = [] {

@@ -6,8 +6,6 @@ int EvaluateSide(int level, int side);
 // Score from the view of LevelSide(level), always within -32767..32767; only a decided
 // game is +-32767.
 int EvaluateLeaf(int level);
-// Mobility and SideScore of both sides for GameBoard, and the two figures beside the board.
-void ComputeSideScores();
 // The same without the screen: Mobility and SideScore only (level 1 holds GameBoard).
 void ComputeSideFigures();
 // The figure shown for a side's score: BLACK's is raised by 2896.

@@ -1,12 +1,16 @@
 #pragma once
+// The computer player's search of the game position: the game record's side of the
+// search machine (player/search_machine.h).
+#include "player/search_observer.h"
+
 namespace velmoran {
 
-// Plays one move for SideToMove, or returns with StopSearch and StopReason set.
-void ComputerTurn();
-// The iterative-deepening search of level 0 (as LoadGamePosition left it) on a machine of
-// its own, with the keys and the display of the game; fills ChosenMove, ChosenMoveScore,
-// Mobility and the search state (BestLine, EvalCount, ...), and moves the random source
-// on by the search's draws.
-void SearchBestMove();
+// The iterative-deepening search of BoardStack level 0 as LoadGamePosition left it, on a
+// machine of its own; fills ChosenMove, ChosenMoveScore, Mobility and the search state
+// (BestLine, EvalCount, ...), moves the game's random source on by the search's draws,
+// and sets StopSearch when a poll of `observer` stopped it.
+void SearchBestMove(SearchObserver& observer);
+// The search's state where the game's monitor and the tests read it.
+void MirrorProgress(const SearchProgress& progress);
 
 }  // namespace velmoran

@@ -10,7 +10,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "rules/board.h"
+#include "core/board.h"
 #include "rules/line_moves.h"
 
 namespace velmoran::search_board {

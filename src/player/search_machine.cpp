@@ -50,13 +50,47 @@ struct MoveStream {
   uint32_t horizontal_left = 0;
 };
 
-void ShuffleOrder(RandomSource& random, int16_t* order, int n) {
-  for (int i = 1; i <= n; ++i) order[i] = static_cast<int16_t>(i);
-  for (int k = 0; k < n; ++k) {
-    const int a = random.RandomInt(n);
-    const int b = random.RandomInt(n);
-    std::swap(order[a], order[b]);
+// An order of up to nine lines held in one word, line i's place in bits 4i..4i + 3.
+constexpr uint64_t IdentityOrder(int n) {
+  uint64_t word = 0;
+  for (int i = 1; i <= n; ++i) word |= static_cast<uint64_t>(i) << (4 * i);
+  return word;
+}
+
+inline uint64_t SwapPlaces(uint64_t word, int a, int b) {
+  const uint64_t t = ((word >> (4 * a)) ^ (word >> (4 * b))) & 15u;
+  return word ^ (t << (4 * a)) ^ (t << (4 * b));
+}
+
+void Unpack(uint64_t word, int n, int16_t* order) {
+  for (int i = 1; i <= n; ++i) order[i] = static_cast<int16_t>((word >> (4 * i)) & 15u);
+}
+
+// The four shuffles of a move generation (rows, columns, target rows, target columns),
+// each order(i) = i and then n swaps of two draws each, in that order of draws. The draws
+// are taken at once, and the four chains of swaps run side by side in registers.
+void ShuffleOrders(RandomSource& random, int rows, int cols, MoveStream& s) {
+  const uint64_t first = random.DrawsMade() + 1;
+  int draws[4][18];
+  const int n[4] = {rows, cols, rows, cols};
+  uint64_t at = first;
+  for (int k = 0; k < 4; ++k) {
+    for (int d = 0; d < 2 * n[k]; ++d) draws[k][d] = random.RandomIntAt(at + d, n[k]);
+    at += 2 * n[k];
   }
+  random.Skip(at - first);
+  uint64_t word[4] = {IdentityOrder(rows), IdentityOrder(cols), IdentityOrder(rows),
+                      IdentityOrder(cols)};
+  const int most = std::max(rows, cols);
+  for (int i = 0; i < most; ++i) {
+    for (int k = 0; k < 4; ++k) {
+      if (i < n[k]) word[k] = SwapPlaces(word[k], draws[k][2 * i], draws[k][2 * i + 1]);
+    }
+  }
+  Unpack(word[0], rows, s.row_order);
+  Unpack(word[1], cols, s.col_order);
+  Unpack(word[2], rows, s.target_row_order);
+  Unpack(word[3], cols, s.target_col_order);
 }
 
 void SetPositions(const int16_t* order, int n, uint16_t* position) {
@@ -72,10 +106,7 @@ inline uint32_t OrderPositions(uint32_t lines, const uint16_t* position) {
 
 void StartStream(MoveStream& s, int side, const Rules& rules, RandomSource& random) {
   s.side = side;
-  ShuffleOrder(random, s.row_order, rules.rows);
-  ShuffleOrder(random, s.col_order, rules.cols);
-  ShuffleOrder(random, s.target_row_order, rules.rows);
-  ShuffleOrder(random, s.target_col_order, rules.cols);
+  ShuffleOrders(random, rules.rows, rules.cols, s);
   SetPositions(s.col_order, rules.cols, s.col_position);
   SetPositions(s.target_row_order, rules.rows, s.target_row_position);
   SetPositions(s.target_col_order, rules.cols, s.target_col_position);
@@ -173,6 +204,7 @@ struct SearchMachine::State {
   LeafBase leaf_base;
   SearchObserver* observer = nullptr;
   bool showing = false;
+  int display_mode = 0;
   bool stopped = false;
   bool recount_kings = false;  // a king of BLACK, or more than one king, on the board
   int poll_countdown = 0;
@@ -181,11 +213,14 @@ struct SearchMachine::State {
   // --- bookkeeping ---------------------------------------------------------------
 
   void Poll() {
-    if (observer->Poll(progress)) stopped = true;
-    showing = observer->Showing();
+    if (observer->PollKeys(progress)) stopped = true;
+    Refresh();
   }
 
-  void Refresh() { showing = observer->Showing(); }
+  void Refresh() {
+    display_mode = observer->DisplayMode();
+    showing = display_mode > 0;
+  }
 
   Position Cells() const { return search_board::ToPosition(board, fixed, rules); }
 
@@ -205,7 +240,7 @@ struct SearchMachine::State {
       progress.chosen = move;
       progress.chosen_score = progress.best[1];
     }
-    observer->ShowBestLine(progress, 1, m);
+    observer->BestMoveChanged(progress, 1, m);
     Refresh();
   }
 
@@ -543,16 +578,16 @@ void SearchMachine::State::FastLeafMoves(int p) {
 
 void SearchMachine::State::ShownLeaf(int q) {
   progress.ply = q;
-  observer->ShowBoard(progress, q, Cells());
+  observer->LevelChanged(progress, q, Cells());
   Refresh();
   progress.value[q] = static_cast<int16_t>(ScoreLeaf(progress.side[q]));
   if (showing) {
-    observer->ShowEvalCount(progress);
+    observer->LeafEvaluated(progress);
     Refresh();
   }
   progress.ply = q - 1;
   if (showing) {
-    observer->ShowBoard(progress, q - 1, Cells());
+    observer->LevelChanged(progress, q - 1, Cells());
     Refresh();
   }
 }
@@ -576,15 +611,19 @@ void SearchMachine::State::TryMoves(int p, int count) {
     TakeMove(s, m, count, move);
     pr.tried[p] = move;
     if (showing) {
-      observer->ShowTriedMove(pr, p, m);
+      observer->MoveTried(pr, p, m, true);
       Refresh();
       AfterMove(side, move, p);
       if (showing) {
-        observer->ShowMadeMove(pr, p, Cells());
+        observer->LevelChanged(pr, p, Cells());
         Refresh();
+        if (display_mode == 2) {
+          observer->WaitForStep();
+          Refresh();
+        }
       }
       if (showing) {
-        observer->ShowBounds(pr, p);
+        observer->WindowSet(pr, p);
         Refresh();
       }
     } else {
@@ -601,12 +640,12 @@ void SearchMachine::State::TryMoves(int p, int count) {
     }
     pr.value[p] = static_cast<int16_t>(-pr.value[p + 1]);
     if (showing) {
-      observer->DimMonitorLine(pr, p);
+      observer->MoveTakenBack(pr, p);
       Refresh();
     }
     search_board::UndoMove(board, undo[p]);
     if (showing) {
-      observer->ShowBoard(pr, p, Cells());
+      observer->LevelChanged(pr, p, Cells());
       Refresh();
     }
     if (stopped) return;
@@ -616,7 +655,7 @@ void SearchMachine::State::TryMoves(int p, int count) {
       RecordBest(p, move, m);
     }
     if (showing) {
-      observer->ShowNodeStatus(pr, p);
+      observer->MoveSearched(pr, p);
       Refresh();
     }
     if (pr.best[p] >= pr.hi[p]) break;
@@ -631,7 +670,7 @@ void SearchMachine::State::SearchNode(int p) {
   SearchProgress& pr = progress;
   pr.ply = p;
   if (showing) {
-    observer->ShowBoard(pr, p, Cells());
+    observer->LevelChanged(pr, p, Cells());
     Refresh();
   }
   const int side = pr.side[p];
@@ -665,17 +704,18 @@ void SearchMachine::State::SearchNode(int p) {
   }
   pr.ply = p - 1;
   if (showing) {
-    observer->ShowBoard(pr, p - 1, Cells());
+    observer->LevelChanged(pr, p - 1, Cells());
     Refresh();
   }
 }
 
 void SearchMachine::State::SearchAll() {
   SearchProgress& pr = progress;
-  observer->ShowBestLine(pr, 1, 0);
-  Refresh();
+  observer->BestMoveChanged(pr, 1, 0);
   pr.eval_count = 0;
   poll_countdown = 0;
+  observer->SearchStarted();
+  Refresh();
   for (pr.depth_limit = 1; pr.depth_limit <= pr.last_depth; ++pr.depth_limit) {
     for (int p = 0; p <= 10; ++p) {
       pr.lo[p] = LOSS_SCORE;
@@ -718,10 +758,8 @@ SearchOutcome SearchMachine::Run(const SearchSetup& setup, SearchObserver& obser
   pr.side[0] = static_cast<int16_t>(setup.side);
   pr.side[1] = static_cast<int16_t>(setup.side);
   for (int p = 2; p < PLIES; ++p) pr.side[p] = static_cast<int16_t>(OtherSide(pr.side[p - 1]));
-  s.showing = observer.Showing();
-
   s.SearchAll();
-  if (!s.stopped) observer.Finished(pr);
+  observer.SearchFinished(pr);
 
   SearchOutcome out;
   out.chosen = pr.chosen;

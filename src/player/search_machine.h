@@ -17,8 +17,8 @@
 #include <memory>
 
 #include "player/search_observer.h"
-#include "rules/board.h"
-#include "rules/random_source.h"
+#include "core/board.h"
+#include "core/random_source.h"
 
 namespace velmoran {
 

@@ -1,11 +1,12 @@
 #pragma once
-// What a running search tells the one who started it, and the one question it asks: stop?
-// The search calls these from its own thread; an observer that only answers the poll
-// (as a search with nothing shown does) needs nothing but Poll.
+// What a running search tells the world and asks of it. The search never draws, reads
+// keys or plays sounds itself: the front end that watches it does, through these calls.
+// Every call does nothing by default, which is a search that nobody watches; the search
+// calls them from its own thread.
 #include <array>
 #include <cstdint>
 
-#include "rules/board.h"
+#include "core/board.h"
 
 namespace velmoran {
 
@@ -19,7 +20,7 @@ struct LineMove {
   friend bool operator==(const LineMove&, const LineMove&) = default;
 };
 
-// The search as it stands at a poll or a display hook. Plies 1..ply are live.
+// The search as it stands at a call. Plies 1..ply are live.
 struct SearchProgress {
   int ply = 0;          // the node being searched; 0 between iterations
   int depth_limit = 0;  // the iteration: a node below this ply is a leaf
@@ -44,34 +45,36 @@ class SearchObserver {
  public:
   virtual ~SearchObserver() = default;
 
-  // Asked at the first move tried and then at every seventh, counted over the whole
-  // search, before the move is made. True stops the search: every node returns at once,
-  // taking its move back, and nothing found after that is recorded.
-  virtual bool Poll(const SearchProgress& progress) = 0;
-  // Asked when the search starts and after every poll: whether the display hooks below
-  // are wanted. Without them the search takes its fastest path.
-  virtual bool Showing() { return false; }
-  // Once, just before the search returns (not after a stop).
-  virtual void Finished(const SearchProgress&) {}
+  // The search begins (after the best line was cleared) and has ended, stopped or not.
+  virtual void SearchStarted() {}
+  virtual void SearchFinished(const SearchProgress&) {}
+  // A moment to look at the keyboard: at the first move tried and then at every seventh,
+  // counted over the whole search, before the move is made. True stops the search: every
+  // node returns at once, taking its move back, and nothing found after that is recorded.
+  virtual bool PollKeys(const SearchProgress&) { return false; }
+  // Asked when the search starts, after every poll and after every display call: 0 shows
+  // nothing (the search takes its fastest path), 1 every step, 2 every step with a wait
+  // after each move made.
+  virtual int DisplayMode() { return 0; }
+  // Move m of ply p became the best there (m = 0: the best line is cleared).
+  virtual void BestMoveChanged(const SearchProgress&, int /*p*/, int /*m*/) {}
 
-  // The display hooks; `board` is the position of the ply the hook names. ShowMadeMove
-  // shows the board just after the move of ply p was made (single-step mode waits there).
-  virtual void ShowBoard(const SearchProgress&, int /*p*/, const Position& /*board*/) {}
-  virtual void ShowMadeMove(const SearchProgress&, int /*p*/, const Position& /*board*/) {}
-  virtual void ShowTriedMove(const SearchProgress&, int /*p*/, int /*m*/) {}
-  virtual void ShowBounds(const SearchProgress&, int /*p*/) {}
-  virtual void DimMonitorLine(const SearchProgress&, int /*p*/) {}
-  virtual void ShowNodeStatus(const SearchProgress&, int /*p*/) {}
-  virtual void ShowEvalCount(const SearchProgress&) {}
-  // A move became the best at ply p (the root's is also the game's move now, unless the
-  // first iteration found nothing forced); m = 0 when the search starts.
-  virtual void ShowBestLine(const SearchProgress&, int /*p*/, int /*m*/) {}
-};
-
-// Answers every poll with "go on" and shows nothing.
-class QuietObserver final : public SearchObserver {
- public:
-  bool Poll(const SearchProgress&) override { return false; }
+  // Only while the display mode is above 0:
+  // The board of ply `level` changed (a move made or taken back, a node entered or left);
+  // `board` is that position.
+  virtual void LevelChanged(const SearchProgress&, int /*level*/, const Position& /*board*/) {}
+  // Move m of ply p (progress.tried[p]) is about to be made.
+  virtual void MoveTried(const SearchProgress&, int /*p*/, int /*m*/, bool /*legal*/) {}
+  // The window of ply p was set for the move being tried.
+  virtual void WindowSet(const SearchProgress&, int /*p*/) {}
+  // The move tried at ply p is about to be taken back.
+  virtual void MoveTakenBack(const SearchProgress&, int /*p*/) {}
+  // A move of ply p has been searched: its value and the node's bounds are known.
+  virtual void MoveSearched(const SearchProgress&, int /*p*/) {}
+  // A leaf was evaluated.
+  virtual void LeafEvaluated(const SearchProgress&) {}
+  // The search waits for a key before it goes on (single steps).
+  virtual void WaitForStep() {}
 };
 
 }  // namespace velmoran

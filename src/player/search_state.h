@@ -35,6 +35,8 @@ struct SearchState {
 };
 
 extern SearchState Search;
+// The search's variables and working streams as a freshly started program has them.
+void ResetSearchState();
 
 // The first iteration looks one ply ahead only; its result counts only when it is a
 // forced result, so that a move that wins at once is played.

@@ -1,6 +1,7 @@
 #pragma once
-// Set bits of a line mask (bits 0..9), from a table: the build targets no particular
-// processor, where std::popcount would be a library call.
+// Line masks (bits 0..9, one per square of a row or column): the count of set bits, from a
+// table (the build targets no particular processor, where std::popcount would be a
+// library call), and runs of bits.
 #include <array>
 #include <cstdint>
 
@@ -14,6 +15,12 @@ inline constexpr std::array<uint8_t, 1024> kBitCount = [] {
 
 constexpr int LineBits(uint32_t mask) {
   return kBitCount[mask & 1023u];
+}
+
+// Bits lo..hi of a line mask (empty when hi < lo).
+constexpr uint32_t Span(int lo, int hi) {
+  if (hi < lo) return 0;
+  return ((2u << hi) - 1) & ~((1u << lo) - 1);
 }
 
 }  // namespace velmoran

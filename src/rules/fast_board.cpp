@@ -1,6 +1,6 @@
 #include "rules/fast_board.h"
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 
 namespace velmoran {
 
@@ -42,6 +42,11 @@ void PutCell(int level, int row, int col, int16_t code) {
   MarkChanged(level);
   Game.BoardStack[level][row][col] = code;
   SetCellBits(FastLevels[level], row, col, code);
+}
+
+void ResetFastBoard() {
+  FastLevels = {};
+  Lineage = {};
 }
 
 }  // namespace velmoran

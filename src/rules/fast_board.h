@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-#include "rules/board.h"
+#include "core/board.h"
 
 namespace velmoran {
 
@@ -48,6 +48,8 @@ bool IsCopyOfBelow(int level);
 // Recomputes the masks of one level, or of all twelve, from the cells.
 void RebuildFastLevel(int level);
 void RebuildFastLevels();
+// Every level's masks and lineage as a freshly started program has them.
+void ResetFastBoard();
 // Writes a square of a level and its bits.
 void PutCell(int level, int row, int col, int16_t code);
 

@@ -1,6 +1,6 @@
 #include "rules/history.h"
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 
 namespace velmoran {
 

@@ -2,16 +2,12 @@
 
 #include <cstdlib>
 
+#include "core/game_state.h"
 #include "rules/fast_board.h"
 #include "rules/position.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {
-
-bool IsKing(int code) {
-  return code == WHITE_KING || code == BLACK_KING;
-}
 
 // The far piece must be the mover's; a king serves only when it may assist.
 bool FarPieceServes(int side, int code) {
@@ -39,10 +35,6 @@ CaptureFind CaptureOnCells(const Position& p, int side, int row, int col, int ki
     if (EnclosedOfKind(side, mid, kind)) return {true, mid, along + d};
   }
   return {};
-}
-
-bool OnBoard(int row, int col) {
-  return row >= 1 && row <= Game.Rows && col >= 1 && col <= Game.Cols;
 }
 
 // The square beside `at` on a line that holds an enemy piece of the kind with a serving
@@ -75,7 +67,7 @@ int ColumnCapture(const FastLevel& f, int side, int row, int col, int kind) {
 // A neighbour of the king on the other line hems it in when it is off the board, a
 // piece of the mover, or the throne.
 bool HemsKing(const Position& p, int side, int row, int col) {
-  return !OnBoard(row, col) || IsPieceOf(side, p[row][col]) ||
+  return !IsOnBoard(row, col) || IsPieceOf(side, p[row][col]) ||
          (row == Game.ThroneRow && col == Game.ThroneCol);
 }
 
@@ -123,7 +115,7 @@ void SetSquare(int level, int row, int col, int16_t code) {
 
 CaptureFind CaptureAlongRow(int level, int side, int row, int col, int kind) {
   const Position& p = Game.BoardStack[level];
-  if (!OnBoard(row, col)) return CaptureOnCells(p, side, row, col, kind, 0, 1);
+  if (!IsOnBoard(row, col)) return CaptureOnCells(p, side, row, col, kind, 0, 1);
   const int at = RowCapture(FastLevels[level], side, row, col, kind);
   if (at == 0) return {};
   return {true, p[row][at], at};
@@ -131,7 +123,7 @@ CaptureFind CaptureAlongRow(int level, int side, int row, int col, int kind) {
 
 CaptureFind CaptureAlongColumn(int level, int side, int row, int col, int kind) {
   const Position& p = Game.BoardStack[level];
-  if (!OnBoard(row, col)) return CaptureOnCells(p, side, row, col, kind, 1, 0);
+  if (!IsOnBoard(row, col)) return CaptureOnCells(p, side, row, col, kind, 1, 0);
   const int at = ColumnCapture(FastLevels[level], side, row, col, kind);
   if (at == 0) return {};
   return {true, p[at][col], at};
@@ -139,7 +131,7 @@ CaptureFind CaptureAlongColumn(int level, int side, int row, int col, int kind) 
 
 KingCapture CaptureKing(int level, int side, int row, int col) {
   const Position& p = Game.BoardStack[level];
-  if (OnBoard(row, col)) {
+  if (IsOnBoard(row, col)) {
     int king_row = 0, king_col = 0;
     if (!KingEnclosed(p, FastLevels[level], side, row, col, king_row, king_col)) return {};
     return {true, king_row, king_col};

@@ -19,8 +19,7 @@ KingCapture CaptureKing(int level, int side, int row, int col);
 
 // Plays a legal move for `side` on `level` and applies its one capture.
 void MakeMove(int level, int side, int from_row, int from_col, int to_row, int to_col);
-// Copies back from level - 1 exactly the cells MakeMove can change; with show = 1 and
-// the search display on, redraws the level.
-void RestoreLevel(int show, int level, int from_row, int from_col, int to_row, int to_col);
+// Copies back from level - 1 exactly the cells MakeMove can change.
+void RestoreLevel(int level, int from_row, int from_col, int to_row, int to_col);
 
 }  // namespace velmoran

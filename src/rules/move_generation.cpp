@@ -4,11 +4,11 @@
 #include <bit>
 #include <cstdlib>
 
+#include "core/game_state.h"
+#include "core/random_source.h"
 #include "rules/fast_board.h"
 #include "rules/line_moves.h"
 #include "rules/position.h"
-#include "rules/random_source.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {

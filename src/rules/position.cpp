@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <bit>
 
+#include "core/game_state.h"
 #include "rules/bit_count.h"
 #include "rules/fast_board.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {
@@ -45,16 +45,8 @@ void RecountFromMasks(int level) {
 
 }  // namespace
 
-bool IsOnBoard(int row, int col) {
-  return row >= 1 && row <= Game.Rows && col >= 1 && col <= Game.Cols;
-}
-
 bool IsThrone(int row, int col) {
   return row == Game.ThroneRow && col == Game.ThroneCol;
-}
-
-int DisplayRow(int row) {
-  return Game.WhiteHomeAtBottom ? Game.Rows - row + 1 : row;
 }
 
 void NewGamePosition() {

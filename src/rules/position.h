@@ -1,20 +1,15 @@
 #pragma once
-// Board geometry, the initial position and the working levels of BoardStack.
-#include "rules/board.h"
+// The board's squares and throne, the initial position and the working levels of BoardStack.
+#include "core/board.h"
+#include "core/game_state.h"
 
 namespace velmoran {
 
-bool IsOnBoard(int row, int col);  // 1..Rows x 1..Cols
+// 1..Rows x 1..Cols.
+inline bool IsOnBoard(int row, int col) {
+  return row >= 1 && row <= Game.Rows && col >= 1 && col <= Game.Cols;
+}
 bool IsThrone(int row, int col);
-// The displayed row of a board row (its own inverse): mirrored when WhiteHomeAtBottom.
-int DisplayRow(int row);
-// Screen line and column of the anchor of displayed row d, column c.
-constexpr int ScreenLine(int d) {
-  return 2 * (d - 1) + 3;
-}
-constexpr int ScreenColumn(int c) {
-  return 5 * (c - 1) + 29;
-}
 
 // Writes the initial position into GameBoard and sets ThroneRow, ThroneCol.
 void NewGamePosition();

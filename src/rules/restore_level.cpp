@@ -1,19 +1,14 @@
-// Taking a search move back. Kept apart from make_move.cpp because it may draw.
+// Taking a search move back: only the cells a move can change are copied from below.
 #include <algorithm>
 
-#include "display/board_display.h"
+#include "core/game_state.h"
+#include "rules/bit_count.h"
 #include "rules/fast_board.h"
 #include "rules/make_move.h"
-#include "shell/game_state.h"
+#include "rules/position.h"
 
 namespace velmoran {
 namespace {
-
-// Bits lo..hi of a word (empty when hi < lo).
-uint16_t Span(int lo, int hi) {
-  if (hi < lo) return 0;
-  return static_cast<uint16_t>(((2u << hi) - 1) & ~((1u << lo) - 1));
-}
 
 void Blend(uint16_t& to, uint16_t from, uint16_t bits) {
   to = static_cast<uint16_t>((to & ~bits) | (from & bits));
@@ -33,13 +28,9 @@ void BlendColumnMasks(FastLevel& to, const FastLevel& from, int col, uint16_t bi
   Blend(to.king_col[col], from.king_col[col], bits);
 }
 
-bool OnBoard(int row, int col) {
-  return row >= 1 && row <= Game.Rows && col >= 1 && col <= Game.Cols;
-}
-
 }  // namespace
 
-void RestoreLevel(int show, int level, int fr, int fc, int tr, int tc) {
+void RestoreLevel(int level, int fr, int fc, int tr, int tc) {
   Position& to = Game.BoardStack[level];
   const Position& from = Game.BoardStack[level - 1];
   FastLevel& fto = FastLevels[level];
@@ -51,7 +42,7 @@ void RestoreLevel(int show, int level, int fr, int fc, int tr, int tc) {
   for (int c = 1; c <= 4; ++c) to[0][c] = from[0][c];
   if (fr >= 0 && fr <= 9 && fc >= 0 && fc <= 9) {
     to[fr][fc] = from[fr][fc];
-    if (!whole && OnBoard(fr, fc)) {
+    if (!whole && IsOnBoard(fr, fc)) {
       BlendRowMasks(fto, ffrom, fr, static_cast<uint16_t>(1u << fc));
       BlendColumnMasks(fto, ffrom, fc, static_cast<uint16_t>(1u << fr));
     }
@@ -59,8 +50,8 @@ void RestoreLevel(int show, int level, int fr, int fc, int tr, int tc) {
   // The 3 x 3 block around the destination, clipped to the board.
   const int r0 = std::max(1, tr - 1), r1 = std::min<int>(Game.Rows, tr + 1);
   const int c0 = std::max(1, tc - 1), c1 = std::min<int>(Game.Cols, tc + 1);
-  const uint16_t col_bits = Span(c0, c1);
-  const uint16_t row_bits = Span(r0, r1);
+  const auto col_bits = static_cast<uint16_t>(Span(c0, c1));
+  const auto row_bits = static_cast<uint16_t>(Span(r0, r1));
   for (int r = r0; r <= r1; ++r)
     for (int c = c0; c <= c1; ++c) to[r][c] = from[r][c];
   if (whole) {
@@ -71,7 +62,6 @@ void RestoreLevel(int show, int level, int fr, int fc, int tr, int tc) {
     for (int c = c0; c <= c1; ++c) BlendColumnMasks(fto, ffrom, c, row_bits);
     MarkChanged(level);
   }
-  if (show == 1 && Game.SearchDisplayMode > 0) ShowLevelBoard(level);
 }
 
 }  // namespace velmoran

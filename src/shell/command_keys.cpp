@@ -2,13 +2,14 @@
 
 #include <functional>
 
+#include "core/game_state.h"
+#include "core/random_source.h"
 #include "dialogs/mouse.h"
 #include "dialogs/prompts.h"
+#include "dialogs/sound_tone.h"
 #include "help/instructions_viewer.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
-#include "rules/random_source.h"
-#include "shell/game_state.h"
 #include "shell/quit_dialog.h"
 #include "shell/score_file.h"
 #include "shell/status_rows.h"
@@ -107,10 +108,7 @@ void NextBlackColour() {
 
 void QuitCommand() {
   sys::SetCommandKey(F1, sys::KeyState::Disabled);
-  if (Game.SoundOn) {
-    sys::Tone(1900, 1);
-    sys::Tone(0, 0.1);
-  }
+  SoundTone(1900, 1);
   const CursorAndColours kept = KeepCursorAndColours();
   RunQuitDialog();
   PutBack(kept);
@@ -124,12 +122,12 @@ void SoundCommand() {
 
 // These two leave the cursor after the label on purpose: no save and restore.
 void SwitchWhitePlayer() {
-  Game.PlayerType[1] = static_cast<int16_t>(Game.PlayerType[1] == 2 ? 1 : 2);
+  Game.PlayerType[1] = Game.PlayerType[1] == CMP ? KBD : CMP;
   ShowPlayerTypes();
 }
 
 void SwitchBlackPlayer() {
-  Game.PlayerType[2] = static_cast<int16_t>(Game.PlayerType[2] == 2 ? 1 : 2);
+  Game.PlayerType[2] = Game.PlayerType[2] == CMP ? KBD : CMP;
   ShowPlayerTypes();
 }
 

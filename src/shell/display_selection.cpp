@@ -3,8 +3,8 @@
 #include <cctype>
 #include <string>
 
+#include "core/game_state.h"
 #include "platform/system.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 

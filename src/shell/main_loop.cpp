@@ -2,24 +2,26 @@
 
 #include <cmath>
 
+#include "core/game_state.h"
+#include "core/random_source.h"
 #include "dialogs/mouse.h"
 #include "dialogs/prompts.h"
 #include "dialogs/setup_questions.h"
+#include "dialogs/sound_tone.h"
 #include "display/board_display.h"
 #include "display/number_fields.h"
 #include "display/side_messages.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
+#include "play/computer_turn.h"
+#include "play/human_move_entry.h"
+#include "play/side_scores.h"
 #include "player/evaluation.h"
-#include "player/search.h"
 #include "rules/history.h"
-#include "rules/human_move_entry.h"
 #include "rules/position.h"
-#include "rules/random_source.h"
 #include "shell/closing_notice.h"
 #include "shell/command_keys.h"
 #include "shell/display_selection.h"
-#include "shell/game_state.h"
 #include "shell/palette.h"
 #include "shell/saved_game.h"
 #include "shell/score_file.h"
@@ -43,11 +45,6 @@ void DisableEverything() {
   sys::SetAllCommandKeys(sys::KeyState::Disabled);
 }
 
-void ShortTone(double hz, double ticks) {
-  if (!Game.SoundOn) return;
-  sys::Tone(hz, ticks);
-  sys::Tone(0, 0.1);
-}
 
 // A signal from outside is a quit: at the next turn boundary during a game, else at once.
 void QuitFromOutside() {
@@ -117,7 +114,7 @@ void GameStart() {
   sys::EnableClockEvent(true);
 
   if (!g.Resumed) SetBoardSize();
-  g.BothComputer = AsFlag(g.PlayerType[1] == 2 && g.PlayerType[2] == 2);
+  g.BothComputer = AsFlag(g.PlayerType[1] == CMP && g.PlayerType[2] == CMP);
   g.AskQuestions = AsFlag(g.GameNumber == 1 || !g.BothComputer);
   if (g.AskQuestions) AskHomeRow();
   if (!g.Resumed && g.AskQuestions) AskKingOption();
@@ -161,7 +158,7 @@ void ShowTurnHeader() {
 void TurnTone() {
   // 100 to 110 Hz, rounded halves to even.
   const double hz = std::nearbyint(100 + 10 * Rnd());
-  ShortTone(hz, 0.5);
+  SoundTone(hz, 0.5);
 }
 
 // The decided game: a side whose score says it has won (BLACK when both do). Neither side
@@ -239,7 +236,7 @@ void ShowResult() {
   const std::string text = ResultText();
   ClearRow(22);
   s.SetColour(g.NormalColour + 8 + 16, g.BackgroundColour);
-  if (g.Winner > 0) SetSideColour(g.Winner, 2);
+  if (g.Winner > 0) SetSideColour(g.Winner, MessageStyle::BrightBlinking);
   s.Locate(22, CentringColumn(static_cast<int>(text.size())));
   s.Print(text);
 }
@@ -253,7 +250,7 @@ void WaitForNextGame() {
   s.SetColour(g.ColourMode ? 1 : 0, 7);
   s.Locate(21, CentringColumn(static_cast<int>(next.size())));
   s.Print(next);
-  const bool computers = g.PlayerType[1] == 2 && g.PlayerType[2] == 2;
+  const bool computers = g.PlayerType[1] == CMP && g.PlayerType[2] == CMP;
   Pause(computers ? NEXT_GAME_WAIT_COMPUTERS : NEXT_GAME_WAIT_PEOPLE);
 }
 
@@ -265,7 +262,7 @@ void GameEnd() {
   ShowResult();
   Pause(g.MinThinkTime);
   CountResult();
-  ShortTone(std::nearbyint(1555 + 300 * Rnd()), 0.2);
+  SoundTone(std::nearbyint(1555 + 300 * Rnd()), 0.2);
   SaveScores();
   sys::SetCommandKey(F5, sys::KeyState::Disabled);
   DeleteSavedGame();
@@ -283,19 +280,19 @@ void ComputerMoves(bool& restart) {
   const int side = g.SideToMove == 2 ? 2 : 1;
   // Two triangles once the game is long, where the word would only repeat itself.
   const std::string status = g.RoundNumber <= 20 ? "THINKING" : "\x10\x11";
-  ShowSideMessage(side, status, 2);
+  ShowSideMessage(side, status, MessageStyle::BrightBlinking);
   ComputerTurn();
   if (!g.StopSearch) return;
   switch (g.StopReason) {
-    case 1:
+    case STOP_RESTART_TURN:
       restart = true;
       return;
-    case 2:
+    case STOP_ABORT_GAME:
       ClearSideMessage(side);
       g.GameOver = -1;
       g.Winner = 0;
       return;
-    case 3:
+    case STOP_QUIT:
       g.QuitFromTurn = -1;
       return;
     default:
@@ -317,7 +314,8 @@ std::string ResultText() {
 }
 
 int CentringColumn(int length) {
-  // 40.5 - length \ 2 with halves to even: whichever neighbour is even.
+  // Half a column right of centre, rounded halves to even: of 40 - length / 2 and the
+  // column after it, whichever is even.
   const int low = 40 - length / 2;
   return low % 2 == 0 ? low : low + 1;
 }
@@ -327,7 +325,7 @@ void PlayTurn() {
   for (;;) {
     bool moved = false;
     g.QuitFromTurn = 0;
-    if (g.PlayerType[g.SideToMove] != 2) {
+    if (g.PlayerType[g.SideToMove] != CMP) {
       ReadHumanMove(moved);
       if (g.GameOver) return;
       if (g.QuitRequested) {

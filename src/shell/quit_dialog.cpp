@@ -4,10 +4,11 @@
 #include <cctype>
 #include <string>
 
+#include "core/game_state.h"
+#include "dialogs/sound_tone.h"
 #include "platform/key_codes.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
-#include "shell/game_state.h"
 #include "shell/main_loop.h"
 
 namespace velmoran {
@@ -47,10 +48,7 @@ void CloseQuitWindow(const WindowCells& kept) {
 
 void Beep() {
   sys::WaitMusicEnd();
-  if (Game.SoundOn) {
-    sys::Tone(2000, 1);
-    sys::Tone(0, 0.1);
-  }
+  SoundTone(2000, 1);
   sys::WaitMusicEnd();
 }
 

@@ -1,8 +1,8 @@
 #include "shell/saved_game.h"
 
+#include "core/game_state.h"
 #include "platform/files.h"
 #include "shell/data_file_layout.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <limits>
 
+#include "core/game_state.h"
 #include "display/number_fields.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "shell/data_file_layout.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {

@@ -1,8 +1,8 @@
 #include "shell/settings_file.h"
 
+#include "core/game_state.h"
 #include "platform/files.h"
 #include "shell/data_file_layout.h"
-#include "shell/game_state.h"
 
 namespace velmoran {
 namespace {
@@ -16,17 +16,17 @@ void SetDefaults(GameState& g) {
   g.BorderColour = g.ColourMode ? 1 : 0;
   g.BackgroundColour = g.ColourMode ? 1 : 0;
   g.MinThinkTime = 1.0f;
-  g.PlayerType[1] = 1;
-  g.PlayerType[2] = 2;
+  g.PlayerType[1] = KBD;
+  g.PlayerType[2] = CMP;
   g.BlackColour = g.DefaultBlack;
   g.WhiteColour = g.DefaultWhite;
   g.TieColour = g.DefaultTie;
 }
 
-// Only 1 (KBD) and 2 (CMP) name a player; anything else keeps the default.
+// Only KBD and CMP name a player; anything else keeps the default.
 void ReadPlayerType(DataReader& reader, int16_t& type) {
   int16_t value = 0;
-  if (reader.Int16(value) && (value == 1 || value == 2)) type = value;
+  if (reader.Int16(value) && (value == KBD || value == CMP)) type = value;
 }
 
 void LimitValues(GameState& g) {

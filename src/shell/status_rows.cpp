@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string>
 
+#include "core/game_state.h"
 #include "dialogs/prompts.h"
 #include "display/number_fields.h"
 #include "display/side_messages.h"
 #include "platform/system.h"
-#include "shell/game_state.h"
 #include "shell/score_file.h"
 
 namespace velmoran {
@@ -28,7 +28,7 @@ void WriteAt(int row, int col, std::string_view text) {
 
 // Only 2 is the computer; any other value is a keyboard side.
 const std::string& PlayerName(int side) {
-  return Game.PlayerTypeName[Game.PlayerType[side] == 2 ? 2 : 1];
+  return Game.PlayerTypeName[Game.PlayerType[side] == CMP ? CMP : KBD];
 }
 
 // "F6=" and a face in the side's colour; the face goes on black when it would vanish.
@@ -140,7 +140,7 @@ void ShowClocks() {
   const int side = g.SideToMove == 2 ? 2 : 1;
   s.Locate(23, 1);
   if (g.ClockRunning) {
-    SetSideColour(side, 0);
+    SetSideColour(side, MessageStyle::Plain);
     s.Print("CURRENT MOVE:" + NumberField(g.MoveTime[side], 7) + " SEC");
   } else {
     Normal();

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "core/random_source.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
-#include "rules/random_source.h"
 
 namespace velmoran {
 namespace {
@@ -67,10 +67,7 @@ void ShowTitleScreen(bool colour, bool sound, std::string_view title_line) {
   s.Print("PRESS SPACE BAR TO BEGIN-");
   Spinner spinner{colour};
   spinner.Step();
-  if (sound) {
-    sys::Tone(50, 0.1);
-    sys::Tone(0, 0.1);
-  }
+  if (sound) sys::ToneThenRest(50, 0.1);
   sys::FlushKeys();
   while (sys::InKey().empty()) spinner.Step();
 }

@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
+#include "shell/program_state.h"
 #include "shell/saved_game.h"
 
 using namespace velmoran;
@@ -30,12 +31,12 @@ void CheckSound() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ResetGameState();
+  ResetProgramState();
   const std::string text(reinterpret_cast<const char*>(data), size);
   if (!ReadSavedGameText(text).ok) return 0;
   CheckSound();
   const std::string written = WriteSavedGameText();
-  ResetGameState();
+  ResetProgramState();
   Require(ReadSavedGameText(written).ok);
   Require(WriteSavedGameText() == written);
   return 0;

@@ -3,8 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/game_state.h"
 #include "platform/virtual/virtual_platform.h"
-#include "shell/game_state.h"
+#include "shell/program_state.h"
 #include "shell/score_file.h"
 
 using namespace velmoran;
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   VirtualPlatform vp;
   vp.files.files["VELMORAN.SCR"] = std::string(reinterpret_cast<const char*>(data), size);
   vp.Install();
-  ResetGameState();
+  ResetProgramState();
   LoadScores();
   const auto read = Game.Tally;
   SaveScores();

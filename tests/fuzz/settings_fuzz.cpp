@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/game_state.h"
 #include "platform/virtual/virtual_platform.h"
-#include "shell/game_state.h"
 #include "shell/palette.h"
+#include "shell/program_state.h"
 #include "shell/settings_file.h"
 
 using namespace velmoran;
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   VirtualPlatform vp;
   vp.files.files["VELMORAN.SET"] = std::string(reinterpret_cast<const char*>(data), size);
   vp.Install();
-  ResetGameState();
+  ResetProgramState();
   Game.ColourMode = size % 2 ? -1 : 0;
   InitPalette();
   LoadSettings();

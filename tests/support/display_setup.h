@@ -1,7 +1,7 @@
 #pragma once
 // A freshly started program on a colour or monochrome display, with the default settings.
+#include "core/game_state.h"
 #include "platform/virtual/virtual_platform.h"
-#include "shell/game_state.h"
 #include "shell/palette.h"
 
 namespace velmoran::testing {

@@ -6,18 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/random_source.h"
 #include "dialogs/mouse.h"
 #include "display/board_display.h"
 #include "platform/virtual/virtual_platform.h"
 #include "rules/position.h"
-#include "rules/random_source.h"
-#include "shell/game_state.h"
+#include "shell/program_state.h"
 #include "support/display_setup.h"
 
 namespace velmoran::testing {
 
 inline void StartFreshGame(VirtualPlatform& vp) {
-  ResetGameState();
+  ResetProgramState();
   vp.Install();
   UseDisplay(true);
   MouseInit();

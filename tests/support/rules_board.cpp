@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/game_state.h"
 #include "rules/position.h"
-#include "shell/game_state.h"
 
 namespace velmoran::testing_support {
 

@@ -4,7 +4,7 @@
 // (5, 7). Letters: W WHITE man, K WHITE king, B BLACK man, k BLACK king, # BLOCKED.
 #include <string_view>
 
-#include "rules/board.h"
+#include "core/board.h"
 
 namespace velmoran::testing_support {
 

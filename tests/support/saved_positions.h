@@ -2,7 +2,8 @@
 // Saved games that several tests resume.
 #include <string>
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
+#include "shell/program_state.h"
 #include "shell/saved_game.h"
 
 namespace velmoran::testing {
@@ -10,7 +11,7 @@ namespace velmoran::testing {
 // Eight rounds in, WHITE to move: the king on row 2 with the square above it free, so
 // typing 2,2 then 1,2 wins. Returns the saved-game text; the record is left reset.
 inline std::string KingBesideTheEdgeGame() {
-  ResetGameState();
+  ResetProgramState();
   GameState& g = Game;
   g.GameBoard = Position{};
   g.GameBoard[2][2] = WHITE_KING;
@@ -27,7 +28,7 @@ inline std::string KingBesideTheEdgeGame() {
   g.GameTime = 412;
   g.SideTime = {0, 200, 212};
   const std::string text = WriteSavedGameText();
-  ResetGameState();
+  ResetProgramState();
   return text;
 }
 

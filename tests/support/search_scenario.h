@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/random_source.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
 #include "player/search_state.h"
 #include "rules/make_move.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
-#include "rules/random_source.h"
-#include "shell/game_state.h"
 
 namespace velmoran::testing {
 

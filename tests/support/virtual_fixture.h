@@ -3,8 +3,9 @@
 // and newly installed virtual devices (`vp`), plain or on a colour display.
 #include <gtest/gtest.h>
 
+#include "core/game_state.h"
 #include "platform/virtual/virtual_platform.h"
-#include "shell/game_state.h"
+#include "shell/program_state.h"
 #include "support/display_setup.h"
 
 namespace velmoran::testing {
@@ -12,7 +13,7 @@ namespace velmoran::testing {
 class OnVirtualPlatform : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameState();
+    ResetProgramState();
     vp.Install();
   }
   VirtualPlatform vp;

@@ -1,0 +1,80 @@
+#pragma once
+// The board's vocabulary: sides, cell codes, positions and move records.
+#include <array>
+#include <cstdint>
+
+namespace velmoran {
+
+// Booleans kept in the game-state record and in files are -1 (true) and 0 (false).
+using Flag = int16_t;
+constexpr Flag AsFlag(bool b) {
+  return b ? Flag(-1) : Flag(0);
+}
+
+inline constexpr int WHITE = 1;
+inline constexpr int BLACK = 2;
+constexpr int Opponent(int side) {
+  return 3 - side;
+}
+
+inline constexpr int16_t EMPTY = 0;
+inline constexpr int16_t WHITE_MAN = -1;
+inline constexpr int16_t WHITE_KING = -100;
+inline constexpr int16_t BLACK_MAN = 1;
+inline constexpr int16_t BLACK_KING = 100;
+inline constexpr int16_t BLOCKED = 1000;
+
+// A position: rows and columns 0..9; squares are rows 1..Rows x columns 1..Cols.
+// Row 0 is the header below.
+using Position = std::array<std::array<int16_t, 10>, 10>;
+inline constexpr int WHITE_COUNT = 1;  // header column of WHITE's piece count
+inline constexpr int BLACK_COUNT = 2;  // header column of BLACK's piece count
+inline constexpr int KING_ROW = 3;     // header column of the king's row (0 once captured)
+inline constexpr int KING_COL = 4;     // header column of the king's column
+
+constexpr bool IsPieceOf(int side, int code) {
+  return side == WHITE ? (code == WHITE_MAN || code == WHITE_KING)
+                       : side == BLACK && (code == BLACK_MAN || code == BLACK_KING);
+}
+constexpr bool IsManOf(int side, int code) {
+  return (side == WHITE && code == WHITE_MAN) || (side == BLACK && code == BLACK_MAN);
+}
+constexpr bool IsKing(int code) {
+  return code == WHITE_KING || code == BLACK_KING;
+}
+constexpr bool IsNoPiece(int code) {
+  return code == EMPTY || code == BLOCKED;
+}
+constexpr bool IsKnownCellCode(int code) {
+  return code == EMPTY || code == WHITE_MAN || code == WHITE_KING || code == BLACK_MAN ||
+         code == BLACK_KING || code == BLOCKED;
+}
+
+// A square's code from the letter that pictures it in positions written as text:
+// W a WHITE man, K the king, B a BLACK man, X a blocked square, anything else empty.
+constexpr int16_t CellFromLetter(char letter) {
+  switch (letter) {
+    case 'W': return WHITE_MAN;
+    case 'K': return WHITE_KING;
+    case 'B': return BLACK_MAN;
+    case 'X': return BLOCKED;
+    default: return EMPTY;
+  }
+}
+
+struct MoveRecord {
+  int16_t Valid = 0;
+  int16_t FromRow = 0;
+  int16_t FromCol = 0;
+  int16_t ToRow = 0;
+  int16_t ToCol = 0;
+  friend bool operator==(const MoveRecord&, const MoveRecord&) = default;
+};
+
+inline constexpr int MAX_MOVES = 288;
+inline constexpr int LEVELS = 12;  // BoardStack levels 0..11
+
+// Slots 1..288 hold moves; slot 0's Valid field holds the count.
+using MoveListSlots = std::array<MoveRecord, MAX_MOVES + 1>;
+
+}  // namespace velmoran

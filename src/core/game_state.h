@@ -1,0 +1,118 @@
+#pragma once
+// The one game-state record: every setting and game-state variable, live for the whole
+// run and read and written directly by every subsystem. Booleans are Flags (-1 / 0);
+// arrays indexed by side use indices 1 and 2 (index 0 of Tally counts ties).
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/board.h"
+
+namespace velmoran {
+
+// Who plays a side (PlayerType): the keyboard and mouse, or the computer. The record and
+// the settings file keep the plain numbers.
+enum PlayerKind : int16_t { KBD = 1, CMP = 2 };
+
+// Why a key stopped the search (StopReason).
+enum StopCode : int16_t {
+  STOP_RESTART_TURN = 1,  // Esc: the turn starts again
+  STOP_ABORT_GAME = 2,    // "!" answered Y
+  STOP_QUIT = 3,          // a quit request
+  STOP_PLAY_BEST = 5,     // Esc, and the best move so far accepted
+};
+
+struct GameState {
+  // Settings kept in the settings file.
+  std::array<int16_t, 3> PlayerType{0, KBD, CMP};  // PlayerKind
+  float MinThinkTime = 1.0f;                   // 0.1 .. 9.9 seconds
+  int16_t Level = 0;                           // 1 .. MaxLevel once shown or read
+  int16_t WhiteColour = 3;
+  int16_t BlackColour = 4;
+  int16_t TieColour = 2;
+  int16_t ReservedColour = 0;  // read and written back unchanged
+
+  // Settings of the run.
+  Flag ColourMode = -1;
+  Flag SoundOn = -1;
+  int16_t BackgroundColour = 1;
+  int16_t BorderColour = 1;
+  int16_t MaxLevel = 9;
+  Flag NoMouse = 0;
+  Flag AltMonoPieces = 0;
+  int16_t SearchDisplayMode = 0;  // 0 .. 2
+  Flag WhiteHomeAtBottom = 0;
+  Flag KingAssists = 0;
+  int16_t Rows = 9;
+  int16_t Cols = 9;
+
+  // Palette roles, set by InitPalette.
+  int16_t ColourBlack = 0;
+  int16_t ColourBlue = 1;
+  int16_t ColourGreen = 2;
+  int16_t ColourCyan = 3;
+  int16_t ColourRed = 4;
+  int16_t ColourMagenta = 5;
+  int16_t ColourBrown = 6;
+  int16_t NormalColour = 7;
+  int16_t BrightOffset = 8;
+  int16_t EchoColour = 14;
+  int16_t DefaultWhite = 3;
+  int16_t DefaultBlack = 4;
+  int16_t DefaultTie = 2;
+  std::array<std::string, 3> PlayerTypeName{"", "KBD", "CMP"};
+
+  // Game state.
+  int16_t GameNumber = 0;
+  int16_t FirstSide = 1;
+  int16_t SideToMove = 1;
+  int16_t MoveNumber = 0;
+  int16_t RoundNumber = 0;
+  Flag Resumed = 0;
+  Flag ClockRunning = 0;
+  Flag GameOver = 0;
+  Flag QuitRequested = 0;
+  Flag QuitFromTurn = 0;
+  Flag BothComputer = 0;
+  Flag AskQuestions = 0;
+  int16_t Winner = 0;  // 0 draw or abort, 1 WHITE, 2 BLACK
+  Flag StopSearch = 0;
+  int16_t StopReason = 0;  // StopCode
+  Flag DrawOffered = 0;
+  Flag DrawCountdown = 0;
+  int16_t DrawCountdownSide = 0;
+  int16_t DrawDeadline = 0;
+  std::array<int16_t, 3> DrawPieceCounts{};
+  double GameTime = 0;
+  std::array<double, 3> SideTime{};
+  std::array<double, 3> MoveTime{};
+  std::array<int16_t, 3> Tally{};  // 0 ties, 1 WHITE wins, 2 BLACK wins
+  std::array<int16_t, 3> Mobility{};
+  std::array<int16_t, 3> SideScore{};
+
+  // The board and the working positions.
+  int16_t ThroneRow = 5;
+  int16_t ThroneCol = 5;
+  // The king cells of GameBoard's header right after NewGamePosition; kept in the saved game.
+  int16_t KingStartRow = 0;
+  int16_t KingStartCol = 0;
+  Position GameBoard{};
+  std::array<Position, LEVELS> BoardStack{};
+  std::array<int16_t, LEVELS> LevelSide{};
+  std::array<MoveListSlots, LEVELS> MoveList{};
+  MoveRecord ChosenMove{};
+  int16_t ChosenMoveScore = 0;
+
+  // Position history: slots 1..10; element (0, 0) of slot 0 is HistorySlot.
+  std::array<Position, 11> History{};
+  int16_t& HistorySlot() { return History[0][0][0]; }
+
+  int16_t& MoveCount(int level) { return MoveList[level][0].Valid; }
+};
+
+extern GameState Game;
+
+// Resets the record to the values a freshly started program has.
+void ResetGameState();
+
+}  // namespace velmoran

@@ -1,0 +1,58 @@
+#include "play/computer_turn.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/game_state.h"
+#include "dialogs/prompts.h"
+#include "display/board_display.h"
+#include "platform/system.h"
+#include "play/execute_move.h"
+#include "play/search_monitor.h"
+#include "player/search.h"
+#include "rules/move_generation.h"
+#include "rules/position.h"
+
+namespace velmoran {
+
+void ComputerTurn() {
+  Game.StopSearch = 0;
+  Game.ChosenMove.Valid = 0;
+  const double turn_start = sys::TimeOfDay();
+  LoadGamePosition();
+  SearchMonitor monitor;
+  SearchBestMove(monitor);
+  // The search may have drawn its working positions on the board.
+  DrawBoard(Game.GameBoard);
+  if (Game.StopSearch && Game.StopReason != STOP_PLAY_BEST) return;
+
+  // An accepted best move (StopSearch still set) skips the rest of the thinking time.
+  while (!Game.StopSearch) {
+    const double left = Game.MinThinkTime - std::fabs(sys::TimeOfDay() - turn_start);
+    if (left <= 0) break;
+    sys::Idle(std::min(left, 0.05));
+  }
+  Game.StopSearch = 0;
+
+  if (Game.ChosenMove.Valid < 1) {
+    // No iteration recorded a root move (none exists, or every one loses).
+    CopyLevelDown(1);
+    GenerateMoves(1);
+    if (Game.MoveCount(1) > 0) Game.ChosenMove = Game.MoveList[1][1];
+  }
+  if (Game.ChosenMove.Valid > 0) {
+    ExecuteChosenMove();
+  } else if (Game.SearchDisplayMode > 0) {
+    TextScreen& screen = sys::Screen();
+    screen.SetColour(Game.NormalColour, Game.BackgroundColour);
+    screen.Locate(4, 1);
+    screen.Print(std::string(TextScreen::COLS, ' '));
+    screen.Locate(4, 1);
+    screen.Print("NO MOVE FOUND");
+    WaitAnyKey();
+  }
+}
+
+
+}  // namespace velmoran

@@ -1,0 +1,50 @@
+#include "play/execute_move.h"
+
+#include <algorithm>
+
+#include "core/game_state.h"
+#include "core/random_source.h"
+#include "dialogs/prompts.h"
+#include "display/board_display.h"
+#include "platform/speaker.h"
+#include "play/search_monitor.h"
+#include "rules/history.h"
+#include "rules/make_move.h"
+#include "rules/position.h"
+
+namespace velmoran {
+namespace {
+
+// Level 1 into GameBoard: the squares in use and the whole header row, so that the
+// piece counts and the king's square always come along.
+void CopyLevelOneToGame() {
+  const Position& level1 = Game.BoardStack[1];
+  Game.GameBoard[0] = level1[0];
+  for (int r = 1; r <= Game.Rows; ++r)
+    std::copy_n(level1[r].begin(), Game.Cols + 1, Game.GameBoard[r].begin());
+}
+
+void SoundMove() {
+  if (!Game.SoundOn) return;
+  sys::ToneThenRest(155 + 4 * RandomInt(10), 0.5);
+  sys::WaitMusicEnd();
+}
+
+}  // namespace
+
+void ExecuteChosenMove() {
+  LoadGamePosition();
+  CopyLevelDown(1);
+  AnnounceMove();
+  const int mover = Game.LevelSide[1];
+  if (Game.PlayerType[mover] == CMP) Pause(Game.MinThinkTime);
+  const MoveRecord& m = Game.ChosenMove;
+  MakeMove(1, mover, m.FromRow, m.FromCol, m.ToRow, m.ToCol);
+  ShowLevelBoard(1);
+  SoundMove();
+  CopyLevelOneToGame();
+  DrawBoard(Game.GameBoard);
+  RecordPosition();
+}
+
+}  // namespace velmoran

@@ -1,0 +1,349 @@
+#include "play/search_monitor.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "core/game_state.h"
+#include "dialogs/game_dialogs.h"
+#include "dialogs/prompts.h"
+#include "dialogs/sound_tone.h"
+#include "display/board_display.h"
+#include "display/screen_map.h"
+#include "platform/speaker.h"
+#include "platform/system.h"
+#include "play/monitor_text.h"
+#include "player/search.h"
+#include "player/search_state.h"
+#include "rules/position.h"
+
+namespace velmoran {
+namespace {
+
+// With the search display off the keyboard is checked at every 64th poll (some 450 moves
+// tried, well under a millisecond): a check reads the clock and runs the command keys,
+// which costs as much as many moves, and a key still takes effect at once.
+constexpr int POLLS_PER_KEY_CHECK = 64;
+
+constexpr char ESC_KEY[] = "\x1b";
+
+bool DisplayOn() {
+  return Game.SearchDisplayMode > 0;
+}
+
+void WriteAt(int line, int col, std::string_view text) {
+  TextScreen& screen = sys::Screen();
+  screen.Locate(line, col);
+  screen.Print(text);
+}
+
+void ClearToEndOfLine(int line, int col) {
+  TextScreen& screen = sys::Screen();
+  screen.SetColour(Game.NormalColour, Game.BackgroundColour);
+  screen.Locate(line, col);
+  for (int c = col; c <= TextScreen::COLS; ++c) screen.PrintChar(' ');
+}
+
+// Row "," column "->" row "," column, rows as the player sees them.
+void AddMoveText(MonitorText& text, int fr, int fc, int tr, int tc) {
+  const auto row = [](int r) { return r > 0 ? DisplayRow(r) : 0; };
+  const auto col = [](int c) { return c > 0 ? c : 0; };
+  text.AddNumber(row(fr)).AddChar(',').AddNumber(col(fc)).Add("->");
+  text.AddNumber(row(tr)).AddChar(',').AddNumber(col(tc));
+}
+
+// " (14)" or " (-7)": a search value measured against the scores of the game position.
+void AddValue(MonitorText& text, int side, int value) {
+  const long v = static_cast<long>(Game.SideScore[Opponent(side)]) - Game.SideScore[side] + value;
+  text.Add(" (");
+  if (v < 0) text.AddChar('-');
+  text.AddNumber(std::labs(v)).AddChar(')');
+}
+
+void ClearBestLine() {
+  const int side = Game.LevelSide[1];
+  TextScreen& screen = sys::Screen();
+  for (int i = 1; i <= 9; ++i) {
+    const ScreenPlace slot = BestLineSlot(side, i);
+    if (i == 1) {
+      ClearToEndOfLine(slot.line, slot.col);
+    } else {
+      screen.SetColour(Game.NormalColour, Game.BackgroundColour);
+      WriteAt(slot.line, slot.col, "          ");
+    }
+  }
+}
+
+void ShowBestItem(int side, int i) {
+  const ScreenPlace slot = BestLineSlot(side, i);
+  SetSideColour(side, MessageStyle::Bright);
+  MonitorText text;
+  if (i == 1) text.Add("BEST MOVE (").AddField(Search.SearchLevel, 1).Add("): ");
+  const LineMove& move = Search.BestLine[i];
+  const int start = text.Size();
+  AddMoveText(text, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
+  if (i > 1) {
+    text.Cut(start + 10);
+  } else {
+    AddValue(text, side, Search.PlyBest[1]);
+    text.Cut(TextScreen::COLS - slot.col + 1);
+  }
+  WriteAt(slot.line, slot.col, text.View());
+  if (i == 1) {
+    ClearToEndOfLine(slot.line, slot.col + text.Size());
+  } else {
+    sys::Screen().SetColour(Game.NormalColour, Game.BackgroundColour);
+    for (int n = text.Size(); n < 10; ++n) sys::Screen().PrintChar(' ');
+  }
+}
+
+void ShowEvalCountIfChanged() {
+  if (Search.EvalCountShown && Search.ShownEvalCount == Search.EvalCount) return;
+  // The count changes at every leaf; a few dozen rewrites a second are all one can read.
+  const double now = sys::TimeOfDay();
+  if (Search.EvalCountShown && now == Search.EvalCountShownAt) return;
+  Search.EvalCountShownAt = now;
+  WriteEvalCount();
+}
+
+bool KeyCheckIsDue() {
+  if (DisplayOn()) return true;
+  if (--Search.KeyCheckCountdown > 0) return false;
+  Search.KeyCheckCountdown = POLLS_PER_KEY_CHECK;
+  return true;
+}
+
+// Esc: offers the best move found so far when there is one, and stops the search.
+void StopOnEscape() {
+  Game.StopReason = STOP_RESTART_TURN;
+  if (Game.ChosenMove.Valid > 0) {
+    WriteEvalCount();
+    const int other = Opponent(Game.SideToMove);
+    ShowSideMessage(other, "ACCEPT CURRENT BEST MOVE (Y/N)? ", MessageStyle::Bright);
+    SoundTone(1900, 1);
+    sys::WaitMusicEnd();
+    std::string answer;
+    AskYesNo(answer);
+    if (answer == "Y") Game.StopReason = STOP_PLAY_BEST;
+    ShowSideMessage(other, "", MessageStyle::Bright);
+  }
+  SoundTone(1666, 0.5);
+  sys::WaitMusicEnd();
+  Game.StopSearch = -1;
+}
+
+void AbortOnBang() {
+  if (!AskAbortAndRestart()) return;
+  Game.StopReason = STOP_ABORT_GAME;
+  Game.StopSearch = -1;
+}
+
+}  // namespace
+
+std::string MoveText(int from_row, int from_col, int to_row, int to_col) {
+  MonitorText text;
+  AddMoveText(text, from_row, from_col, to_row, to_col);
+  return std::string(text.View());
+}
+
+void AnnounceMove() {
+  const int side = Game.SideToMove;
+  const MoveRecord& move = Game.ChosenMove;
+  MonitorText text;
+  AddMoveText(text, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
+  AddValue(text, side, Game.ChosenMoveScore);
+  ShowSideMessage(side, text.View(), MessageStyle::Bright);
+}
+
+int MonitorLine(int p) {
+  return std::clamp(p + 4, 6, 22);
+}
+
+ScreenPlace BestLineSlot(int side, int i) {
+  const ScreenPlace line = SideMessagePosition(side);
+  if (i <= 1) return line;
+  if (line.line < ScreenLine(1)) return {line.line + i + 1, ScreenColumn(1) - 28};
+  return {line.line - i - 1, ScreenColumn(1) - 17};
+}
+
+void ShowTriedMove(int p, int m, bool ok) {
+  const int side = Game.LevelSide[p];
+  const MoveRecord& move = Game.MoveList[p][m];
+  TextScreen& screen = sys::Screen();
+  const int colour = side == WHITE ? Game.NormalColour : Game.ColourRed;
+  screen.SetColour(colour + Game.BrightOffset, Game.BackgroundColour);
+  MonitorText text;
+  text.Add(side == WHITE ? "W" : "B");
+  text.AddField(p, 2).AddChar(' ').AddField(m, 2).AddChar('/').AddField(Game.MoveCount(p), 2);
+  text.AddChar(' ').AddField(DisplayRow(move.FromRow), 1).AddChar(' ').AddField(move.FromCol, 1);
+  text.Add(" -> ").AddField(DisplayRow(move.ToRow), 1).AddChar(' ').AddField(move.ToCol, 1);
+  text.AddChar(' ').Add(ok ? "T" : "F");
+  WriteAt(MonitorLine(p), 1, text.View());
+  screen.SetColour(Game.NormalColour, Game.BackgroundColour);
+}
+
+void ShowBounds(int p) {
+  TextScreen& screen = sys::Screen();
+  screen.SetColour(Game.ColourCyan, Game.BackgroundColour);
+  MonitorText text;
+  text.AddField(Search.PlyLo[p], 6).AddChar(' ').AddField(Search.PlyHi[p], 6);
+  WriteAt(MonitorLine(p), 28, text.View());
+  screen.SetColour(Game.NormalColour, Game.BackgroundColour);
+}
+
+void DimMonitorLine(int p) {
+  TextScreen& screen = sys::Screen();
+  const int line = MonitorLine(p);
+  for (int col = 1; col <= ScreenColumn(1) - 4; ++col) {
+    const uint8_t ch = screen.CharAt(line, col);
+    if (ch == ' ') continue;
+    int fg = AttrFg(screen.AttrAt(line, col));
+    if (fg > 8) fg -= 8;
+    screen.PutCell(line, col, ch, MakeAttr(fg, Game.BackgroundColour));
+  }
+}
+
+void ShowNodeStatus(int p) {
+  TextScreen& screen = sys::Screen();
+  screen.SetColour(Game.NormalColour + Game.BrightOffset, Game.BackgroundColour);
+  MonitorText text;
+  text.Add("L:").AddField(p, 2).Add(" Q:").AddField(Search.PlyValue[p], 6).AddChar(' ');
+  text.Add("LO:").AddField(Search.PlyLo[p], 6).Add(" HI:").AddField(Search.PlyHi[p], 6);
+  text.Add(" BEST:").AddField(Search.PlyBest[p], 6);
+  WriteAt(2, 1, text.View());
+  screen.SetColour(Game.NormalColour, Game.BackgroundColour);
+}
+
+void ShowEvalCount() {
+  if (DisplayOn()) WriteEvalCount();
+}
+
+void WriteEvalCount() {
+  TextScreen& screen = sys::Screen();
+  screen.SetColour(Game.NormalColour, Game.BackgroundColour);
+  MonitorText text;
+  text.Add("EVALS:").AddField(static_cast<long>(Search.EvalCount), 9);
+  WriteAt(SideMessagePosition(Game.SideToMove).line, 1, text.View());
+  Search.ShownEvalCount = Search.EvalCount;
+  Search.EvalCountShown = true;
+}
+
+void ShowBestLine(int p, int m) {
+  if (m == 0) {
+    ClearBestLine();
+    return;
+  }
+  if (p != 1 || !RootResultUsable()) return;
+  const int side = Game.LevelSide[1];
+  for (int i = 1; i <= Search.DepthLimit - 1; ++i) ShowBestItem(side, i);
+}
+
+void StartKeyChecks() {
+  Search.KeyCheckCountdown = 0;
+  Search.EvalCountShown = false;
+  Search.EvalCountShownAt = -1;
+}
+
+void PollSearchKeys() {
+  if (Game.QuitRequested) {
+    Game.StopReason = STOP_QUIT;
+    Game.StopSearch = -1;
+    return;
+  }
+  if (!KeyCheckIsDue()) return;
+  CheckSearchKeys();
+}
+
+void CheckSearchKeys() {
+  ShowEvalCountIfChanged();
+  const std::string key = sys::InKey();
+  if (key == ESC_KEY) {
+    StopOnEscape();
+  } else if (key == "!") {
+    AbortOnBang();
+  }
+}
+
+namespace {
+
+// The moves and the board the display shows, in the places it reads them from.
+void MirrorShown(const SearchProgress& pr) {
+  MirrorProgress(pr);
+  for (int p = 1; p <= std::min(pr.ply + 1, PLIES - 1); ++p) {
+    Game.MoveCount(p) = pr.move_count[p];
+    if (pr.move_index[p] >= 1 && pr.move_index[p] <= MAX_MOVES) {
+      Game.MoveList[p][pr.move_index[p]] = pr.tried[p];
+    }
+  }
+}
+
+}  // namespace
+
+void SearchMonitor::SearchStarted() {
+  sys::FlushKeys();
+  StartKeyChecks();
+}
+
+void SearchMonitor::SearchFinished(const SearchProgress& pr) {
+  MirrorProgress(pr);
+  WriteEvalCount();
+}
+
+bool SearchMonitor::PollKeys(const SearchProgress& pr) {
+  if (Game.QuitRequested) {
+    Game.StopReason = STOP_QUIT;
+    Game.StopSearch = -1;
+    return true;
+  }
+  if (!KeyCheckIsDue()) return false;
+  // What a key's handler and the best-move question look at.
+  MirrorProgress(pr);
+  CheckSearchKeys();
+  return Game.StopSearch != 0;
+}
+
+int SearchMonitor::DisplayMode() {
+  return Game.SearchDisplayMode;
+}
+
+void SearchMonitor::BestMoveChanged(const SearchProgress& pr, int p, int m) {
+  MirrorProgress(pr);
+  ShowBestLine(p, m);
+}
+
+void SearchMonitor::LevelChanged(const SearchProgress& pr, int level, const Position& board) {
+  MirrorShown(pr);
+  Game.BoardStack[level] = board;
+  ShowLevelBoard(level);
+}
+
+void SearchMonitor::MoveTried(const SearchProgress& pr, int p, int m, bool legal) {
+  MirrorShown(pr);
+  ShowTriedMove(p, m, legal);
+}
+
+void SearchMonitor::WindowSet(const SearchProgress& pr, int p) {
+  MirrorShown(pr);
+  ShowBounds(p);
+}
+
+void SearchMonitor::MoveTakenBack(const SearchProgress& pr, int p) {
+  MirrorShown(pr);
+  DimMonitorLine(p);
+}
+
+void SearchMonitor::MoveSearched(const SearchProgress& pr, int p) {
+  MirrorShown(pr);
+  ShowNodeStatus(p);
+}
+
+void SearchMonitor::LeafEvaluated(const SearchProgress& pr) {
+  MirrorProgress(pr);
+  ShowEvalCount();
+}
+
+void SearchMonitor::WaitForStep() {
+  WaitAnyKey();
+}
+
+}  // namespace velmoran

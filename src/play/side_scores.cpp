@@ -1,0 +1,14 @@
+#include "play/side_scores.h"
+
+#include "core/board.h"
+#include "display/side_score_panel.h"
+#include "player/evaluation.h"
+
+namespace velmoran {
+
+void ComputeSideScores() {
+  ComputeSideFigures();
+  ShowSideScores(SideScoreFigure(WHITE), SideScoreFigure(BLACK));
+}
+
+}  // namespace velmoran

@@ -1,9 +1,0 @@
-#include "shell/game_state.h"
-
-namespace velmoran {
-
-GameState Game;
-
-void ResetGameState() { Game = GameState{}; }
-
-}  // namespace velmoran

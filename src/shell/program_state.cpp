@@ -1,0 +1,21 @@
+#include "shell/program_state.h"
+
+#include "core/game_state.h"
+#include "core/random_source.h"
+#include "dialogs/mouse.h"
+#include "dialogs/prompts.h"
+#include "player/search_state.h"
+#include "rules/fast_board.h"
+
+namespace velmoran {
+
+void ResetProgramState() {
+  ResetGameState();
+  ResetRandomSource();
+  ResetFastBoard();
+  ResetSearchState();
+  ResetMouseValues();
+  ResetTextState();
+}
+
+}  // namespace velmoran

@@ -1,0 +1,46 @@
+// Reading a position file for velmoran-engine: the saved-game layout, read in full with
+// a cap on its size, into the game-state record.
+#include <fstream>
+#include <iterator>
+
+#include "core/game_state.h"
+#include "rules/position.h"
+#include "shell/saved_game.h"
+#include "tools/engine/engine_commands.h"
+
+namespace velmoran {
+namespace {
+
+// A saved game is about a kilobyte; anything far larger is not one.
+constexpr std::streamsize kMaxFileBytes = 64 * 1024;
+
+}  // namespace
+
+bool LoadPositionFile(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot be opened for reading";
+    return false;
+  }
+  std::string text(static_cast<size_t>(kMaxFileBytes) + 1, '\0');
+  in.read(text.data(), kMaxFileBytes + 1);
+  if (in.bad()) {
+    error = "cannot be read";
+    return false;
+  }
+  if (in.gcount() > kMaxFileBytes) {
+    error = "larger than 64 KiB, not a saved game";
+    return false;
+  }
+  text.resize(static_cast<size_t>(in.gcount()));
+  ResetGameState();
+  const SavedGameRead read = ReadSavedGameText(text);
+  if (!read.ok) {
+    error = read.error.empty() ? "not a saved game" : read.error;
+    return false;
+  }
+  LoadGamePosition();
+  return true;
+}
+
+}  // namespace velmoran

@@ -1,0 +1,275 @@
+// `velmoran-engine search` and `velmoran-engine bench`: the computer's search on a
+// position file, and the fixed suite that measures it against the literal search.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/game_state.h"
+#include "core/random_source.h"
+#include "platform/system.h"
+#include "platform/virtual/virtual_platform.h"
+#include "play/search_monitor.h"
+#include "player/search.h"
+#include "player/search_state.h"
+#include "rules/position.h"
+#include "tools/engine/bench_positions.h"
+#include "tools/engine/engine_commands.h"
+#include "twin/literal_rules.h"
+#include "twin/literal_search.h"
+
+namespace velmoran {
+namespace {
+
+constexpr uint64_t BENCH_SEED = 20260101;
+constexpr int TWIN_MAX_BENCH_LEVEL = 3;
+
+struct TimedSearch {
+  int value = 0;
+  bool has_move = false;
+  MoveRecord move{};
+  uint32_t evaluations = 0;
+  double seconds = 0;
+
+  double PerSecond() const { return seconds > 0 ? evaluations / seconds : 0; }
+  bool SameResult(const TimedSearch& other) const {
+    return value == other.value && has_move == other.has_move && move == other.move &&
+           evaluations == other.evaluations;
+  }
+};
+
+int Fail(const std::string& what) {
+  std::cerr << "velmoran-engine: " << what << '\n';
+  return 2;
+}
+
+std::optional<long long> ParseInteger(const std::string& text, long long low, long long high) {
+  if (text.empty() || text.size() > 19) return std::nullopt;
+  size_t used = 0;
+  long long value = 0;
+  try {
+    value = std::stoll(text, &used);
+  } catch (...) {
+    return std::nullopt;
+  }
+  if (used != text.size() || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+std::string BoardMove(const MoveRecord& m) {
+  std::ostringstream out;
+  out << m.FromRow << ',' << m.FromCol << "->" << m.ToRow << ',' << m.ToCol;
+  return out.str();
+}
+
+// The search runs on a machine layer of its own: a clock, a screen nobody sees, no keys.
+struct QuietMachine {
+  VirtualPlatform platform;
+  QuietMachine() { platform.Install(); }
+};
+
+// Searches the game position (GameBoard, SideToMove, KingAssists) at `level`.
+TimedSearch RunSearch(int level, uint64_t seed, const std::function<void(SearchObserver&)>& search) {
+  Game.Level = static_cast<int16_t>(level);
+  Game.SearchDisplayMode = 0;
+  Game.StopSearch = 0;
+  Game.QuitRequested = 0;
+  Game.ChosenMove = MoveRecord{};
+  Game.ChosenMoveScore = 0;
+  LoadGamePosition();
+  SeedRandom(seed);
+  const auto start = std::chrono::steady_clock::now();
+  SearchMonitor monitor;
+  search(monitor);
+  const auto stop = std::chrono::steady_clock::now();
+  TimedSearch outcome;
+  outcome.has_move = Game.ChosenMove.Valid > 0;
+  outcome.move = Game.ChosenMove;
+  // With no root move recorded (every move loses) the root value is the last iteration's.
+  outcome.value = outcome.has_move ? Game.ChosenMoveScore : Search.PlyBest[1];
+  outcome.evaluations = Search.EvalCount;
+  outcome.seconds = std::chrono::duration<double>(stop - start).count();
+  return outcome;
+}
+
+// A bench search: the position set up afresh and searched again until a second has been
+// spent (five times at most); the fastest run counts, as the others only add the noise of
+// a machine busy with other work. Every run gives the same result.
+TimedSearch BenchSearch(const BenchPosition& position, int level,
+                          const std::function<void(SearchObserver&)>& search) {
+  std::optional<TimedSearch> best;
+  double spent = 0;
+  for (int run = 0; run < 5 && spent < 1.0; ++run) {
+    ResetGameState();
+    SetUpBenchPosition(position);
+    const TimedSearch outcome = RunSearch(level, BENCH_SEED, search);
+    spent += outcome.seconds;
+    if (!best || outcome.seconds < best->seconds) best = outcome;
+  }
+  return *best;
+}
+
+std::string Fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+std::string JsonOutcome(const TimedSearch& o) {
+  std::ostringstream out;
+  out << "{\"value\":" << o.value
+      << ",\"move\":" << (o.has_move ? "\"" + BoardMove(o.move) + "\"" : std::string("null"))
+      << ",\"evaluations\":" << o.evaluations << ",\"seconds\":" << Fixed(o.seconds, 6)
+      << ",\"evaluations_per_second\":" << Fixed(o.PerSecond(), 0) << "}";
+  return out.str();
+}
+
+struct SearchArgs {
+  std::string file;
+  int level = 0;
+  uint64_t seed = 1;
+  bool json = false;
+};
+
+// Parses FILE --level N [--seed S] [--json]; an error text when something is wrong.
+std::string ParseSearchArgs(const std::vector<std::string>& args, SearchArgs& parsed) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--json") {
+      parsed.json = true;
+    } else if (arg == "--level" || arg == "--seed") {
+      if (i + 1 >= args.size()) return arg + " needs a value";
+      const std::string& value = args[++i];
+      if (arg == "--level") {
+        const auto level = ParseInteger(value, 1, 9);
+        if (!level) return "--level must be a whole number from 1 to 9, not \"" + value + "\"";
+        parsed.level = static_cast<int>(*level);
+      } else {
+        const auto seed = ParseInteger(value, 0, INT64_MAX);
+        if (!seed) return "--seed must be a whole number from 0 up, not \"" + value + "\"";
+        parsed.seed = static_cast<uint64_t>(*seed);
+      }
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return "unknown option \"" + arg + "\"";
+    } else if (parsed.file.empty()) {
+      parsed.file = arg;
+    } else {
+      return "more than one position file (\"" + arg + "\")";
+    }
+  }
+  if (parsed.file.empty()) return "search needs a position file";
+  if (parsed.level == 0) return "search needs --level N (1 to 9)";
+  return "";
+}
+
+void PrintBenchLine(const BenchPosition& position, int level, const TimedSearch& fast,
+                    const std::optional<TimedSearch>& twin, bool json, bool first) {
+  if (json) {
+    std::cout << (first ? "" : ",") << "\n  {\"position\":\"" << position.name
+              << "\",\"level\":" << level << ",\"search\":" << JsonOutcome(fast);
+    if (twin) {
+      std::cout << ",\"twin\":" << JsonOutcome(*twin)
+                << ",\"same\":" << (fast.SameResult(*twin) ? "true" : "false") << ",\"ratio\":"
+                << Fixed(twin->PerSecond() > 0 ? fast.PerSecond() / twin->PerSecond() : 0, 1);
+    }
+    std::cout << "}";
+    return;
+  }
+  std::printf("%-16s %5d %7d %-9s %10u %9.3f %12.0f", std::string(position.name).c_str(), level,
+              fast.value, fast.has_move ? BoardMove(fast.move).c_str() : "none",
+              fast.evaluations, fast.seconds, fast.PerSecond());
+  if (twin) {
+    std::printf(" %10u %9.3f %12.0f %7.1f %s", twin->evaluations, twin->seconds, twin->PerSecond(),
+                twin->PerSecond() > 0 ? fast.PerSecond() / twin->PerSecond() : 0.0,
+                fast.SameResult(*twin) ? "same" : "MISMATCH");
+  }
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int RunSearchCommand(const std::vector<std::string>& args) {
+  SearchArgs parsed;
+  const std::string problem = ParseSearchArgs(args, parsed);
+  if (!problem.empty()) return Fail(problem);
+  ResetGameState();
+  std::string error;
+  if (!LoadPositionFile(parsed.file, error)) return Fail(parsed.file + ": " + error);
+  QuietMachine machine;
+  const TimedSearch o = RunSearch(parsed.level, parsed.seed, SearchBestMove);
+  if (parsed.json) {
+    std::cout << "{\"level\":" << parsed.level << ",\"seed\":" << parsed.seed
+              << ",\"value\":" << o.value << ",\"move\":"
+              << (o.has_move ? "\"" + BoardMove(o.move) + "\"" : std::string("null"))
+              << ",\"evaluations\":" << o.evaluations << ",\"seconds\":" << Fixed(o.seconds, 6)
+              << ",\"evaluations_per_second\":" << Fixed(o.PerSecond(), 0) << "}\n";
+  } else {
+    std::cout << "level " << parsed.level << " seed " << parsed.seed << '\n'
+              << "value " << o.value << '\n'
+              << "move " << (o.has_move ? BoardMove(o.move) : std::string("none")) << '\n'
+              << "evaluations " << o.evaluations << '\n'
+              << "seconds " << Fixed(o.seconds, 3) << '\n'
+              << "evaluations per second " << Fixed(o.PerSecond(), 0) << '\n';
+  }
+  return 0;
+}
+
+int RunBenchCommand(const std::vector<std::string>& args) {
+  int only_level = 0;
+  bool json = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--json") {
+      json = true;
+    } else if (args[i] == "--level") {
+      if (i + 1 >= args.size()) return Fail("--level needs a value");
+      const auto level = ParseInteger(args[++i], 1, 9);
+      if (!level)
+        return Fail("--level must be a whole number from 1 to 9, not \"" + args[i] + "\"");
+      only_level = static_cast<int>(*level);
+    } else {
+      return Fail("unknown bench argument \"" + args[i] + "\"");
+    }
+  }
+  const int low = only_level ? only_level : 1;
+  const int high = only_level ? only_level : 4;
+
+  QuietMachine machine;
+  bool all_same = true;
+  bool first = true;
+  if (json) {
+    std::cout << "{\"seed\":" << BENCH_SEED << ",\"runs\":[";
+  } else {
+    std::printf("seed %llu; the search, then the literal twin (levels 1 to %d); fastest of the"
+                " runs in about a second\n",
+                static_cast<unsigned long long>(BENCH_SEED), TWIN_MAX_BENCH_LEVEL);
+    std::printf("%-16s %5s %7s %-9s %10s %9s %12s %10s %9s %12s %7s\n", "position", "level",
+                "value", "move", "evals", "seconds", "evals/s", "twin evals", "twin s",
+                "twin evals/s", "ratio");
+  }
+  for (const BenchPosition& position : BenchPositions()) {
+    for (int level = low; level <= high; ++level) {
+      const TimedSearch fast = BenchSearch(position, level, SearchBestMove);
+      std::optional<TimedSearch> twin;
+      if (level <= TWIN_MAX_BENCH_LEVEL) {
+        twin = BenchSearch(position, level, twin::SearchBestMove);
+        all_same = all_same && fast.SameResult(*twin);
+      }
+      PrintBenchLine(position, level, fast, twin, json, first);
+      first = false;
+    }
+  }
+  if (json) std::cout << "\n],\"same\":" << (all_same ? "true" : "false") << "}\n";
+  if (!all_same) {
+    std::cerr << "velmoran-engine: the search and the literal twin disagree\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace velmoran

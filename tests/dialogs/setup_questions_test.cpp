@@ -1,0 +1,160 @@
+#include "dialogs/setup_questions.h"
+
+#include <gtest/gtest.h>
+
+#include "core/game_state.h"
+#include "dialogs/mouse.h"
+#include "platform/system.h"
+#include "platform/virtual/virtual_platform.h"
+#include "support/display_setup.h"
+#include "support/screen_assertions.h"
+#include "support/virtual_fixture.h"
+
+namespace velmoran {
+namespace {
+
+using testing::CellsInColours;
+using testing::CellText;
+using VT = VirtualTerminal;
+
+std::vector<InputEvent> Join(std::vector<std::vector<InputEvent>> parts) {
+  std::vector<InputEvent> all;
+  for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+size_t TonesOf(const VirtualSpeaker& speaker, double hz) {
+  size_t n = 0;
+  for (const auto& e : speaker.Log()) n += e.segment.Hz == hz;
+  return n;
+}
+
+class SetupQuestions : public testing::OnColourDisplay {
+ protected:
+  void SetUp() override {
+    OnColourDisplay::SetUp();
+    MouseInit();
+  }
+};
+
+const std::string kHomeRow = "WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ";
+
+TEST_F(SetupQuestions, HomeRowByKey) {
+  struct Case {
+    std::string keys;
+    Flag at_bottom;
+  };
+  for (const Case& c : {Case{"x01", -1}, Case{"2", 0}}) {
+    Game.WhiteHomeAtBottom = -1;
+    bool echo_seen = false;
+    vp.terminal.WhenText(kHomeRow, VT::Keys(c.keys));
+    vp.terminal.When(
+        [&](const TextScreen& shown) {
+          echo_seen = shown.RowText(6).substr(0, 52) == kHomeRow + c.keys.back() &&
+                      AttrFg(shown.AttrAt(6, 1)) == 11 && AttrFg(shown.AttrAt(6, 52)) == 14;
+          return echo_seen;
+        },
+        {});
+    AskHomeRow();
+    EXPECT_EQ(Game.WhiteHomeAtBottom, c.at_bottom) << c.keys;
+    EXPECT_TRUE(echo_seen) << "only the answer is echoed, in the echo colour";
+    EXPECT_EQ(CellText(6, 1, 80), std::string(80, ' '));
+    EXPECT_FALSE(Mouse.MouseCursorShown);
+  }
+}
+
+TEST_F(SetupQuestions, HomeRowByClickOnTheDigitNotTheBracket) {
+  // "(1)" covers columns 26..28, "(2)" 37..39.
+  vp.terminal.WhenText(
+      kHomeRow, Join({VT::Click(6, 26), VT::Click(6, 28), VT::Click(7, 27), VT::Click(6, 38)}));
+  AskHomeRow();
+  EXPECT_EQ(Game.WhiteHomeAtBottom, 0);
+  EXPECT_TRUE(vp.terminal.ScriptDone());
+
+  vp.terminal.WhenText(kHomeRow, VT::Click(6, 27));
+  AskHomeRow();
+  EXPECT_EQ(Game.WhiteHomeAtBottom, -1);
+}
+
+TEST_F(SetupQuestions, KingOption) {
+  bool prompt_seen = false;
+  vp.terminal.When(
+      [&](const TextScreen& shown) {
+        prompt_seen = shown.RowText(3).rfind("PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", 0) == 0 &&
+                      AttrFg(shown.AttrAt(3, 1)) == 12;
+        return prompt_seen;
+      },
+      VT::Keys("qy"));
+  AskKingOption();
+  EXPECT_TRUE(prompt_seen);
+  EXPECT_EQ(Game.KingAssists, -1);
+  EXPECT_EQ(CellText(3, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(TonesOf(vp.speaker, 332), 1u);
+
+  vp.terminal.Then(VT::Keys("N"));
+  AskKingOption();
+  EXPECT_EQ(Game.KingAssists, 0);
+}
+
+TEST_F(SetupQuestions, ShowKingOption) {
+  sys::Screen().Locate(1, 50);
+  sys::Screen().Print(std::string(31, '#'));
+  Game.KingAssists = -1;
+  ShowKingOption();
+  EXPECT_EQ(CellText(1, 50, 31), "###  KING CAN CAPTURE          ");
+  EXPECT_TRUE(CellsInColours(1, 53, 28, 7, 1));
+  Game.KingAssists = 0;
+  ShowKingOption();
+  EXPECT_EQ(CellText(1, 50, 31), "###" + std::string(28, ' '));
+}
+
+const std::string kLevel = "DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ";
+
+TEST_F(SetupQuestions, LevelZeroRewritesTheQuestionWithItsTone) {
+  bool echo_seen = false;
+  vp.terminal.WhenText(kLevel, VT::Keys("0"));
+  vp.terminal.WhenText(kLevel, VT::Keys("5"));
+  vp.terminal.When(
+      [&](const TextScreen& shown) {
+        echo_seen = shown.RowText(2).substr(0, 39) == kLevel + "5" &&
+                    AttrFg(shown.AttrAt(2, 39)) == 14 && AttrFg(shown.AttrAt(2, 1)) == 14;
+        return echo_seen;
+      },
+      {});
+  AskLevel();
+  EXPECT_EQ(Game.Level, 5);
+  EXPECT_TRUE(echo_seen);
+  EXPECT_EQ(TonesOf(vp.speaker, 432), 2u) << "asked twice";
+  EXPECT_EQ(CellText(2, 1, 80), std::string(80, ' '));
+  EXPECT_TRUE(CellsInColours(2, 1, 80, 7, 1));
+}
+
+TEST_F(SetupQuestions, LevelByClickOnItsDigit) {
+  // "DIFFICULTY LEVEL (" is 18 columns: "1" at 19, "," at 20, "7" at 31, ")" at 36.
+  vp.terminal.WhenText(kLevel, Join({VT::Click(2, 32), VT::Click(2, 18), VT::Click(2, 36),
+                                     VT::Click(2, 5), VT::Click(2, 31)}));
+  AskLevel();
+  EXPECT_EQ(Game.Level, 7);
+  EXPECT_EQ(TonesOf(vp.speaker, 432), 1u) << "clicks beside the digits do nothing at all";
+}
+
+TEST_F(SetupQuestions, LevelWithSoundOffIsSilent) {
+  Game.SoundOn = 0;
+  vp.terminal.WhenText(kLevel, VT::Keys("a9"));
+  AskLevel();
+  EXPECT_EQ(Game.Level, 9);
+  EXPECT_TRUE(vp.speaker.Log().empty());
+}
+
+TEST_F(SetupQuestions, SetBoardSizeHidesTheMouse) {
+  Game.Rows = 5;
+  Game.Cols = 7;
+  MouseShow();
+  SetBoardSize();
+  EXPECT_EQ(Game.Rows, 9);
+  EXPECT_EQ(Game.Cols, 9);
+  EXPECT_FALSE(Mouse.MouseCursorShown);
+}
+
+}  // namespace
+}  // namespace velmoran

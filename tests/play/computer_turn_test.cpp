@@ -1,0 +1,83 @@
+// The computer's turn inside the game's turn routine: what each way of stopping its
+// search leads to.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/key_codes.h"
+#include "player/search_state.h"
+#include "rules/history.h"
+#include "shell/main_loop.h"
+#include "shell/program_state.h"
+#include "support/display_setup.h"
+#include "support/search_scenario.h"
+
+namespace velmoran {
+namespace {
+
+const std::string ESC(1, KEY_ESC);
+
+class ComputerTurnInTheGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgramState();
+    Search = SearchState{};  // a search of an earlier test leaves its depth behind
+    testing::UseDisplay(true);
+    machine_.Install();
+    machine_.clock.ticking = true;
+    NewGamePosition();
+    Game.SideToMove = BLACK;
+    Game.PlayerType = {0, 1, 2};
+    Game.Level = 2;
+    Game.MinThinkTime = 0.1f;
+    ClearHistory();
+    SeedRandom(8);
+  }
+
+  size_t Tones(double hz) const {
+    const auto all = machine_.speaker.Frequencies();
+    return static_cast<size_t>(std::count(all.begin(), all.end(), hz));
+  }
+
+  testing::SearchMachine machine_;
+};
+
+TEST_F(ComputerTurnInTheGame, EscBeforeAnyMoveStartsTheTurnAgainWithANewSearch) {
+  machine_.terminal.InjectWhen([] { return Search.DepthLimit == 1; }, ESC);
+  PlayTurn();
+  EXPECT_EQ(Tones(1666), 1u);
+  EXPECT_EQ(Game.HistorySlot(), 1);  // the second search's move was played
+  EXPECT_FALSE(Game.StopSearch);
+  EXPECT_FALSE(Game.GameOver);
+}
+
+TEST_F(ComputerTurnInTheGame, EscAnsweredNoStartsTheTurnAgain) {
+  machine_.terminal.InjectWhen([] { return Game.ChosenMove.Valid > 0; }, ESC);
+  machine_.terminal.WhenText("ACCEPT CURRENT BEST MOVE (Y/N)? ", VirtualTerminal::Keys("N"));
+  PlayTurn();
+  EXPECT_EQ(Tones(1900), 1u);
+  EXPECT_EQ(Tones(1666), 1u);
+  EXPECT_EQ(Game.HistorySlot(), 1);
+  EXPECT_FALSE(Game.GameOver);
+}
+
+TEST_F(ComputerTurnInTheGame, AbortAnsweredYesEndsTheGameWithoutAWinner) {
+  machine_.terminal.InjectWhen([] { return Search.DepthLimit == 2; }, "!");
+  machine_.terminal.WhenText("ABORT GAME AND START ANOTHER (Y/N)? ", VirtualTerminal::Keys("Y"));
+  PlayTurn();
+  EXPECT_TRUE(Game.GameOver);
+  EXPECT_EQ(Game.Winner, 0);
+  EXPECT_EQ(Game.HistorySlot(), 0);
+}
+
+TEST_F(ComputerTurnInTheGame, AQuitRequestDuringTheSearchEndsTheTurnForTheExit) {
+  sys::BindCommandKey(1, [] { Game.QuitRequested = -1; });
+  sys::SetCommandKey(1, sys::KeyState::Enabled);
+  machine_.terminal.InjectWhen([] { return Search.DepthLimit == 2; }, FunctionKey(1));
+  PlayTurn();
+  EXPECT_TRUE(Game.QuitFromTurn);
+  EXPECT_EQ(Game.HistorySlot(), 0);
+}
+
+}  // namespace
+}  // namespace velmoran

@@ -1,0 +1,631 @@
+// The whole program on the virtual platform: keys in; screen, files and sounds out.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/game_state.h"
+#include "platform/key_codes.h"
+#include "platform/system.h"
+#include "platform/virtual/virtual_platform.h"
+#include "rules/position.h"
+#include "shell/data_file_layout.h"
+#include "shell/main_loop.h"
+#include "shell/program_state.h"
+#include "shell/saved_game.h"
+#include "support/saved_positions.h"
+
+namespace velmoran {
+namespace {
+
+using VT = VirtualTerminal;
+
+const std::string F1 = FunctionKey(1);
+const std::string ESC = "\x1b";
+constexpr const char* SETTINGS = "VELMORAN.SET";
+constexpr const char* SCORES = "VELMORAN.SCR";
+constexpr const char* SAVED = "VELMORAN.TMP";
+
+bool Shows(const TextScreen& s, const std::string& text) {
+  for (int row = 1; row <= TextScreen::ROWS; ++row) {
+    if (s.RowText(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+class WholeProgram : public ::testing::Test {
+ protected:
+  void SetUp() override { Restart(); }
+
+  // A fresh start of the program: new machine, the same files.
+  void Restart() {
+    auto next = std::make_unique<VirtualPlatform>();
+    if (vp) {
+      next->files.files = vp->files.files;
+      next->clock.Set(vp->clock.Now() + 60);
+    }
+    vp = std::move(next);
+    ResetProgramState();
+    vp->Install();
+    vp->terminal.SetTimeLimit(6 * 3600);
+  }
+
+  // Runs the program: its exit status, or -1 when the script ran out first.
+  int Run(const std::string& command_line = "") {
+    try {
+      Main(command_line);
+    } catch (const sys::ProgramEnded& ended) {
+      return ended.status;
+    } catch (const ScriptFinished&) {
+      return -1;
+    }
+  }
+
+  VT& Terminal() { return vp->terminal; }
+  std::map<std::string, std::string>& Files() { return vp->files.files; }
+
+  void PressToBegin() { Terminal().WhenText("PRESS SPACE BAR TO BEGIN-", {VT::Key(" ")}, 0.2); }
+  void AnswerHomeRow(const std::string& answer = "2") {
+    Terminal().WhenText("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ", VT::Keys(answer));
+  }
+  void AnswerKing(const std::string& answer = "N") {
+    Terminal().WhenText("PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", VT::Keys(answer));
+  }
+  void AnswerLevel(const std::string& answer = "1") {
+    Terminal().WhenText("DIFFICULTY LEVEL (", VT::Keys(answer));
+  }
+  // Starts from a saved game: the home row and the level are asked, the king is not.
+  void ResumeFrom(const std::string& saved) {
+    Files()[SAVED] = saved;
+    ResetProgramState();
+    PressToBegin();
+    AnswerHomeRow();
+    AnswerLevel();
+  }
+  void AnswerAllQuestions() {
+    PressToBegin();
+    AnswerHomeRow();
+    AnswerKing();
+    AnswerLevel();
+  }
+  // Abandons the running game from the move prompt; it counts as a draw.
+  void AbortGameAtMovePrompt() {
+    Terminal().WhenText("YOUR MOVE? ", VT::Keys("!"));
+    Terminal().WhenText("ABORT GAME AND START ANOTHER (Y/N)? ", VT::Keys("Y"));
+  }
+  void QuitAt(const std::string& text) {
+    Terminal().WhenText(text, {VT::Key(F1)});
+    Terminal().WhenText("QUIT?  ", VT::Keys("Y"));
+  }
+
+  int Tones(double hz) const {
+    int n = 0;
+    for (double f : vp->speaker.Frequencies()) n += f == hz;
+    return n;
+  }
+
+  std::unique_ptr<VirtualPlatform> vp;
+};
+
+TEST_F(WholeProgram, FirstRunAsksEverythingAndKeepsTheScoreAfterTheFirstGame) {
+  AnswerAllQuestions();
+  Terminal().When(
+      [](const TextScreen& s) {
+        if (!Shows(s, "YOUR MOVE? ")) return false;
+        EXPECT_EQ(s.RowText(1).substr(0, 50), "GAME:    1  ROUND:    1  MOVE:    1  PLAYER: WHITE");
+        EXPECT_EQ(s.RowText(24).substr(0, 43), "MATCHES: TIE:     0  WHITE:   0  BLACK:   0");
+        EXPECT_EQ(s.RowText(24).substr(54, 25), "F3:WHITE=KBD F4:BLACK=CMP");
+        EXPECT_EQ(s.RowText(25).substr(45, 15), "F7/F8=LEVEL (1)");
+        EXPECT_EQ(s.RowText(23).substr(76, 3), "1.0");
+        return true;
+      },
+      VT::Keys("3531"));
+  // The computer answers for BLACK, then WHITE is asked again.
+  Terminal().When(
+      [](const TextScreen& s) {
+        if (s.RowText(1).substr(0, 50) != "GAME:    1  ROUND:    2  MOVE:    3  PLAYER: WHITE" ||
+            !Shows(s, "YOUR MOVE? ")) {
+          return false;
+        }
+        EXPECT_EQ(Game.GameBoard[3][5], EMPTY);
+        return true;
+      },
+      VT::Keys("!"));
+  Terminal().WhenText("ABORT GAME AND START ANOTHER (Y/N)? ", VT::Keys("Y"));
+  Terminal().WhenText("PRESS ANY KEY FOR NEXT GAME", {}, 0);
+  Terminal().When(
+      [this](const TextScreen& s) {
+        EXPECT_EQ(Files()[SCORES], " 1             0             0 \r\n");
+        EXPECT_TRUE(Shows(s, "DRAW IN GAME NUMBER 1 IN 2 ROUNDS (TIME:"));
+        return true;
+      },
+      {VT::Key(F1)});
+  Terminal().WhenText("QUIT?  ", VT::Keys("Y"));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Terminal().ScriptDone());
+  EXPECT_EQ(Files()[SETTINGS],
+            " 1             2             1             1 \r\n"
+            " 3             4             2             0 \r\n");
+  EXPECT_FALSE(Files().count(SAVED));
+}
+
+TEST_F(WholeProgram, QuitInMidGameThenTheNextStartResumesIt) {
+  AnswerAllQuestions();
+  Terminal().WhenText("YOUR MOVE? ", VT::Keys("3531"));
+  QuitAt("MOVE:    3");
+  EXPECT_EQ(Run(), 0);
+  ASSERT_TRUE(Files().count(SAVED));
+  const Position board = Game.GameBoard;
+  const double game_time = Game.GameTime;
+  const auto side_time = Game.SideTime;
+  EXPECT_GT(game_time, 0);
+
+  Restart();
+  PressToBegin();
+  AnswerHomeRow();
+  // No king question for a resumed game: the next question is the level.
+  AnswerLevel();
+  Terminal().When(
+      [&](const TextScreen& s) {
+        if (!Shows(s, "YOUR MOVE? ")) return false;
+        EXPECT_EQ(s.RowText(1).substr(0, 50), "GAME:    1  ROUND:    2  MOVE:    3  PLAYER: WHITE");
+        EXPECT_EQ(Game.GameBoard, board);
+        EXPECT_NEAR(Game.GameTime, game_time, 1);
+        EXPECT_NEAR(Game.SideTime[1], side_time[1], 1);
+        EXPECT_EQ(Game.SideTime[2], side_time[2]);
+        return true;
+      },
+      {});
+  AbortGameAtMovePrompt();
+  Terminal().WhenText("PRESS ANY KEY FOR NEXT GAME", {}, 0);
+  Terminal().When(
+      [this](const TextScreen& s) {
+        EXPECT_TRUE(Shows(s, "DRAW IN GAME NUMBER 1 IN 2 ROUNDS (TIME:"));
+        EXPECT_FALSE(Files().count(SAVED)) << "a finished game deletes the saved one";
+        return true;
+      },
+      {});
+  // The next game is a new one again, with the king question.
+  AnswerHomeRow();
+  Terminal().StopWhenText("PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(Shows(Terminal().Shown(), "PERMIT KING TO ASSIST IN CAPTURES (Y/N)? "));
+}
+
+TEST_F(WholeProgram, AResumedGameEndsAsGameNumberOneWithItsRoundsAndTime) {
+  ResumeFrom(testing::KingBesideTheEdgeGame());
+  Terminal().WhenText("YOUR MOVE? ", VT::Keys("2221"));
+  Terminal().StopWhenText("PRESS ANY KEY FOR NEXT GAME");
+  EXPECT_EQ(Run(), -1);
+  const TextScreen& s = Terminal().Shown();
+  const std::string row = s.RowText(22);
+  const std::string text = "WHITE WINS GAME NUMBER 1 IN 8 ROUNDS (TIME: 41";
+  const size_t at = row.find(text);
+  ASSERT_NE(at, std::string::npos) << row;
+  const size_t end = row.find(" SEC)") + 5;
+  EXPECT_EQ(static_cast<int>(at) + 1, CentringColumn(static_cast<int>(end - at)));
+  EXPECT_EQ(AttrFg(s.AttrAt(22, static_cast<int>(at) + 1)), Game.WhiteColour + 8 + 16);
+  EXPECT_EQ(s.RowText(21).substr(27, 27), "PRESS ANY KEY FOR NEXT GAME");
+  EXPECT_EQ(s.AttrAt(21, 28), MakeAttr(1, 7));
+  EXPECT_EQ(Files()[SCORES], " 0             1             0 \r\n");
+  EXPECT_FALSE(Files().count(SAVED));
+}
+
+TEST_F(WholeProgram, QuittingAtTheNextGamePromptEndsAtOnceWithoutASavedGame) {
+  ResumeFrom(testing::KingBesideTheEdgeGame());
+  Terminal().WhenText("YOUR MOVE? ", VT::Keys("2221"));
+  double quit_at = 0;
+  Terminal().When(
+      [&](const TextScreen& s) {
+        quit_at = vp->clock.Now();
+        return Shows(s, "PRESS ANY KEY FOR NEXT GAME");
+      },
+      {VT::Key(F1)});
+  Terminal().WhenText("QUIT?  ", VT::Keys("y"));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_LT(vp->clock.Now() - quit_at, 10);
+  EXPECT_FALSE(Files().count(SAVED));
+  EXPECT_EQ(Files()[SCORES], " 0             1             0 \r\n");
+}
+
+TEST_F(WholeProgram, QuittingDuringTheQuestionsOfAResumedGameKeepsTheSavedGame) {
+  const std::string saved = testing::KingBesideTheEdgeGame();
+  Files()[SAVED] = saved;
+  ResetProgramState();
+  PressToBegin();
+  QuitAt("WHITE HOME ROW AT BOTTOM");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Files()[SAVED], saved);
+}
+
+TEST_F(WholeProgram, ADamagedSavedGameGivesANewGame) {
+  std::string damaged = testing::KingBesideTheEdgeGame();
+  damaged.replace(damaged.find(" 9 "), 3, " 12 ");  // Rows 12 on line 4
+  Files()[SAVED] = damaged;
+  ResetProgramState();
+  AnswerAllQuestions();
+  Terminal().When(
+      [](const TextScreen& s) {
+        if (!Shows(s, "YOUR MOVE? ")) return false;
+        EXPECT_EQ(s.RowText(1).substr(0, 36), "GAME:    1  ROUND:    1  MOVE:    1 ");
+        EXPECT_EQ(Game.Rows, 9);
+        EXPECT_EQ(Game.GameBoard[5][5], WHITE_KING);
+        EXPECT_EQ(Game.GameBoard[0][BLACK_COUNT], 16);
+        EXPECT_EQ(Game.GameTime, 0);
+        return true;
+      },
+      {VT::Key(F1)});
+  Terminal().WhenText("QUIT?  ", VT::Keys("Y"));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Terminal().ScriptDone());
+}
+
+TEST_F(WholeProgram, WhenNeitherSideCanMoveTheGameIsDrawnAtOnce) {
+  ResetProgramState();
+  GameState& g = Game;
+  g.Rows = g.Cols = 3;
+  g.ThroneRow = g.ThroneCol = 2;
+  g.GameBoard = Position{};
+  g.GameBoard[2][2] = WHITE_KING;
+  for (auto [r, c] : {std::pair{1, 2}, {2, 1}, {2, 3}, {3, 2}}) g.GameBoard[r][c] = BLOCKED;
+  for (auto [r, c] : {std::pair{1, 1}, {1, 3}, {3, 1}, {3, 3}}) g.GameBoard[r][c] = BLACK_MAN;
+  g.GameBoard[0][WHITE_COUNT] = 1;
+  g.GameBoard[0][BLACK_COUNT] = 4;
+  g.GameBoard[0][KING_ROW] = 2;
+  g.GameBoard[0][KING_COL] = 2;
+  g.MoveNumber = g.RoundNumber = 1;
+  ResumeFrom(WriteSavedGameText());
+  Terminal().StopWhenText("PRESS ANY KEY FOR NEXT GAME");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(Shows(Terminal().Shown(), "DRAW IN GAME NUMBER 1 IN 1 ROUND (TIME:"));
+  EXPECT_EQ(Game.MoveNumber, 1) << "no turn was passed";
+  EXPECT_EQ(Files()[SCORES], " 1             0             0 \r\n");
+}
+
+TEST_F(WholeProgram, TwoComputersPlayGameAfterGameAskingOnlyBeforeTheFirst) {
+  Files()[SETTINGS] = " 2 2 .1 1\r\n 3 4 2 0\r\n";
+  ResumeFrom(testing::KingBesideTheEdgeGame());
+  // WHITE's computer takes the way out; the next game follows a minute later by itself.
+  double result_at = 0;
+  Terminal().When(
+      [&](const TextScreen& s) {
+        result_at = vp->clock.Now();
+        return Shows(s, "PRESS ANY KEY FOR NEXT GAME");
+      },
+      {});
+  Terminal().When(
+      [&](const TextScreen& s) {
+        if (!Shows(s, "GAME:    2")) return false;
+        EXPECT_NEAR(vp->clock.Now() - result_at, 60, 1.5);
+        EXPECT_EQ(Files()[SCORES], " 0             1             0 \r\n");
+        return true;
+      },
+      {VT::Key(FunctionKey(3))});
+  // WHITE taken over for a moment to end the second game, then handed back.
+  AbortGameAtMovePrompt();
+  Terminal().WhenText("PRESS ANY KEY FOR NEXT GAME", {VT::Key(FunctionKey(3))});
+  Terminal().StopWhen([](const TextScreen& s) {
+    return Shows(s, "GAME:    3") && Shows(s, "F3:WHITE=CMP F4:BLACK=CMP");
+  });
+  EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(Shows(Terminal().Shown(), "GAME:    3"));
+  EXPECT_EQ(Tones(432), 1) << "the level was asked only before the first game";
+  EXPECT_EQ(Files()[SCORES], " 1             1             0 \r\n");
+}
+
+TEST_F(WholeProgram, CommandKeysWorkDuringTheGameAndTheirSettingsAreKept) {
+  PressToBegin();
+  // F3 during a question: the label changes both ways.
+  Terminal().WhenText("WHITE HOME ROW AT BOTTOM", {VT::Key(FunctionKey(3))});
+  Terminal().WhenText("F3:WHITE=CMP", {VT::Key(FunctionKey(3))});
+  Terminal().WhenText("F3:WHITE=KBD", VT::Keys("2"));
+  AnswerKing();
+  AnswerLevel();
+  // Sound off and on, BLACK to the keyboard and back.
+  Terminal().WhenText("YOUR MOVE? ", {VT::Key(FunctionKey(2))});
+  Terminal().WhenText("F2=SOUND", {VT::Key(FunctionKey(2)), VT::Key(FunctionKey(4))});
+  Terminal().WhenText("F4:BLACK=KBD", {VT::Key(FunctionKey(4))});
+  // Colours: WHITE cyan to magenta past BLACK's red; BLACK red to brown past magenta.
+  Terminal().WhenText("F4:BLACK=CMP", {VT::Key(FunctionKey(6))});
+  Terminal().When([](const TextScreen& s) { return AttrFg(s.AttrAt(24, 48)) == 5; },
+                  {VT::Key(FunctionKey(9))});
+  Terminal().When([](const TextScreen& s) { return AttrFg(s.AttrAt(24, 53)) == 6; },
+                  {VT::Key(FunctionKey(7))});
+  // Level: F7 at 1 stays, F8 stops at 9.
+  std::vector<InputEvent> up(10, VT::Key(FunctionKey(8)));
+  Terminal().WhenText("F7/F8=LEVEL (1)", up);
+  // Thinking time: down to 0.1, up to 9.9.
+  std::vector<InputEvent> down(12, VT::Key(ExtendedKey(SCAN_DOWN)));
+  Terminal().WhenText("F7/F8=LEVEL (9)", down);
+  std::vector<InputEvent> more(100, VT::Key(ExtendedKey(SCAN_UP)));
+  Terminal().When([](const TextScreen& s) { return s.RowText(23).substr(76, 3) == "0.1"; }, more);
+  Terminal().When([](const TextScreen& s) { return s.RowText(23).substr(76, 3) == "9.9"; },
+                  {VT::Key(FunctionKey(10))});
+  // The quit window: Ctrl+D three times, each answering no, the screen put back.
+  TextScreen before;
+  Terminal().When(
+      [&](const TextScreen& s) {
+        if (s.Border() != 2) return false;
+        before = s;
+        return true;
+      },
+      {VT::Key(F1)});
+  for (int i = 0; i < 3; ++i) {
+    Terminal().WhenText("QUIT?  ", {VT::Key(std::string(1, KEY_CTRL_D))});
+    Terminal().When(
+        [&, i](const TextScreen& s) {
+          if (Shows(s, "QUIT?  ")) return false;
+          EXPECT_EQ(Game.SearchDisplayMode, (i + 1) % 3);
+          for (int row = 2; row <= 22; ++row) EXPECT_EQ(s.RowText(row), before.RowText(row));
+          for (int row = 11; row <= 13; ++row) {
+            for (int col = 35; col <= 45; ++col) {
+              EXPECT_EQ(s.CellAt(row, col), before.CellAt(row, col));
+            }
+          }
+          return true;
+        },
+        {VT::Key(F1)});
+  }
+  Terminal().WhenText("QUIT?  ", VT::Keys("Y"));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Terminal().ScriptDone());
+  EXPECT_EQ(Game.Level, 9);
+  EXPECT_EQ(Game.BorderColour, 2);
+  EXPECT_EQ(Files()[SETTINGS].substr(0, 47), " 1             2             9.9           9 \r\n");
+  EXPECT_EQ(Files()[SETTINGS].substr(47, 44), " 5             6             2             0");
+  ASSERT_TRUE(Files().count(SAVED)) << "quit in mid-game saves it";
+}
+
+TEST_F(WholeProgram, ThinkTimeOneTenthIsWrittenWithoutALeadingZero) {
+  AnswerAllQuestions();
+  Terminal().WhenText("YOUR MOVE? ", std::vector<InputEvent>(9, VT::Key(ExtendedKey(SCAN_DOWN))));
+  QuitAt("0.1 ");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Files()[SETTINGS].substr(0, 47), " 1             2             .1            1 \r\n");
+}
+
+TEST_F(WholeProgram, ClocksCountOnlyWhileAGameRuns) {
+  Files()[SAVED] = testing::KingBesideTheEdgeGame();
+  ResetProgramState();
+  PressToBegin();
+  AnswerHomeRow();
+  // A long wait at the level question costs the game no time.
+  Terminal().WhenText("DIFFICULTY LEVEL (", VT::Keys("1"), 20);
+  Terminal().When(
+      [](const TextScreen& s) {
+        if (!Shows(s, "YOUR MOVE? ")) return false;
+        EXPECT_EQ(Game.GameTime, 412);
+        return true;
+      },
+      {});
+  // Ten seconds on the move: the game, WHITE's and the move's clocks count.
+  Terminal().Then(VT::Keys("2221"), 10);
+  double game_time = 0;
+  std::string time_of_day;
+  Terminal().When(
+      [&](const TextScreen& s) {
+        if (!Shows(s, "PRESS ANY KEY FOR NEXT GAME")) return false;
+        game_time = Game.GameTime;
+        time_of_day = s.RowText(25).substr(71, 8);
+        EXPECT_GE(game_time, 421);
+        EXPECT_LE(game_time, 424);
+        EXPECT_EQ(Game.SideTime[2], 212);
+        return true;
+      },
+      {VT::Key(F1)}, 30);
+  Terminal().When(
+      [&](const TextScreen& s) {
+        if (!Shows(s, "QUIT?  ")) return false;
+        EXPECT_EQ(Game.GameTime, game_time) << "no game runs between games";
+        EXPECT_NE(s.RowText(25).substr(71, 8), time_of_day) << "the time of day goes on";
+        return true;
+      },
+      VT::Keys("Y"));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Terminal().ScriptDone());
+}
+
+TEST_F(WholeProgram, ASignalFromOutsideSavesTheRunningGameAndEnds) {
+  AnswerAllQuestions();
+  Terminal().WhenText("YOUR MOVE? ", {VT::QuitSignal()});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Files().count(SAVED));
+  EXPECT_TRUE(Files().count(SETTINGS));
+}
+
+TEST_F(WholeProgram, AnUnwritableDiskChangesNoFileAndTheGameGoesOn) {
+  const std::string settings = " 2 1 .5 3\r\n 5 6 7 0\r\n";
+  Files()[SETTINGS] = settings;
+  Files()[SCORES] = "garbage";
+  vp->files.read_only = true;
+  AnswerAllQuestions();
+  AbortGameAtMovePrompt();  // BLACK is the keyboard side now
+  Terminal().WhenText("PRESS ANY KEY FOR NEXT GAME", {VT::Key(" ")});
+  QuitAt("WHITE HOME ROW AT BOTTOM");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Terminal().ScriptDone());
+  EXPECT_EQ(Game.Tally[0], 1);
+  EXPECT_EQ(Files()[SETTINGS], settings);
+  EXPECT_EQ(Files()[SCORES], "garbage");
+  EXPECT_EQ(Files().size(), 2u);
+}
+
+TEST_F(WholeProgram, UnreadableFilesStartWithTheDefaults) {
+  Files()[SETTINGS] = " 2 2 9 9\r\n";
+  Files()[SAVED] = testing::KingBesideTheEdgeGame();
+  ResetProgramState();
+  vp->files.unreadable = true;
+  AnswerAllQuestions();
+  Terminal().When(
+      [](const TextScreen& s) {
+        if (!Shows(s, "YOUR MOVE? ")) return false;
+        EXPECT_EQ(s.RowText(24).substr(54, 25), "F3:WHITE=KBD F4:BLACK=CMP");
+        EXPECT_EQ(s.RowText(1).substr(0, 36), "GAME:    1  ROUND:    1  MOVE:    1 ");
+        return true;
+      },
+      {VT::Key(F1)});
+  Terminal().WhenText("QUIT?  ", VT::Keys("Y"));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Terminal().ScriptDone());
+}
+
+// The opening position as a saved game, with the given changes made by `edit`.
+template <typename Edit>
+std::string SavedOpening(Edit edit) {
+  ResetProgramState();
+  NewGamePosition();
+  Game.SideToMove = 1;
+  Game.MoveNumber = 1;
+  Game.RoundNumber = 1;
+  edit(Game);
+  return WriteSavedGameText();
+}
+
+TEST_F(WholeProgram, ASideWithoutAMovePassesSilently) {
+  ResumeFrom(SavedOpening([](GameState& g) {
+    g.Rows = g.Cols = 5;
+    g.ThroneRow = g.ThroneCol = 3;
+    g.GameBoard = Position{};
+    g.GameBoard[1][1] = BLACK_MAN;
+    g.GameBoard[1][2] = g.GameBoard[2][1] = BLOCKED;
+    g.GameBoard[3][3] = WHITE_KING;
+    for (auto [r, c] : {std::pair{2, 3}, {3, 2}, {3, 4}, {4, 3}}) g.GameBoard[r][c] = BLOCKED;
+    g.GameBoard[4][5] = WHITE_MAN;
+  }));
+  Terminal().WhenText("YOUR MOVE? ", VT::Keys("4555"));
+  Terminal().When(
+      [](const TextScreen& s) {
+        if (s.RowText(1).substr(0, 50) != "GAME:    1  ROUND:    2  MOVE:    3  PLAYER: WHITE") {
+          return false;
+        }
+        EXPECT_EQ(Game.GameBoard[5][5], WHITE_MAN);
+        EXPECT_EQ(Game.GameBoard[1][1], BLACK_MAN) << "BLACK made no move";
+        return Shows(s, "YOUR MOVE? ");
+      },
+      {VT::Key(F1)});
+  Terminal().WhenText("QUIT?  ", VT::Keys("Y"));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Terminal().ScriptDone());
+}
+
+TEST_F(WholeProgram, ADeclinedDrawEndsOnTheDeclinersTurnAtTheDeadline) {
+  ResumeFrom(SavedOpening([](GameState& g) {
+    g.MoveNumber = 15;
+    g.RoundNumber = 8;
+    g.DrawCountdown = -1;
+    g.DrawCountdownSide = 2;
+    g.DrawDeadline = 8;
+    g.DrawPieceCounts = {0, 9, 16};
+  }));
+  // WHITE's own turn at the deadline does not end it; BLACK's, the decliner's, does.
+  Terminal().WhenText("YOUR MOVE? ", VT::Keys("3531"));
+  Terminal().StopWhenText("PRESS ANY KEY FOR NEXT GAME");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(Shows(Terminal().Shown(), "DRAW IN GAME NUMBER 1 IN 8 ROUNDS (TIME:"));
+  EXPECT_EQ(Game.MoveNumber, 16) << "BLACK's turn, the sixteenth, was played before the draw";
+  EXPECT_EQ(Files()[SCORES], " 1             0             0 \r\n");
+}
+
+// The countdown decides only games still running: a resignation at the deadline is a loss.
+TEST_F(WholeProgram, AResignationAtTheDrawDeadlineLosesTheGame) {
+  ResumeFrom(SavedOpening([](GameState& g) {
+    g.MoveNumber = 15;
+    g.RoundNumber = 8;
+    g.DrawCountdown = -1;
+    g.DrawCountdownSide = 1;
+    g.DrawDeadline = 8;
+    g.DrawPieceCounts = {0, 9, 16};
+  }));
+  Terminal().WhenText("YOUR MOVE? ", VT::Keys("R"));
+  // Answers after the question's tones, which AskYesNo's flush would otherwise eat.
+  Terminal().WhenText("RESIGN (Y/N)? ", VT::Keys("Y"), 0.5);
+  Terminal().WhenText("ARE YOU SURE (Y/N)? ", VT::Keys("Y"));
+  Terminal().StopWhenText("PRESS ANY KEY FOR NEXT GAME");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(Shows(Terminal().Shown(), "BLACK WINS GAME NUMBER 1 IN 8 ROUNDS (TIME:"));
+  EXPECT_EQ(Files()[SCORES], " 0             0             1 \r\n");
+}
+
+// The saved game carries no positions of its history, so right after a resume nothing
+// counts as repeated: a computer far ahead still refuses a draw.
+TEST_F(WholeProgram, AResumedGameSeesNoRepetitionBeforeItsFirstMove) {
+  ResumeFrom(SavedOpening([](GameState& g) {
+    g.MoveNumber = 15;
+    g.RoundNumber = 8;
+    g.HistorySlot() = 4;
+    // Four of WHITE's men gone: BLACK stands far ahead.
+    for (auto [r, c] : {std::pair{3, 5}, {7, 5}, {5, 3}, {5, 7}}) g.GameBoard[r][c] = EMPTY;
+    g.GameBoard[0][WHITE_COUNT] = 5;
+  }));
+  Terminal().WhenText("YOUR MOVE? ", VT::Keys("D"));
+  Terminal().WhenText("OFFER A DRAW (Y/N)? ", VT::Keys("Y"));
+  Terminal().StopWhen(
+      [](const TextScreen& s) { return Shows(s, "I REFUSE") || Shows(s, "I ACCEPT"); });
+  EXPECT_EQ(Run(), -1);
+  EXPECT_GE(Game.SideScore[2] - Game.SideScore[1], 150) << "BLACK, the computer, leads";
+  EXPECT_TRUE(Shows(Terminal().Shown(), "I REFUSE"));
+}
+
+// A quit asked for while a dialog was open, whose answer then ends the game: the game is
+// over, so it is counted and not saved for the next start.
+TEST_F(WholeProgram, AQuitDuringAResignationThatEndsTheGameKeepsNoSavedGame) {
+  AnswerAllQuestions();
+  Terminal().WhenText("YOUR MOVE? ", VT::Keys("R"));
+  Terminal().WhenText("RESIGN (Y/N)? ", {VT::Key(F1)}, 0.5);
+  Terminal().WhenText("QUIT?  ", VT::Keys("Y"));
+  Terminal().Then(VT::Keys("Y"), 0.5);
+  Terminal().WhenText("ARE YOU SURE (Y/N)? ", VT::Keys("Y"));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Terminal().ScriptDone());
+  EXPECT_FALSE(Files().count(SAVED));
+  EXPECT_EQ(Files()[SCORES], " 0             0             1 \r\n");
+}
+
+TEST_F(WholeProgram, MonochromeAndSilentFromTheCommandLine) {
+  AnswerAllQuestions();
+  Terminal().When(
+      [this](const TextScreen& s) {
+        if (!Shows(s, "YOUR MOVE? ")) return false;
+        EXPECT_FALSE(s.ColourOutput());
+        EXPECT_EQ(s.AttrAt(25, 1), MakeAttr(7, 0));
+        EXPECT_EQ(s.RowText(25).substr(8, 8), "F2=SOUND");
+        EXPECT_TRUE(vp->speaker.Log().empty()) << "no sound at all";
+        return true;
+      },
+      {VT::Key(FunctionKey(2))});
+  QuitAt("F2=MUTE ");
+  EXPECT_EQ(Run("/ms"), 0);
+  EXPECT_EQ(Tones(1900), 1) << "F2 turned the sound on";
+}
+
+TEST(GameResult, TextsCarryTheirNumbers) {
+  struct Case {
+    int winner, game, rounds;
+    double time;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1, 3, 17, 412, "WHITE WINS GAME NUMBER 3 IN 17 ROUNDS (TIME: 412 SEC)"},
+      {0, 1, 1, 9, "DRAW IN GAME NUMBER 1 IN 1 ROUND (TIME: 9 SEC)"},
+      {2, 12, 2, 0, "BLACK WINS GAME NUMBER 12 IN 2 ROUNDS (TIME: 0 SEC)"},
+  };
+  for (const Case& c : cases) {
+    ResetProgramState();
+    Game.Winner = static_cast<int16_t>(c.winner);
+    Game.GameNumber = static_cast<int16_t>(c.game);
+    Game.RoundNumber = static_cast<int16_t>(c.rounds);
+    Game.GameTime = c.time;
+    EXPECT_EQ(ResultText(), c.text);
+  }
+}
+
+TEST(GameResult, CentringColumnRoundsHalvesToEven) {
+  EXPECT_EQ(CentringColumn(27), 28);  // "PRESS ANY KEY FOR NEXT GAME"
+  EXPECT_EQ(CentringColumn(26), 28);
+  EXPECT_EQ(CentringColumn(53), 14);
+  EXPECT_EQ(CentringColumn(46), 18);
+}
+
+}  // namespace
+}  // namespace velmoran

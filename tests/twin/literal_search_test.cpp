@@ -1,0 +1,143 @@
+// Seed for seed, the search and the literal search must try the same moves:
+// the same chosen move and value, the same evaluation count, the same draws of the
+// random source, the same best line.
+#include <gtest/gtest.h>
+
+#include "play/search_monitor.h"
+#include "player/search.h"
+#include "shell/program_state.h"
+#include "support/search_scenario.h"
+#include "twin/literal_rules.h"
+#include "twin/literal_search.h"
+#include "twin/position_walk.h"
+
+namespace velmoran {
+namespace {
+
+using testing::SearchMachine;
+using testing::SearchResult;
+
+class SearchTwin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgramState();
+    machine_.Install();
+  }
+
+  // Runs both searches from the game position now in the record.
+  void ExpectSameSearch(int level, uint64_t seed, const std::string& where) {
+    Game.Level = static_cast<int16_t>(level);
+    Game.ChosenMove.Valid = 0;
+    const GameState start = Game;
+
+    LoadGamePosition();
+    SeedRandom(seed);
+    SearchMonitor monitor;
+    SearchBestMove(monitor);
+    const SearchResult fast = SearchResult::Take();
+
+    Game = start;
+    twin::LoadGamePosition();
+    SeedRandom(seed);
+    twin::SearchBestMove(monitor);
+    const SearchResult literal = SearchResult::Take();
+
+    ASSERT_EQ(fast.chosen, literal.chosen)
+        << where << "\n fast " << Describe(fast) << "\n literal " << Describe(literal);
+    ASSERT_EQ(fast.score, literal.score) << where;
+    ASSERT_EQ(fast.root_best, literal.root_best) << where;
+    ASSERT_EQ(fast.evals, literal.evals) << where;
+    ASSERT_EQ(fast.depth_reached, literal.depth_reached) << where;
+    ASSERT_EQ(fast.draws, literal.draws) << where;
+    ASSERT_EQ(fast.mobility, literal.mobility) << where;
+    ASSERT_TRUE(testing::SameLine(fast, literal, level)) << where;
+    Game = start;
+  }
+
+  // Sparse positions on boards of 3..9 squares a side.
+  void CompareOnScattered(int level, int count, uint64_t seed, int max_men) {
+    SeedRandom(seed);
+    for (int n = 0; n < count; ++n) {
+      SeedRandom(seed * 7919 + n);
+      testing::ScatterPosition(max_men);
+      ExpectSameSearch(level, seed + n, "scattered position " + std::to_string(n));
+      if (HasFatalFailure()) return;
+    }
+  }
+
+  // Positions of games played at random, most on the full board.
+  void CompareOnWalks(int level, int count, uint64_t seed) {
+    const auto positions = twin::RandomWalkPositions(count, seed, true);
+    for (size_t n = 0; n < positions.size(); ++n) {
+      twin::InstallPosition(positions[n]);
+      ExpectSameSearch(level, seed + n, "walk position " + std::to_string(n));
+      if (HasFatalFailure()) return;
+    }
+  }
+
+  // Walk positions that hold a king of BLACK (only a loaded game can bring one): the
+  // header's king square then follows the recount of every level.
+  void CompareWithKingsOfBothSides(int level, int count, uint64_t seed) {
+    const auto positions = twin::RandomWalkPositions(count, seed, true);
+    int compared = 0;
+    for (size_t n = 0; n < positions.size(); ++n) {
+      twin::InstallPosition(positions[n]);
+      if (!HoldsKingOfBlack()) continue;
+      ExpectSameSearch(level, seed + n, "walk position " + std::to_string(n));
+      if (HasFatalFailure()) return;
+      ++compared;
+    }
+    EXPECT_GT(compared, 20);
+  }
+
+  static bool HoldsKingOfBlack() {
+    for (int r = 1; r <= Game.Rows; ++r) {
+      for (int c = 1; c <= Game.Cols; ++c) {
+        if (Game.GameBoard[r][c] == BLACK_KING) return true;
+      }
+    }
+    return false;
+  }
+
+  SearchMachine machine_;
+};
+
+TEST_F(SearchTwin, KingsOfBothSidesAtLevelsOneAndTwo) {
+  CompareWithKingsOfBothSides(1, 3000, 41);
+  ASSERT_FALSE(HasFatalFailure());
+  CompareWithKingsOfBothSides(2, 600, 42);
+}
+
+TEST_F(SearchTwin, InitialPositionWithBothKingOptions) {
+  for (const bool assists : {false, true}) {
+    for (int level = 1; level <= (assists ? 2 : 3); ++level) {
+      NewGamePosition();
+      Game.SideToMove = WHITE;
+      Game.KingAssists = AsFlag(assists);
+      ExpectSameSearch(level, 1000 + level, "initial, level " + std::to_string(level));
+      ASSERT_FALSE(HasFatalFailure());
+    }
+  }
+}
+
+TEST_F(SearchTwin, LevelOneOnScatteredPositions) {
+  CompareOnScattered(1, 3000, 11, 6);
+}
+TEST_F(SearchTwin, LevelOneOnPlayedPositions) {
+  CompareOnWalks(1, 300, 12);
+}
+TEST_F(SearchTwin, LevelTwoOnScatteredPositions) {
+  CompareOnScattered(2, 3000, 21, 5);
+}
+TEST_F(SearchTwin, LevelTwoOnPlayedPositions) {
+  CompareOnWalks(2, 40, 22);
+}
+TEST_F(SearchTwin, LevelThreeOnScatteredPositions) {
+  CompareOnScattered(3, 500, 31, 4);
+}
+TEST_F(SearchTwin, LevelThreeOnPlayedPositions) {
+  CompareOnWalks(3, 4, 32);
+}
+
+}  // namespace
+}  // namespace velmoran
