@@ -208,6 +208,11 @@ std::string InKey() {
   return key;
 }
 
+bool KeyWaiting() {
+  StepInternal(false);
+  return !layer.keys.empty();
+}
+
 void FlushKeys() {
   StepInternal(true);
   layer.keys.clear();

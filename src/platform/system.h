@@ -33,6 +33,8 @@ void Idle(double seconds = 0.05);
 
 // One key without waiting: "" when none is waiting. A step boundary.
 std::string InKey();
+// Whether a key is waiting, without taking it. A step boundary.
+bool KeyWaiting();
 // Reads keys until none is waiting.
 void FlushKeys();
 // Waits for a key and returns it.

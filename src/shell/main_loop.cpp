@@ -15,6 +15,7 @@
 #include "platform/system.h"
 #include "play/computer_turn.h"
 #include "play/human_move_entry.h"
+#include "play/ponder.h"
 #include "play/side_scores.h"
 #include "player/evaluation.h"
 #include "rules/history.h"
@@ -256,6 +257,7 @@ void WaitForNextGame() {
 
 void GameEnd() {
   GameState& g = Game;
+  EndPondering();
   sys::SetCommandKey(F1, sys::KeyState::Disabled);
   g.ClockRunning = 0;
   if (g.SoundOn) sys::PlayTune(GAME_END_TUNE);
@@ -344,6 +346,7 @@ void PlayTurn() {
 void ExitProgram() {
   exiting = true;
   GameState& g = Game;
+  EndPondering();
   MouseHide();
   DisableEverything();
   sys::WaitMusicEnd();
