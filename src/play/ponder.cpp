@@ -191,7 +191,7 @@ class Ponderer {
   ~Ponderer() { Stop(); }
 
   int Workers() const {
-    if (workers_wanted_ > 0) return workers_wanted_;
+    if (workers_wanted_ != kFollowCores) return std::max(workers_wanted_, 0);
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(cores - 1, 0, kMostWorkers);
   }
@@ -393,7 +393,7 @@ class Ponderer {
   bool accepting_ = false;
   int live_ = 0;  // workers not yet finished
   bool on_ = false;
-  int workers_wanted_ = 0;
+  int workers_wanted_ = kFollowCores;
   PonderCounts counts_;
   std::vector<SearchSetup> started_with_;
 };

@@ -48,8 +48,9 @@ struct PonderCounts {
 };
 PonderCounts PonderingCounts();
 void ResetPonderingCounts();
-// The number of background searches at once: 0 follows the machine's cores (one fewer,
-// at most four); tests set it.
+// The number of background searches at once: kFollowCores takes one fewer than the
+// machine's cores, at most four (so one core ponders nothing); 0 ponders nothing.
+inline constexpr int kFollowCores = -1;
 void SetPonderWorkers(int workers);
 // Waits (without a step boundary) until the reply to `move` of the person to move has been
 // pondered to the end, or `seconds` have passed; true when it has. For tests.
