@@ -171,20 +171,19 @@ class PersonAtKeyboard : public TerminalDevice {
         break;
       }
     }
-    double at = clock_.Now();
-    if (typed.empty() && FreshPrompt(shown_) && Game.MoveNumber != last_move_number_) {
+    if (!typed.empty()) {
+      // A question is answered once.
+      std::erase_if(answers_, [&](const auto& qa) { return Shows(shown_, qa.first); });
+    } else if (FreshPrompt(shown_) && Game.MoveNumber != last_move_number_) {
       last_move_number_ = Game.MoveNumber;
       typed = decide_(shown_);
-      // A command key is one key.
-      if (IsExtendedKey(typed)) {
-        keys_.emplace_back(at + 0.1, typed);
-        return;
-      }
+    }
+    double at = clock_.Now();
+    if (IsExtendedKey(typed)) {
+      keys_.emplace_back(at + 0.1, typed);  // a command key is one key
+      return;
     }
     for (char c : typed) keys_.emplace_back(at += 0.1, std::string(1, c));
-    if (typed.empty() || answers_.empty()) return;
-    // A question is answered once.
-    std::erase_if(answers_, [&](const auto& qa) { return Shows(shown_, qa.first); });
   }
 
   VirtualClock& clock_;
@@ -208,7 +207,9 @@ PlayedGame Play(const GameRun& run) {
        {"WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ", "1"},
        {"PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", "N"},
        {"DIFFICULTY LEVEL (", std::to_string(run.level)},
-       {"QUIT?  ", "Y"}},
+       {"QUIT?  ", "Y"},
+       // A game that ends before the person's moves do ends the run.
+       {"PRESS ANY KEY FOR NEXT GAME", FunctionKey(1)}},
       [&](const TextScreen& s) -> std::string {
         if (n > 0) {
           played.waits.push_back(std::chrono::duration<double>(Clock::now() - typed_at).count());
