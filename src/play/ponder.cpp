@@ -36,7 +36,7 @@ constexpr auto kWaitSlice = std::chrono::milliseconds(5);
 // One call of a pondered search to its observer, replayed to the game's monitor when the
 // turn takes the reply. With the display off these are all the calls that show anything.
 struct Call {
-  enum class Kind { BestMoveChanged, Started, Finished } kind;
+  enum class Kind { BestMoveChanged, Started, Finished, StoppingPoll } kind;
   SearchProgress progress;
   int p = 0;
   int m = 0;
@@ -48,29 +48,40 @@ struct Reply {
   MoveRecord move;
   SearchSetup setup;
   State state = State::Queued;
-  bool wanted = true;  // false once the person played another move
+  bool wanted = true;     // false once the person played another move
+  bool handed_over = false;  // stopped for the turn, which takes it as it stands
   std::atomic<bool> cancel{false};
+  std::atomic<uint32_t> evals{0};  // the count at the last poll
   SearchOutcome outcome;
-  std::vector<Call> calls;
+  std::vector<Call> calls;  // written under the ponderer's lock
 };
 
 // The background search's observer: stops when asked, and notes what it would have shown.
 class Recorder final : public SearchObserver {
  public:
-  explicit Recorder(Reply& reply) : reply_(reply) {}
-  void SearchStarted() override { reply_.calls.push_back({Call::Kind::Started, {}, 0, 0}); }
+  Recorder(Reply& reply, std::mutex& mutex) : reply_(reply), mutex_(mutex) {}
+  void SearchStarted() override { Note({Call::Kind::Started, {}, 0, 0}); }
   void SearchFinished(const SearchProgress& pr) override {
-    reply_.calls.push_back({Call::Kind::Finished, pr, 0, 0});
+    Note({Call::Kind::Finished, pr, 0, 0});
   }
-  bool PollKeys(const SearchProgress&) override {
-    return reply_.cancel.load(std::memory_order_relaxed);
+  bool PollKeys(const SearchProgress& pr) override {
+    reply_.evals.store(pr.eval_count, std::memory_order_relaxed);
+    if (!reply_.cancel.load(std::memory_order_relaxed)) return false;
+    Note({Call::Kind::StoppingPoll, pr, 0, 0});
+    return true;
   }
   void BestMoveChanged(const SearchProgress& pr, int p, int m) override {
-    reply_.calls.push_back({Call::Kind::BestMoveChanged, pr, p, m});
+    Note({Call::Kind::BestMoveChanged, pr, p, m});
   }
 
  private:
+  void Note(const Call& call) {
+    const std::lock_guard lock(mutex_);
+    reply_.calls.push_back(call);
+  }
+
   Reply& reply_;
+  std::mutex& mutex_;
 };
 
 // The game's monitor for a search that starts after the turn already waited: keys typed
@@ -280,10 +291,13 @@ class Ponderer {
     replies_.clear();
   }
 
-  // The reply searched from `setup`, waiting for it while it is being searched. Nothing
-  // when there is none, or when a key, a quit request or the search display came first.
-  std::unique_ptr<Reply> Take(const SearchSetup& setup, bool& waited) {
+  // The reply searched from `setup`, waited for while it is being searched; its calls are
+  // shown as they come. A key, a quit request or the search display while it runs stop
+  // it where it stands, for the turn to take as a search stopped there.
+  std::unique_ptr<Reply> Take(const SearchSetup& setup, SearchObserver& monitor, bool& waited,
+                              size_t& shown) {
     waited = false;
+    shown = 0;
     std::unique_lock lock(mutex_);
     auto it = std::find_if(replies_.begin(), replies_.end(),
                            [&](const auto& r) { return r->wanted && r->setup == setup; });
@@ -295,21 +309,41 @@ class Ponderer {
         if (r->state == Reply::State::Running) r->cancel = true;
       }
     }
+    uint32_t evals_shown = 0;
     while (reply->state != Reply::State::Done) {
       // A queued reply no worker is left to take is not worth the wait.
       if (reply->state == Reply::State::Queued && (live_ == 0 || !accepting_)) return nullptr;
       waited = true;
       changed_.wait_for(lock, kWaitSlice);
       if (reply->state == Reply::State::Done) break;
+      const std::vector<Call> fresh(reply->calls.begin() + static_cast<long>(shown),
+                                    reply->calls.end());
+      shown = reply->calls.size();
+      const uint32_t evals = reply->evals.load(std::memory_order_relaxed);
       lock.unlock();
+      for (const Call& call : fresh) Show(call, monitor);
+      if (evals != evals_shown) {
+        evals_shown = evals;
+        Search.EvalCount = evals;
+        WriteEvalCount();
+      }
       const bool interrupted =
           sys::KeyWaiting() || Game.QuitRequested || Game.SearchDisplayMode > 0;
       lock.lock();
-      if (interrupted) return nullptr;
+      if (interrupted && reply->state == Reply::State::Running) {
+        reply->handed_over = true;
+        reply->cancel = true;
+      }
     }
     std::unique_ptr<Reply> taken = std::move(*it);
     replies_.erase(it);
     return taken;
+  }
+
+  // A call of the search as the game's monitor gets it while the search runs.
+  static void Show(const Call& call, SearchObserver& monitor) {
+    if (call.kind == Call::Kind::Started) monitor.SearchStarted();
+    if (call.kind == Call::Kind::BestMoveChanged) monitor.BestMoveChanged(call.progress, call.p, call.m);
   }
 
   bool WaitDone(const MoveRecord& move, double seconds) {
@@ -370,15 +404,15 @@ class Ponderer {
       reply->cancel = false;
       reply->calls.clear();
       lock.unlock();
-      Recorder recorder(*reply);
+      Recorder recorder(*reply, mutex_);
       SearchOutcome out = machine.Run(reply->setup, recorder);
       lock.lock();
-      if (out.stopped) {
+      if (out.stopped && !reply->handed_over) {
         reply->state = Reply::State::Queued;
       } else {
         reply->outcome = out;
         reply->state = Reply::State::Done;
-        ++counts_.searched;
+        if (!out.stopped) ++counts_.searched;
       }
       changed_.notify_all();
     }
@@ -412,16 +446,37 @@ bool PonderingWanted() {
          g.PlayerType[side] != CMP && g.PlayerType[Opponent(side)] == CMP;
 }
 
-// Shows and takes a pondered reply as the search that found it would have.
-void Replay(const Reply& reply, SearchObserver& monitor) {
+// What the turn does with a reply: take it, or search (again, after the turn waited).
+enum class Taking { Taken, Search, SearchAgain };
+
+// The game's key check at the poll where a reply handed over to the turn stopped: what a
+// due check of a running search does there. True when the search is to stop.
+bool StoppedAtPoll(const SearchProgress& pr) {
+  if (Game.QuitRequested) {
+    Game.StopReason = STOP_QUIT;
+    Game.StopSearch = -1;
+    return true;
+  }
+  MirrorProgress(pr);
+  CheckSearchKeys();
+  return Game.StopSearch != 0;
+}
+
+// Shows and takes the rest of a pondered reply's calls (from `from` on) as the search that
+// made them would have.
+Taking Replay(const Reply& reply, size_t from, SearchObserver& monitor) {
   SearchProgress last;
-  for (const Call& call : reply.calls) {
+  for (size_t i = from; i < reply.calls.size(); ++i) {
+    const Call& call = reply.calls[i];
     switch (call.kind) {
       case Call::Kind::Started:
-        monitor.SearchStarted();
-        break;
       case Call::Kind::BestMoveChanged:
-        monitor.BestMoveChanged(call.progress, call.p, call.m);
+        Ponderer::Show(call, monitor);
+        break;
+      case Call::Kind::StoppingPoll:
+        // The search stood here when a key came: unless the key stops it, it goes on,
+        // which a search begun anew stands for.
+        if (!StoppedAtPoll(call.progress)) return Taking::SearchAgain;
         break;
       case Call::Kind::Finished:
         monitor.SearchFinished(call.progress);
@@ -430,6 +485,7 @@ void Replay(const Reply& reply, SearchObserver& monitor) {
     }
   }
   TakeSearchOutcome(reply.outcome, last);
+  return Taking::Taken;
 }
 
 }  // namespace
@@ -471,26 +527,30 @@ void EndPondering() {
 
 void SearchBestMoveOrPondered(SearchObserver& monitor) {
   Ponderer& ponderer = ThePonderer();
-  std::unique_ptr<Reply> reply;
-  bool waited = false;
+  Taking taking = Taking::Search;
   if (!ponderer.Empty() && Game.SearchDisplayMode == 0 && !Game.QuitRequested) {
     // The search would drop the keys typed before it: so does the wait that stands for it.
     sys::FlushKeys();
-    reply = ponderer.Take(GameSearchSetup(), waited);
+    bool waited = false;
+    size_t shown = 0;
+    if (std::unique_ptr<Reply> reply = ponderer.Take(GameSearchSetup(), monitor, waited, shown)) {
+      taking = Replay(*reply, shown, monitor);
+      if (taking == Taking::Taken) ponderer.Count(waited);
+    } else if (waited) {
+      taking = Taking::SearchAgain;
+    }
   }
   ponderer.Forget();
-  if (reply) {
-    Replay(*reply, monitor);
-    ponderer.Count(waited);
-    return;
-  }
-  if (waited) {
+  if (taking == Taking::Taken) return;
+  if (taking == Taking::SearchAgain) {
     // Keys typed while the turn waited are this search's.
+    Game.StopSearch = 0;
+    Game.ChosenMove.Valid = 0;
     KeysKept kept(monitor);
     SearchBestMove(kept);
-  } else {
-    SearchBestMove(monitor);
+    return;
   }
+  SearchBestMove(monitor);
 }
 
 PonderCounts PonderingCounts() {
