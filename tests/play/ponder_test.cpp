@@ -19,6 +19,7 @@
 #include "core/game_state.h"
 #include "display/screen_map.h"
 #include "platform/key_codes.h"
+#include "platform/real/wall_clock.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
 #include "play/ponder.h"
@@ -268,6 +269,94 @@ TEST_P(SameGameWithPondering, EveryMoveScreenSoundAndFileAlike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundOnAndOff, SameGameWithPondering, ::testing::Values("", "S"));
+
+// A person at a real-time keyboard who moves at once and presses Esc while the computer
+// thinks, and accepts the best move found so far.
+class EscWhileThinking : public TerminalDevice {
+ public:
+  void Present(const TextScreen& screen, bool) override { shown_ = screen; }
+  std::optional<InputEvent> Poll() override {
+    if (keys_.empty() || keys_.front().first > Clock::now()) return std::nullopt;
+    InputEvent event = VT::Key(keys_.front().second);
+    keys_.erase(keys_.begin());
+    return event;
+  }
+  void WaitForInput(double seconds) override {
+    if (Clock::now() - start_ > std::chrono::seconds(60)) throw ScriptFinished{};
+    if (keys_.empty()) Decide();
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 0.005)));
+  }
+  int MouseButtonCount() override { return 0; }
+  bool IsMonochrome() override { return false; }
+  bool Asked() const { return asked_; }
+  const TextScreen& Shown() const { return shown_; }
+
+ private:
+  void Type(const std::string& key, double after = 0) {
+    keys_.emplace_back(Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(after)),
+                       key);
+  }
+  void Decide() {
+    const auto answer = [&](const std::string& question, const std::string& key) {
+      if (!Shows(shown_, question)) return false;
+      Type(key);
+      return true;
+    };
+    if (answer("PRESS SPACE BAR TO BEGIN-", " ") ||
+        answer("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ", "1") ||
+        answer("PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", "N") ||
+        answer("DIFFICULTY LEVEL (", "6") || answer("QUIT?  ", "Y")) {
+      return;
+    }
+    if (Shows(shown_, "ACCEPT CURRENT BEST MOVE (Y/N)? ")) {
+      asked_ = true;
+      Type("Y");
+      return;
+    }
+    if (!FreshPrompt(shown_)) return;
+    if (Game.MoveNumber == 1) {
+      const MoveRecord move = PersonMove(0);
+      for (char c : Square(move.FromRow, move.FromCol) + Square(move.ToRow, move.ToCol)) {
+        Type(std::string(1, c));
+      }
+      Type("\x1b", 0.5);
+    } else if (Game.MoveNumber == 3) {
+      Type(FunctionKey(1));
+    }
+  }
+
+  Clock::time_point start_ = Clock::now();
+  TextScreen shown_;
+  std::vector<std::pair<Clock::time_point, std::string>> keys_;
+  bool asked_ = false;
+};
+
+// The reply being pondered when the computer's turn comes is waited for; Esc meanwhile
+// stops it where it stands, and the best move found so far is offered and played.
+TEST(PonderedReply, EscWhileTheTurnWaitsOffersTheBestMoveSoFar) {
+  ResetProgramState();
+  SetPonderWorkers(1);
+  WallClock clock;
+  VirtualPlatform vp;
+  EscWhileThinking person;
+  Devices devices = vp.AsDevices();
+  devices.clock = &clock;
+  devices.terminal = &person;
+  sys::Install(devices);
+  try {
+    Main("S");
+  } catch (const sys::ProgramEnded&) {
+  } catch (const ScriptFinished&) {
+    ADD_FAILURE() << "the game did not go on:\n" << ScreenText(person.Shown());
+  }
+  EXPECT_TRUE(person.Asked());
+  const PonderCounts counts = PonderingCounts();
+  EXPECT_EQ(counts.taken, 1);
+  EXPECT_EQ(counts.waited, 1);
+  EXPECT_EQ(Game.MoveNumber, 3);  // the reply was played and WHITE asked again
+  EndPondering();
+}
 
 // The figure of the pondering: a keyboard player against level 4 who thinks a few real
 // seconds at every prompt, with pondering and without. Run on demand:
