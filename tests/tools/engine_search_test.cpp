@@ -47,7 +47,7 @@ class EngineSearch : public ::testing::Test {
   ToolRun Engine(const std::string& args) { return testing::RunEngine(dir_, args); }
   // The same search in this process.
   testing::SearchResult SearchHere(int level, uint64_t seed) {
-    testing::SearchMachine machine;
+    testing::SearchRig machine;
     machine.Install();
     Game.Level = static_cast<int16_t>(level);
     LoadGamePosition();

@@ -14,7 +14,7 @@
 namespace velmoran {
 namespace {
 
-using testing::SearchMachine;
+using testing::SearchRig;
 using testing::SearchResult;
 
 class SearchTwin : public ::testing::Test {
@@ -99,7 +99,7 @@ class SearchTwin : public ::testing::Test {
     return false;
   }
 
-  SearchMachine machine_;
+  SearchRig machine_;
 };
 
 TEST_F(SearchTwin, KingsOfBothSidesAtLevelsOneAndTwo) {
