@@ -25,6 +25,51 @@ int OtherSide(int side) {
   return 3 - side;
 }
 
+// For one shuffled order: the positions (bit k - 1 for position k) of any set of lines
+// 1..9, looked up in two halves, so that a piece's lines come out in the shuffled order by
+// walking bits.
+struct OrderMap {
+  // Four 16-bit entries a word: low entries for lines 1..5, high ones for lines 6..9.
+  uint64_t low[8] = {};
+  uint64_t high[4] = {};
+
+  // From the order held in a word (line order[k] in nibble k): the inverse, in which
+  // nibble i holds the position of line i.
+  void Build(uint64_t order_word, int n) {
+    uint64_t place = 0;
+    for (int k = 1; k <= n; ++k) {
+      place |= static_cast<uint64_t>(k) << (4 * ((order_word >> (4 * k)) & 15u));
+    }
+    // The bit of line i's position; a line past the board's end has none.
+    const auto bit_of = [place](int line) {
+      return (uint64_t{1} << ((place >> (4 * line)) & 15u)) >> 1;
+    };
+    constexpr uint64_t kEvery = 0x0001000100010001ULL;  // one copy in each entry
+    // Doubling: the entries with bit b set are those without it plus that line's bit; the
+    // first two lines fill one word, each further one doubles the words.
+    const uint64_t b1 = bit_of(1), b2 = bit_of(2);
+    low[0] = (b1 << 16) | (b2 << 32) | ((b1 | b2) << 48);
+    low[1] = low[0] | bit_of(3) * kEvery;
+    const uint64_t b4 = bit_of(4) * kEvery;
+    low[2] = low[0] | b4;
+    low[3] = low[1] | b4;
+    const uint64_t b5 = bit_of(5) * kEvery;
+    for (int w = 0; w < 4; ++w) low[4 + w] = low[w] | b5;
+    const uint64_t b6 = bit_of(6), b7 = bit_of(7);
+    high[0] = (b6 << 16) | (b7 << 32) | ((b6 | b7) << 48);
+    high[1] = high[0] | bit_of(8) * kEvery;
+    const uint64_t b9 = bit_of(9) * kEvery;
+    high[2] = high[0] | b9;
+    high[3] = high[1] | b9;
+  }
+  // `lines` has bit i for line i.
+  uint32_t Positions(uint32_t lines) const {
+    const uint32_t l = (lines >> 1) & 31u;
+    const uint32_t h = (lines >> 6) & 15u;
+    return static_cast<uint32_t>((low[l >> 2] >> (16 * (l & 3u))) & 0xFFFFu) |
+           static_cast<uint32_t>((high[h >> 2] >> (16 * (h & 3u))) & 0xFFFFu);
+  }
+};
 
 // The moves of one node in exactly the order the move list would hold them, after the
 // same four shuffles of the random source: rows in the shuffled row order, the row's
@@ -36,10 +81,10 @@ struct MoveStream {
   int16_t col_order[10] = {};
   int16_t target_row_order[10] = {};
   int16_t target_col_order[10] = {};
-  // Where each line stands in the shuffled orders: bit k - 1 for position k.
-  uint16_t col_position[10] = {};
-  uint16_t target_row_position[10] = {};
-  uint16_t target_col_position[10] = {};
+  // Where the lines stand in the shuffled orders.
+  OrderMap col_position;
+  OrderMap target_row_position;
+  OrderMap target_col_position;
   int row_index = 0;
   uint32_t pieces_left = 0;
   int from_row = 0;
@@ -89,41 +134,38 @@ void ShuffleOrders(RandomSource& random, const ShufflePlan& plan, MoveStream& s)
   const int cols = plan.cols;
   int draws[72];
   random.RandomInts(plan.n, plan.draws, draws);
-  const int* d[4] = {draws, draws + 2 * rows, draws + 2 * (rows + cols),
-                     draws + 2 * (2 * rows + cols)};
-  const int n[4] = {rows, cols, rows, cols};
-  uint64_t word[4] = {IdentityOrder(rows), IdentityOrder(cols), IdentityOrder(rows),
-                      IdentityOrder(cols)};
+  const int* row_draws = draws;
+  const int* col_draws = draws + 2 * rows;
+  const int* target_row_draws = draws + 2 * (rows + cols);
+  const int* target_col_draws = draws + 2 * (2 * rows + cols);
+  uint64_t row_word = IdentityOrder(rows), col_word = IdentityOrder(cols);
+  uint64_t target_row_word = row_word, target_col_word = col_word;
   const int most = std::max(rows, cols);
   for (int i = 0; i < most; ++i) {
-    for (int k = 0; k < 4; ++k) {
-      if (i < n[k]) word[k] = SwapPlaces(word[k], d[k][2 * i], d[k][2 * i + 1]);
+    if (i < rows) {
+      row_word = SwapPlaces(row_word, row_draws[2 * i], row_draws[2 * i + 1]);
+      target_row_word =
+          SwapPlaces(target_row_word, target_row_draws[2 * i], target_row_draws[2 * i + 1]);
+    }
+    if (i < cols) {
+      col_word = SwapPlaces(col_word, col_draws[2 * i], col_draws[2 * i + 1]);
+      target_col_word =
+          SwapPlaces(target_col_word, target_col_draws[2 * i], target_col_draws[2 * i + 1]);
     }
   }
-  Unpack(word[0], rows, s.row_order);
-  Unpack(word[1], cols, s.col_order);
-  Unpack(word[2], rows, s.target_row_order);
-  Unpack(word[3], cols, s.target_col_order);
-}
-
-void SetPositions(const int16_t* order, int n, uint16_t* position) {
-  for (int k = 1; k <= n; ++k) position[order[k]] = static_cast<uint16_t>(1u << (k - 1));
-}
-
-// The lines of `lines` (bit i for line i) as positions in an order.
-inline uint32_t OrderPositions(uint32_t lines, const uint16_t* position) {
-  uint32_t positions = 0;
-  for (; lines != 0; lines &= lines - 1) positions |= position[std::countr_zero(lines)];
-  return positions;
+  Unpack(row_word, rows, s.row_order);
+  Unpack(col_word, cols, s.col_order);
+  Unpack(target_row_word, rows, s.target_row_order);
+  Unpack(target_col_word, cols, s.target_col_order);
+  s.col_position.Build(col_word, cols);
+  s.target_row_position.Build(target_row_word, rows);
+  s.target_col_position.Build(target_col_word, cols);
 }
 
 void StartStream(MoveStream& s, int side, const Rules& rules, const ShufflePlan& plan,
                  RandomSource& random) {
   s.side = side;
   ShuffleOrders(random, plan, s);
-  SetPositions(s.col_order, rules.cols, s.col_position);
-  SetPositions(s.target_row_order, rules.rows, s.target_row_position);
-  SetPositions(s.target_col_order, rules.cols, s.target_col_position);
   s.pieces_left = 0;
   s.vertical_left = 0;
   s.horizontal_left = 0;
@@ -140,14 +182,14 @@ inline void PieceTargets(const MoveStream& s, const Board& b, const Rules& rules
     if (c == rules.throne_col) v &= ~Bit(rules.throne_row);
     if (r == rules.throne_row) h &= ~Bit(rules.throne_col);
   }
-  vertical = OrderPositions(v, s.target_row_position);
-  horizontal = OrderPositions(h, s.target_col_position);
+  vertical = s.target_row_position.Positions(v);
+  horizontal = s.target_col_position.Positions(h);
 }
 
 bool NextPiece(MoveStream& s, const Board& b, const Rules& rules) {
   while (s.pieces_left == 0) {
     if (++s.row_index > rules.rows) return false;
-    s.pieces_left = OrderPositions(b.side_row[s.side][s.row_order[s.row_index]], s.col_position);
+    s.pieces_left = s.col_position.Positions(b.side_row[s.side][s.row_order[s.row_index]]);
   }
   const int r = s.row_order[s.row_index];
   const int c = s.col_order[std::countr_zero(s.pieces_left) + 1];
@@ -485,10 +527,32 @@ int SearchMachine::State::BoardLeaf(int p, int fr, int fc, int tr, int tc, int& 
   const MoveRecord move{1, static_cast<int16_t>(fr), static_cast<int16_t>(fc),
                         static_cast<int16_t>(tr), static_cast<int16_t>(tc)};
   AfterMove(S, move, p);
-  white_moves = std::min(search_board::CountMoves(board, rules, WHITE), kMostMoves);
-  black_moves = std::min(search_board::CountMoves(board, rules, BLACK), kMostMoves);
+  const Undo& u = undo[p];
+  // Only the lines of the squares the move changed count anew.
+  uint32_t rows = Bit(fr) | Bit(tr);
+  uint32_t cols = Bit(fc) | Bit(tc);
+  if (u.captured_row != 0) {
+    rows |= Bit(u.captured_row);
+    cols |= Bit(u.captured_col);
+  }
+  const LeafBase& lb = leaf_base;
+  int white = lb.total[WHITE];
+  int black = lb.total[BLACK];
+  for (; rows != 0; rows &= rows - 1) {
+    const int r = std::countr_zero(rows);
+    white += search_board::RowMoves(board, r, WHITE) - lb.row_moves[WHITE][r];
+    black += search_board::RowMoves(board, r, BLACK) - lb.row_moves[BLACK][r];
+  }
+  for (; cols != 0; cols &= cols - 1) {
+    const int c = std::countr_zero(cols);
+    white += search_board::ColMoves(board, c, WHITE) - lb.col_moves[WHITE][c];
+    black += search_board::ColMoves(board, c, BLACK) - lb.col_moves[BLACK][c];
+  }
+  black -= search_board::BlackPiecesReachingThrone(board, rules);
+  white_moves = std::min(white, kMostMoves);
+  black_moves = std::min(black, kMostMoves);
   const int value = -search_board::EvaluateLeaf(board, rules, 3 - S, white_moves, black_moves);
-  search_board::UndoMove(board, undo[p]);
+  search_board::UndoMove(board, u);
   return value;
 }
 
@@ -531,7 +595,7 @@ void SearchMachine::State::FastLeafMoves(int p) {
     const int r = s.row_order[i];
     const uint32_t own = b.side_row[S][r];
     if (own == 0) continue;
-    for (uint32_t at = OrderPositions(own, s.col_position); at != 0; at &= at - 1) {
+    for (uint32_t at = s.col_position.Positions(own); at != 0; at &= at - 1) {
       const int c = s.col_order[std::countr_zero(at) + 1];
       uint32_t vertical = 0, horizontal = 0;
       PieceTargets(s, b, rules, r, c, vertical, horizontal);
