@@ -35,7 +35,7 @@ struct OrderMap {
 
   // From the order held in a word (line order[k] in nibble k): the inverse, in which
   // nibble i holds the position of line i.
-  void Build(uint64_t order_word, int n) {
+  [[gnu::always_inline]] void Build(uint64_t order_word, int n) {
     uint64_t place = 0;
     for (int k = 1; k <= n; ++k) {
       place |= static_cast<uint64_t>(k) << (4 * ((order_word >> (4 * k)) & 15u));
@@ -105,7 +105,7 @@ inline uint64_t SwapPlaces(uint64_t word, int a, int b) {
   return word ^ (t << (4 * a)) ^ (t << (4 * b));
 }
 
-void Unpack(uint64_t word, int n, int16_t* order) {
+[[gnu::always_inline]] inline void Unpack(uint64_t word, int n, int16_t* order) {
   for (int i = 1; i <= n; ++i) order[i] = static_cast<int16_t>((word >> (4 * i)) & 15u);
 }
 
@@ -129,9 +129,12 @@ ShufflePlan MakeShufflePlan(int rows, int cols) {
   return plan;
 }
 
+// kRows and kCols fix the board's size for the usual 9 x 9 board, so that every loop runs
+// a known number of times; 0 takes the size from the plan.
+template <int kRows, int kCols>
 void ShuffleOrders(RandomSource& random, const ShufflePlan& plan, MoveStream& s) {
-  const int rows = plan.rows;
-  const int cols = plan.cols;
+  const int rows = kRows > 0 ? kRows : plan.rows;
+  const int cols = kCols > 0 ? kCols : plan.cols;
   int draws[72];
   random.RandomInts(plan.n, plan.draws, draws);
   const int* row_draws = draws;
@@ -165,7 +168,11 @@ void ShuffleOrders(RandomSource& random, const ShufflePlan& plan, MoveStream& s)
 void StartStream(MoveStream& s, int side, const Rules& rules, const ShufflePlan& plan,
                  RandomSource& random) {
   s.side = side;
-  ShuffleOrders(random, plan, s);
+  if (plan.rows == 9 && plan.cols == 9) {
+    ShuffleOrders<9, 9>(random, plan, s);
+  } else {
+    ShuffleOrders<0, 0>(random, plan, s);
+  }
   s.pieces_left = 0;
   s.vertical_left = 0;
   s.horizontal_left = 0;
