@@ -48,19 +48,28 @@ struct OrderMap {
     // Doubling: the entries with bit b set are those without it plus that line's bit; the
     // first two lines fill one word, each further one doubles the words.
     const uint64_t b1 = bit_of(1), b2 = bit_of(2);
-    low[0] = (b1 << 16) | (b2 << 32) | ((b1 | b2) << 48);
-    low[1] = low[0] | bit_of(3) * kEvery;
+    const uint64_t l0 = (b1 << 16) | (b2 << 32) | ((b1 | b2) << 48);
+    const uint64_t l1 = l0 | bit_of(3) * kEvery;
     const uint64_t b4 = bit_of(4) * kEvery;
-    low[2] = low[0] | b4;
-    low[3] = low[1] | b4;
+    const uint64_t l2 = l0 | b4;
+    const uint64_t l3 = l1 | b4;
     const uint64_t b5 = bit_of(5) * kEvery;
-    for (int w = 0; w < 4; ++w) low[4 + w] = low[w] | b5;
+    low[0] = l0;
+    low[1] = l1;
+    low[2] = l2;
+    low[3] = l3;
+    low[4] = l0 | b5;
+    low[5] = l1 | b5;
+    low[6] = l2 | b5;
+    low[7] = l3 | b5;
     const uint64_t b6 = bit_of(6), b7 = bit_of(7);
-    high[0] = (b6 << 16) | (b7 << 32) | ((b6 | b7) << 48);
-    high[1] = high[0] | bit_of(8) * kEvery;
+    const uint64_t h0 = (b6 << 16) | (b7 << 32) | ((b6 | b7) << 48);
+    const uint64_t h1 = h0 | bit_of(8) * kEvery;
     const uint64_t b9 = bit_of(9) * kEvery;
-    high[2] = high[0] | b9;
-    high[3] = high[1] | b9;
+    high[0] = h0;
+    high[1] = h1;
+    high[2] = h0 | b9;
+    high[3] = h1 | b9;
   }
   // `lines` has bit i for line i.
   uint32_t Positions(uint32_t lines) const {
@@ -77,10 +86,11 @@ struct OrderMap {
 // before its horizontal ones (shuffled target columns).
 struct MoveStream {
   int side = 0;
-  int16_t row_order[10] = {};
-  int16_t col_order[10] = {};
-  int16_t target_row_order[10] = {};
-  int16_t target_col_order[10] = {};
+  // The four shuffled orders, line order(k) in nibble k of each word.
+  uint64_t row_order = 0;
+  uint64_t col_order = 0;
+  uint64_t target_row_order = 0;
+  uint64_t target_col_order = 0;
   // Where the lines stand in the shuffled orders.
   OrderMap col_position;
   OrderMap target_row_position;
@@ -105,8 +115,9 @@ inline uint64_t SwapPlaces(uint64_t word, int a, int b) {
   return word ^ (t << (4 * a)) ^ (t << (4 * b));
 }
 
-[[gnu::always_inline]] inline void Unpack(uint64_t word, int n, int16_t* order) {
-  for (int i = 1; i <= n; ++i) order[i] = static_cast<int16_t>((word >> (4 * i)) & 15u);
+// Line order(k) of an order held in a word.
+inline int At(uint64_t order, int k) {
+  return static_cast<int>((order >> (4 * k)) & 15u);
 }
 
 // The four shuffles of a move generation (rows, columns, target rows, target columns),
@@ -156,10 +167,10 @@ void ShuffleOrders(RandomSource& random, const ShufflePlan& plan, MoveStream& s)
           SwapPlaces(target_col_word, target_col_draws[2 * i], target_col_draws[2 * i + 1]);
     }
   }
-  Unpack(row_word, rows, s.row_order);
-  Unpack(col_word, cols, s.col_order);
-  Unpack(target_row_word, rows, s.target_row_order);
-  Unpack(target_col_word, cols, s.target_col_order);
+  s.row_order = row_word;
+  s.col_order = col_word;
+  s.target_row_order = target_row_word;
+  s.target_col_order = target_col_word;
   s.col_position.Build(col_word, cols);
   s.target_row_position.Build(target_row_word, rows);
   s.target_col_position.Build(target_col_word, cols);
@@ -196,10 +207,10 @@ inline void PieceTargets(const MoveStream& s, const Board& b, const Rules& rules
 bool NextPiece(MoveStream& s, const Board& b, const Rules& rules) {
   while (s.pieces_left == 0) {
     if (++s.row_index > rules.rows) return false;
-    s.pieces_left = s.col_position.Positions(b.side_row[s.side][s.row_order[s.row_index]]);
+    s.pieces_left = s.col_position.Positions(b.side_row[s.side][At(s.row_order, s.row_index)]);
   }
-  const int r = s.row_order[s.row_index];
-  const int c = s.col_order[std::countr_zero(s.pieces_left) + 1];
+  const int r = At(s.row_order, s.row_index);
+  const int c = At(s.col_order, std::countr_zero(s.pieces_left) + 1);
   s.pieces_left &= s.pieces_left - 1;
   s.from_row = r;
   s.from_col = c;
@@ -213,14 +224,16 @@ bool NextMove(MoveStream& s, const Board& b, const Rules& rules, MoveRecord& mov
       const int k = std::countr_zero(s.vertical_left) + 1;
       s.vertical_left &= s.vertical_left - 1;
       move = MoveRecord{1, static_cast<int16_t>(s.from_row), static_cast<int16_t>(s.from_col),
-                        s.target_row_order[k], static_cast<int16_t>(s.from_col)};
+                        static_cast<int16_t>(At(s.target_row_order, k)),
+                        static_cast<int16_t>(s.from_col)};
       return true;
     }
     if (s.horizontal_left != 0) {
       const int k = std::countr_zero(s.horizontal_left) + 1;
       s.horizontal_left &= s.horizontal_left - 1;
       move = MoveRecord{1, static_cast<int16_t>(s.from_row), static_cast<int16_t>(s.from_col),
-                        static_cast<int16_t>(s.from_row), s.target_col_order[k]};
+                        static_cast<int16_t>(s.from_row),
+                        static_cast<int16_t>(At(s.target_col_order, k))};
       return true;
     }
     if (!NextPiece(s, b, rules)) return false;
@@ -599,11 +612,11 @@ void SearchMachine::State::FastLeafMoves(int p) {
     }
   };
   for (int i = 1; i <= rules.rows; ++i) {
-    const int r = s.row_order[i];
+    const int r = At(s.row_order, i);
     const uint32_t own = b.side_row[S][r];
     if (own == 0) continue;
     for (uint32_t at = s.col_position.Positions(own); at != 0; at &= at - 1) {
-      const int c = s.col_order[std::countr_zero(at) + 1];
+      const int c = At(s.col_order, std::countr_zero(at) + 1);
       uint32_t vertical = 0, horizontal = 0;
       PieceTargets(s, b, rules, r, c, vertical, horizontal);
       const bool king = (b.king_row[r] >> c & 1u) != 0;
@@ -625,8 +638,8 @@ void SearchMachine::State::FastLeafMoves(int p) {
         uint32_t targets = way == 0 ? vertical : horizontal;
         for (; targets != 0; targets &= targets - 1) {
           const int k = std::countr_zero(targets) + 1;
-          const int tr = way == 0 ? s.target_row_order[k] : r;
-          const int tc = way == 0 ? c : s.target_col_order[k];
+          const int tr = way == 0 ? At(s.target_row_order, k) : r;
+          const int tc = way == 0 ? c : At(s.target_col_order, k);
           ++m;
           if (--countdown < 0) {
             countdown = kPollEvery - 1;
