@@ -357,7 +357,7 @@ struct SearchMachine::State {
   void FastLeafMoves(int p);
   template <int S>
   int BoardLeaf(int p, int fr, int fc, int tr, int tc, int& white_moves, int& black_moves);
-  template <int S, bool Vertical>
+  template <int S, bool Vertical, bool King>
   int FastLeaf(int fr, int fc, int tr, int tc, int from_delta_white, int from_delta_black,
                int from_closeness, int& white_moves, int& black_moves);
 
@@ -436,7 +436,7 @@ void SearchMachine::State::ComputeLeafBase() {
 // scored from the parent's lines: the move changes the line it moves along and the two
 // lines across it, one of which (the one it leaves) all moves of the piece that way share.
 // Returns the value for the parent (the leaf's score negated).
-template <int S, bool Vertical>
+template <int S, bool Vertical, bool King>
 [[gnu::always_inline]] inline int SearchMachine::State::FastLeaf(
     int fr, int fc, int tr, int tc, int from_delta_white, int from_delta_black,
     int from_closeness, int& white_moves, int& black_moves) {
@@ -533,7 +533,22 @@ template <int S, bool Vertical>
   white_moves = white;
   black_moves = black;
   int closeness = lb.closeness;
-  if constexpr (S == BLACK) {
+  if constexpr (King) {
+    // The king on an edge has won; elsewhere its roads and BLACK's closeness are counted
+    // from its new square.
+    if (tr == 1 || tr == rules.rows || tc == 1 || tc == rules.cols) return WIN_SCORE;
+    uint32_t row_pieces = b.side_row[WHITE][tr] | b.side_row[BLACK][tr];
+    uint32_t col_pieces = b.side_col[WHITE][tc] | b.side_col[BLACK][tc];
+    if constexpr (Vertical) {
+      row_pieces |= Bit(tc);
+      col_pieces ^= Bit(fr) | Bit(tr);
+    } else {
+      row_pieces ^= Bit(fc) | Bit(tc);
+      col_pieces |= Bit(tr);
+    }
+    roads = search_board::OpenRoads(rules, row_pieces, col_pieces, tr, tc);
+    closeness = search_board::Closeness(b, rules, tr, tc);
+  } else if constexpr (S == BLACK) {
     closeness += search_board::ClosenessTerm(tr, tc, lb.king_row, lb.king_col) - from_closeness;
   }
   return -search_board::ScoreFromParts(O, roads, white, black, closeness, b.count[WHITE],
@@ -652,14 +667,21 @@ void SearchMachine::State::FastLeafMoves(int p) {
           }
           int white = 0, black = 0, value = 0;
           const bool captures = ((lb.capture_row[tr] >> tc | lb.capture_col[tc] >> tr) & 1u) != 0;
-          if (king || captures) {
+          // Without the option a king move captures nothing.
+          const bool may_capture = captures && (!king || rules.king_assists);
+          if (may_capture || (king && S == BLACK)) {
             value = BoardLeaf<S>(p, r, c, tr, tc, white, black);
+          } else if (king) {
+            value = way == 0 ? FastLeaf<S, true, true>(r, c, tr, tc, row_left[WHITE],
+                                                       row_left[BLACK], 0, white, black)
+                             : FastLeaf<S, false, true>(r, c, tr, tc, col_left[WHITE],
+                                                        col_left[BLACK], 0, white, black);
           } else if (way == 0) {
-            value = FastLeaf<S, true>(r, c, tr, tc, row_left[WHITE], row_left[BLACK],
-                                      from_closeness, white, black);
+            value = FastLeaf<S, true, false>(r, c, tr, tc, row_left[WHITE], row_left[BLACK],
+                                             from_closeness, white, black);
           } else {
-            value = FastLeaf<S, false>(r, c, tr, tc, col_left[WHITE], col_left[BLACK],
-                                       from_closeness, white, black);
+            value = FastLeaf<S, false, false>(r, c, tr, tc, col_left[WHITE], col_left[BLACK],
+                                              from_closeness, white, black);
           }
           ++leaves;
           last_white = white;
