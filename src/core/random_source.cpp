@@ -1,5 +1,7 @@
 #include "core/random_source.h"
 
+#include <cstring>
+
 namespace velmoran {
 namespace {
 
@@ -15,6 +17,8 @@ __attribute__((target_clones("arch=x86-64-v4", "default")))
 #endif
 void RandomSource::RandomInts(const uint8_t* n, int count, int* out) {
   using Lanes = uint64_t __attribute__((vector_size(64)));
+  using Small = uint8_t __attribute__((vector_size(8)));
+  using Results = int32_t __attribute__((vector_size(32)));
   const uint64_t first = draws_ + 1;
   const Lanes step = {0, 1, 2, 3, 4, 5, 6, 7};
   Lanes near_whole = {};
@@ -24,12 +28,14 @@ void RandomSource::RandomInts(const uint8_t* n, int count, int* out) {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     z = z ^ (z >> 31);
-    const Lanes ns = {n[i], n[i + 1], n[i + 2], n[i + 3], n[i + 4], n[i + 5], n[i + 6], n[i + 7]};
+    Small small;
+    std::memcpy(&small, n + i, sizeof small);
+    const Lanes ns = __builtin_convertvector(small, Lanes);
     const Lanes scaled = (z >> 11) * ns;
     const Lanes fraction = scaled & kFractionMask;
     near_whole |= (fraction - kNearWhole) > (kFractionMask - 2 * kNearWhole);
-    const Lanes whole = (scaled >> 53) + 1;
-    for (int k = 0; k < 8; ++k) out[i + k] = static_cast<int>(whole[k]);
+    const Results whole = __builtin_convertvector((scaled >> 53) + 1, Results);
+    std::memcpy(out + i, &whole, sizeof whole);
   }
   bool redo = false;
   for (int k = 0; k < 8; ++k) redo = redo || near_whole[k] != 0;

@@ -258,6 +258,8 @@ struct LeafBase {
   // Rows and columns on which a move may change who reaches the throne or the king's roads.
   uint32_t watched_rows = 0;
   uint32_t watched_cols = 0;
+  // The squares on the king's four roads (for OpenRoads without the spans).
+  uint32_t road_up = 0, road_down = 0, road_left = 0, road_right = 0;
   uint16_t capture_row[10] = {};  // bit c: landing on (r, c) captures
   uint16_t capture_col[10] = {};  // bit r: the same, found along column c
 };
@@ -359,7 +361,7 @@ struct SearchMachine::State {
   int BoardLeaf(int p, int fr, int fc, int tr, int tc, int& white_moves, int& black_moves);
   template <int S, bool Vertical, bool King>
   int FastLeaf(int fr, int fc, int tr, int tc, int from_delta_white, int from_delta_black,
-               int from_closeness, int& white_moves, int& black_moves);
+               int from_closeness, bool watched, int& white_moves, int& black_moves);
 
   void SearchAll();
 };
@@ -407,6 +409,10 @@ void SearchMachine::State::ComputeLeafBase() {
   lb.king_col_pieces = b.side_col[WHITE][kc] | b.side_col[BLACK][kc];
   lb.roads = search_board::OpenRoads(rules, lb.king_row_pieces, lb.king_col_pieces, kr, kc);
   lb.closeness = search_board::KnownCloseness(board, rules);
+  lb.road_up = search_board::Span(1, kr - 1);
+  lb.road_down = search_board::Span(kr + 1, rules.rows);
+  lb.road_left = search_board::Span(1, kc - 1);
+  lb.road_right = search_board::Span(kc + 1, rules.cols);
   lb.watched_rows = Bit(kr);
   lb.watched_cols = Bit(kc);
   if (rules.throne_on_board) {
@@ -439,7 +445,7 @@ void SearchMachine::State::ComputeLeafBase() {
 template <int S, bool Vertical, bool King>
 [[gnu::always_inline]] inline int SearchMachine::State::FastLeaf(
     int fr, int fc, int tr, int tc, int from_delta_white, int from_delta_black,
-    int from_closeness, int& white_moves, int& black_moves) {
+    int from_closeness, bool watched, int& white_moves, int& black_moves) {
   constexpr int O = 3 - S;
   const Board& b = board;
   const LeafBase& lb = leaf_base;
@@ -482,9 +488,7 @@ template <int S, bool Vertical, bool King>
   }
   int throne = lb.throne;
   int roads = lb.roads;
-  if (((lb.watched_rows >> fr | lb.watched_rows >> tr | lb.watched_cols >> fc |
-        lb.watched_cols >> tc) &
-       1u) != 0) {
+  if (watched) {
     // BLACK may not stop on the throne: only a move on its row or column changes who
     // reaches it.
     if (rules.throne_on_board) {
@@ -525,7 +529,8 @@ template <int S, bool Vertical, bool King>
     if (tr == kr) row_pieces ^= Bit(tc);
     if (fc == kc) col_pieces ^= Bit(fr);
     if (tc == kc) col_pieces ^= Bit(tr);
-    roads = search_board::OpenRoads(rules, row_pieces, col_pieces, kr, kc);
+    roads = ((col_pieces & lb.road_up) == 0) + ((col_pieces & lb.road_down) == 0) +
+            ((row_pieces & lb.road_left) == 0) + ((row_pieces & lb.road_right) == 0);
   }
   black -= throne;
   white = std::min(white, kMostMoves);
@@ -649,6 +654,9 @@ void SearchMachine::State::FastLeafMoves(int p) {
       }
       const int from_closeness =
           S == BLACK ? search_board::ClosenessTerm(r, c, lb.king_row, lb.king_col) : 0;
+      // A move on the throne's or the king's lines may change who reaches the throne or
+      // the king's roads.
+      const bool piece_watched = ((lb.watched_rows >> r | lb.watched_cols >> c) & 1u) != 0;
       for (int way = 0; way < 2; ++way) {
         uint32_t targets = way == 0 ? vertical : horizontal;
         for (; targets != 0; targets &= targets - 1) {
@@ -673,15 +681,17 @@ void SearchMachine::State::FastLeafMoves(int p) {
             value = BoardLeaf<S>(p, r, c, tr, tc, white, black);
           } else if (king) {
             value = way == 0 ? FastLeaf<S, true, true>(r, c, tr, tc, row_left[WHITE],
-                                                       row_left[BLACK], 0, white, black)
+                                                       row_left[BLACK], 0, true, white, black)
                              : FastLeaf<S, false, true>(r, c, tr, tc, col_left[WHITE],
-                                                        col_left[BLACK], 0, white, black);
+                                                        col_left[BLACK], 0, true, white, black);
           } else if (way == 0) {
+            const bool watched = piece_watched || ((lb.watched_rows >> tr) & 1u) != 0;
             value = FastLeaf<S, true, false>(r, c, tr, tc, row_left[WHITE], row_left[BLACK],
-                                             from_closeness, white, black);
+                                             from_closeness, watched, white, black);
           } else {
+            const bool watched = piece_watched || ((lb.watched_cols >> tc) & 1u) != 0;
             value = FastLeaf<S, false, false>(r, c, tr, tc, col_left[WHITE], col_left[BLACK],
-                                              from_closeness, white, black);
+                                              from_closeness, watched, white, black);
           }
           ++leaves;
           last_white = white;
