@@ -34,6 +34,9 @@ class RandomSource {
     if (n >= 1 && n <= kShortcutMaxN && ShortcutApplies(bits, n)) return ShortcutFromBits(bits, n);
     return RandomIntFromBits(bits, n);
   }
+  // The next `count` draws at once, draw i as RandomInt(n[i]) (each n 1..15): the same
+  // numbers the calls one by one would give, the same position afterwards.
+  void RandomInts(const uint8_t* n, int count, int* out);
   // Advances the sequence as if Rnd had been called `draws` times.
   void Skip(uint64_t draws) { draws_ += draws; }
   // Number of draws made since the seed.

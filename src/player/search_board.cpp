@@ -64,13 +64,20 @@ bool KingEnclosed(const Board& b, const Rules& rules, int side, int row, int col
   return false;
 }
 
-void FlipSquare(Board& b, int row, int col, int side, bool king) {
+// Puts a piece on an empty square (sign 1) or takes it off (sign -1).
+void FlipSquare(Board& b, int row, int col, int side, bool king, int sign) {
   const auto cb = static_cast<uint16_t>(Bit(col));
   const auto rb = static_cast<uint16_t>(Bit(row));
   b.occupied_row[row] ^= cb;
   b.occupied_col[col] ^= rb;
   b.side_row[side][row] ^= cb;
   b.side_col[side][col] ^= rb;
+  const int in_row = sign * kPow3[col];
+  const int in_col = sign * kPow3[row];
+  b.occupied_row_digits[row] = static_cast<uint16_t>(b.occupied_row_digits[row] + in_row);
+  b.occupied_col_digits[col] = static_cast<uint16_t>(b.occupied_col_digits[col] + in_col);
+  b.side_row_digits[side][row] = static_cast<uint16_t>(b.side_row_digits[side][row] + in_row);
+  b.side_col_digits[side][col] = static_cast<uint16_t>(b.side_col_digits[side][col] + in_col);
   if (king) {
     b.king_row[row] ^= cb;
     b.king_col[col] ^= rb;
@@ -82,7 +89,10 @@ void Capture(Board& b, int row, int col, Undo& undo) {
   undo.captured_col = static_cast<int8_t>(col);
   undo.captured_side = static_cast<int8_t>((b.side_row[WHITE][row] >> col & 1u) ? WHITE : BLACK);
   undo.captured_king = (b.king_row[row] >> col & 1u) != 0;
-  FlipSquare(b, row, col, undo.captured_side, undo.captured_king);
+  FlipSquare(b, row, col, undo.captured_side, undo.captured_king, -1);
+  if (undo.captured_side == BLACK && b.closeness_known) {
+    b.closeness -= ClosenessTerm(row, col, b.king_row_at, b.king_col_at);
+  }
 }
 
 }  // namespace
@@ -122,6 +132,18 @@ Board FromPosition(const Position& p, const Rules& rules) {
       }
     }
   }
+  for (int r = 1; r <= rules.rows; ++r) {
+    b.occupied_row_digits[r] = kTernary[(b.occupied_row[r] >> 1) | rules.past_row_end];
+    for (int side = WHITE; side <= BLACK; ++side) {
+      b.side_row_digits[side][r] = kTernary[b.side_row[side][r] >> 1];
+    }
+  }
+  for (int c = 1; c <= rules.cols; ++c) {
+    b.occupied_col_digits[c] = kTernary[(b.occupied_col[c] >> 1) | rules.past_col_end];
+    for (int side = WHITE; side <= BLACK; ++side) {
+      b.side_col_digits[side][c] = kTernary[b.side_col[side][c] >> 1];
+    }
+  }
   b.king_row_at = p[0][KING_ROW];
   b.king_col_at = p[0][KING_COL];
   RecountKing(b, rules);
@@ -155,8 +177,10 @@ void RecountKing(Board& b, const Rules& rules) {
     if (b.king_row[r] != 0) king_row = r;
   }
   if (king_row == 0) return;
+  const int king_col = std::bit_width(static_cast<unsigned>(b.king_row[king_row])) - 1;
+  if (king_row != b.king_row_at || king_col != b.king_col_at) b.closeness_known = false;
   b.king_row_at = king_row;
-  b.king_col_at = std::bit_width(static_cast<unsigned>(b.king_row[king_row])) - 1;
+  b.king_col_at = king_col;
 }
 
 void MakeMove(Board& b, const Rules& rules, int side, int fr, int fc, int tr, int tc, Undo& undo) {
@@ -168,15 +192,21 @@ void MakeMove(Board& b, const Rules& rules, int side, int fr, int fc, int tr, in
   undo.count = b.count;
   undo.king_row_at = b.king_row_at;
   undo.king_col_at = b.king_col_at;
+  undo.closeness = b.closeness;
+  undo.closeness_known = b.closeness_known;
   const int piece_side = (b.side_row[WHITE][fr] >> fc & 1u) ? WHITE : BLACK;
   const bool king = (b.king_row[fr] >> fc & 1u) != 0;
   undo.piece_side = static_cast<int8_t>(piece_side);
   undo.piece_king = king;
-  FlipSquare(b, fr, fc, piece_side, king);
-  FlipSquare(b, tr, tc, piece_side, king);
+  FlipSquare(b, fr, fc, piece_side, king, -1);
+  FlipSquare(b, tr, tc, piece_side, king, 1);
   if (king) {
     b.king_row_at = tr;
     b.king_col_at = tc;
+    b.closeness_known = false;
+  } else if (piece_side == BLACK && b.closeness_known) {
+    b.closeness += ClosenessTerm(tr, tc, b.king_row_at, b.king_col_at) -
+                   ClosenessTerm(fr, fc, b.king_row_at, b.king_col_at);
   }
   // Without the option a king move captures nothing. Otherwise one capture at most: men
   // along the row, then along the column, then the king.
@@ -191,6 +221,7 @@ void MakeMove(Board& b, const Rules& rules, int side, int fr, int fc, int tr, in
       Capture(b, kr, kc, undo);
       b.king_row_at = 0;
       b.king_col_at = 0;
+      b.closeness_known = false;
     } else {
       captured = false;
     }
@@ -203,13 +234,16 @@ void MakeMove(Board& b, const Rules& rules, int side, int fr, int fc, int tr, in
 
 void UndoMove(Board& b, const Undo& undo) {
   if (undo.captured_row != 0) {
-    FlipSquare(b, undo.captured_row, undo.captured_col, undo.captured_side, undo.captured_king);
+    FlipSquare(b, undo.captured_row, undo.captured_col, undo.captured_side, undo.captured_king,
+               1);
   }
-  FlipSquare(b, undo.to_row, undo.to_col, undo.piece_side, undo.piece_king);
-  FlipSquare(b, undo.from_row, undo.from_col, undo.piece_side, undo.piece_king);
+  FlipSquare(b, undo.to_row, undo.to_col, undo.piece_side, undo.piece_king, -1);
+  FlipSquare(b, undo.from_row, undo.from_col, undo.piece_side, undo.piece_king, 1);
   b.count = undo.count;
   b.king_row_at = undo.king_row_at;
   b.king_col_at = undo.king_col_at;
+  b.closeness = undo.closeness;
+  b.closeness_known = undo.closeness_known;
 }
 
 int BlackPiecesReachingThrone(const Rules& rules, uint32_t row_occupied, uint32_t row_black,
@@ -234,8 +268,8 @@ int BlackPiecesReachingThrone(const Rules& rules, uint32_t row_occupied, uint32_
 int CountMoves(const Board& b, const Rules& rules, int side) {
   if (side != WHITE && side != BLACK) return 0;
   int total = 0;
-  for (int r = 1; r <= rules.rows; ++r) total += RowMoves(b, rules, r, side);
-  for (int c = 1; c <= rules.cols; ++c) total += ColMoves(b, rules, c, side);
+  for (int r = 1; r <= rules.rows; ++r) total += RowMoves(b, r, side);
+  for (int c = 1; c <= rules.cols; ++c) total += ColMoves(b, c, side);
   if (side == BLACK) total -= BlackPiecesReachingThrone(b, rules);
   return total;
 }
@@ -250,7 +284,7 @@ int Closeness(const Board& b, const Rules& rules, int king_row, int king_col) {
   return sum;
 }
 
-int EvaluateLeaf(const Board& b, const Rules& rules, int side, int white_moves, int black_moves) {
+int EvaluateLeaf(Board& b, const Rules& rules, int side, int white_moves, int black_moves) {
   const int kr = b.king_row_at;
   const int kc = b.king_col_at;
   if (kr == 1 || kr == rules.rows || kc == 1 || kc == rules.cols) {
@@ -261,7 +295,7 @@ int EvaluateLeaf(const Board& b, const Rules& rules, int side, int white_moves, 
   const uint32_t row_pieces = b.side_row[WHITE][kr] | b.side_row[BLACK][kr];
   const uint32_t col_pieces = b.side_col[WHITE][kc] | b.side_col[BLACK][kc];
   const int roads = OpenRoads(rules, row_pieces, col_pieces, kr, kc);
-  return ScoreFromParts(side, roads, white_moves, black_moves, Closeness(b, rules, kr, kc),
+  return ScoreFromParts(side, roads, white_moves, black_moves, KnownCloseness(b, rules),
                         b.count[WHITE], b.count[BLACK]);
 }
 

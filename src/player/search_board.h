@@ -35,6 +35,10 @@ struct Rules {
 
 using Lines = std::array<uint16_t, 10>;
 
+// 3^(i - 1) for square i of a line: the square's digit in the move-count table's index.
+inline constexpr std::array<uint16_t, 11> kPow3 = {0, 1, 3, 9, 27, 81, 243, 729, 2187, 6561,
+                                                   19683};
+
 struct Board {
   Lines occupied_row{};  // anything but EMPTY: pieces, BLOCKED and unknown codes
   Lines occupied_col{};
@@ -42,9 +46,18 @@ struct Board {
   std::array<Lines, 3> side_col{};
   Lines king_row{};  // a king of either side
   Lines king_col{};
+  // The same lines as digits of the move-count table (kLineMoves): the occupied squares
+  // with the squares past the line's end, and each side's pieces.
+  Lines occupied_row_digits{};
+  Lines occupied_col_digits{};
+  std::array<Lines, 3> side_row_digits{};
+  std::array<Lines, 3> side_col_digits{};
   std::array<int, 3> count{};  // pieces of each side, the king among WHITE's
   int king_row_at = 0;         // the header's king square; 0, 0 once captured
   int king_col_at = 0;
+  // BLACK's closeness to the header's king square, while `closeness_known`.
+  int closeness = 0;
+  bool closeness_known = false;
 };
 
 // What a move changed, for taking it back.
@@ -59,6 +72,8 @@ struct Undo {
   std::array<int, 3> count{};
   int king_row_at = 0;
   int king_col_at = 0;
+  int closeness = 0;
+  bool closeness_known = false;
 };
 
 inline uint32_t Bit(int i) {
@@ -99,13 +114,12 @@ void MakeMove(Board& board, const Rules& rules, int side, int from_row, int from
               int to_col, Undo& undo);
 void UndoMove(Board& board, const Undo& undo);
 
-// Moves of the pieces `own` along a line whose squares are `occupied` (masks in the board's
-// form, square 1 in bit 1).
-inline int RowMoves(const Board& b, const Rules& rules, int r, int side) {
-  return LineMoves((b.occupied_row[r] >> 1) | rules.past_row_end, b.side_row[side][r] >> 1);
+// The moves of a side's pieces along a row or a column.
+inline int RowMoves(const Board& b, int r, int side) {
+  return kLineMoves[b.occupied_row_digits[r] + b.side_row_digits[side][r]];
 }
-inline int ColMoves(const Board& b, const Rules& rules, int c, int side) {
-  return LineMoves((b.occupied_col[c] >> 1) | rules.past_col_end, b.side_col[side][c] >> 1);
+inline int ColMoves(const Board& b, int c, int side) {
+  return kLineMoves[b.occupied_col_digits[c] + b.side_col_digits[side][c]];
 }
 
 // BLACK pieces whose reach includes the empty throne (each has one move fewer), from the
@@ -142,6 +156,14 @@ inline int ClosenessTerm(int r, int c, int king_row, int king_col) {
   return kCloseness[dr][dc];
 }
 int Closeness(const Board& b, const Rules& rules, int king_row, int king_col);
+// BLACK's closeness to the header's king square, counted once and then kept by the moves.
+inline int KnownCloseness(Board& b, const Rules& rules) {
+  if (!b.closeness_known) {
+    b.closeness = Closeness(b, rules, b.king_row_at, b.king_col_at);
+    b.closeness_known = true;
+  }
+  return b.closeness;
+}
 // Roads from the king to the edge with no piece of either side on them, from the pieces
 // of the king's row and column.
 inline int OpenRoads(const Rules& rules, uint32_t row_pieces, uint32_t col_pieces, int kr, int kc) {
@@ -154,7 +176,7 @@ inline constexpr int kOpenRoads = 32766;  // two or more free roads from the kin
 inline constexpr int kOpenRoad = 32765;   // exactly one
 
 // The leaf score from the view of `side` to move, with both sides' move counts (capped).
-int EvaluateLeaf(const Board& b, const Rules& rules, int side, int white_moves, int black_moves);
+int EvaluateLeaf(Board& b, const Rules& rules, int side, int white_moves, int black_moves);
 
 // The two side values from their parts, once the king is on the board off the edge;
 // the score from the view of `side`, within -32766..32766.

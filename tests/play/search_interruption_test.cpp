@@ -69,7 +69,7 @@ class SearchInterruption : public ::testing::Test {
   std::vector<double> Tones() const { return machine_.speaker.Frequencies(); }
   bool BoardUnchanged() const { return SameCells(Game.GameBoard, start_board_); }
 
-  testing::SearchMachine machine_;
+  testing::SearchRig machine_;
   Position start_board_{};
 };
 
@@ -269,7 +269,7 @@ TEST_F(SearchInterruption, AnAcceptedMoveStoppedAnywhereIsALegalMoveOfTheGame) {
     SCOPED_TRACE("stopped after " + std::to_string(stop_at) + " evaluations");
     ResetProgramState();
     testing::UseDisplay(true);
-    auto machine = std::make_unique<testing::SearchMachine>();
+    auto machine = std::make_unique<testing::SearchRig>();
     machine->Install();
     machine->clock.ticking = true;
     NewGamePosition();
@@ -299,7 +299,7 @@ TEST_F(SearchInterruption, AnAcceptedMoveStoppedAnywhereIsALegalMoveOfTheGame) {
 TEST(SearchThinkingTime, AQuickSearchWaitsUntilTheMinimumThinkingTimeHasPassed) {
   ResetProgramState();
   testing::UseDisplay(true);
-  testing::SearchMachine machine;  // a clock that stands still while the search runs
+  testing::SearchRig machine;  // a clock that stands still while the search runs
   machine.Install();
   NewGamePosition();
   Game.SideToMove = WHITE;

@@ -11,7 +11,7 @@ namespace {
 
 int Usage() {
   std::cerr << "velmoran-engine: usage: velmoran-engine moves [--json] FILE | search FILE --level N"
-               " [--seed S] [--json] | bench [--level N] [--json]\n";
+               " [--seed S] [--json] | bench [--level N] [--twin-to N] [--json]\n";
   return 2;
 }
 

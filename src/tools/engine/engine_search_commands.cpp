@@ -27,6 +27,7 @@ namespace velmoran {
 namespace {
 
 constexpr uint64_t BENCH_SEED = 20260101;
+// The literal twin takes seconds a position at level 3 and minutes at level 4.
 constexpr int TWIN_MAX_BENCH_LEVEL = 3;
 
 struct TimedSearch {
@@ -222,10 +223,17 @@ int RunSearchCommand(const std::vector<std::string>& args) {
 
 int RunBenchCommand(const std::vector<std::string>& args) {
   int only_level = 0;
+  int twin_to = TWIN_MAX_BENCH_LEVEL;
   bool json = false;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--json") {
       json = true;
+    } else if (args[i] == "--twin-to") {
+      if (i + 1 >= args.size()) return Fail("--twin-to needs a value");
+      const auto level = ParseInteger(args[++i], 0, 9);
+      if (!level)
+        return Fail("--twin-to must be a whole number from 0 to 9, not \"" + args[i] + "\"");
+      twin_to = static_cast<int>(*level);
     } else if (args[i] == "--level") {
       if (i + 1 >= args.size()) return Fail("--level needs a value");
       const auto level = ParseInteger(args[++i], 1, 9);
@@ -247,7 +255,7 @@ int RunBenchCommand(const std::vector<std::string>& args) {
   } else {
     std::printf("seed %llu; the search, then the literal twin (levels 1 to %d); fastest of the"
                 " runs in about a second\n",
-                static_cast<unsigned long long>(BENCH_SEED), TWIN_MAX_BENCH_LEVEL);
+                static_cast<unsigned long long>(BENCH_SEED), twin_to);
     std::printf("%-16s %5s %7s %-9s %10s %9s %12s %10s %9s %12s %7s\n", "position", "level",
                 "value", "move", "evals", "seconds", "evals/s", "twin evals", "twin s",
                 "twin evals/s", "ratio");
@@ -256,7 +264,7 @@ int RunBenchCommand(const std::vector<std::string>& args) {
     for (int level = low; level <= high; ++level) {
       const TimedSearch fast = BenchSearch(position, level, SearchBestMove);
       std::optional<TimedSearch> twin;
-      if (level <= TWIN_MAX_BENCH_LEVEL) {
+      if (level <= twin_to) {
         twin = BenchSearch(position, level, twin::SearchBestMove);
         all_same = all_same && fast.SameResult(*twin);
       }
