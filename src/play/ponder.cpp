@@ -48,7 +48,7 @@ struct Reply {
   MoveRecord move;
   SearchSetup setup;
   State state = State::Queued;
-  bool wanted = true;     // false once the person played another move
+  bool wanted = true;        // false once the person played another move
   bool handed_over = false;  // stopped for the turn, which takes it as it stands
   std::atomic<bool> cancel{false};
   std::atomic<uint32_t> evals{0};  // the count at the last poll
@@ -61,9 +61,7 @@ class Recorder final : public SearchObserver {
  public:
   Recorder(Reply& reply, std::mutex& mutex) : reply_(reply), mutex_(mutex) {}
   void SearchStarted() override { Note({Call::Kind::Started, {}, 0, 0}); }
-  void SearchFinished(const SearchProgress& pr) override {
-    Note({Call::Kind::Finished, pr, 0, 0});
-  }
+  void SearchFinished(const SearchProgress& pr) override { Note({Call::Kind::Finished, pr, 0, 0}); }
   bool PollKeys(const SearchProgress& pr) override {
     reply_.evals.store(pr.eval_count, std::memory_order_relaxed);
     if (!reply_.cancel.load(std::memory_order_relaxed)) return false;
@@ -225,9 +223,8 @@ class Ponderer {
       const std::lock_guard lock(mutex_);
       std::vector<std::unique_ptr<Reply>> next;
       for (const Forecast& f : forecasts) {
-        auto same = std::find_if(replies_.begin(), replies_.end(), [&](const auto& r) {
-          return r && r->setup == f.setup;
-        });
+        auto same = std::find_if(replies_.begin(), replies_.end(),
+                                 [&](const auto& r) { return r && r->setup == f.setup; });
         if (same != replies_.end()) {
           next.push_back(std::move(*same));
           next.back()->wanted = true;
@@ -343,7 +340,8 @@ class Ponderer {
   // A call of the search as the game's monitor gets it while the search runs.
   static void Show(const Call& call, SearchObserver& monitor) {
     if (call.kind == Call::Kind::Started) monitor.SearchStarted();
-    if (call.kind == Call::Kind::BestMoveChanged) monitor.BestMoveChanged(call.progress, call.p, call.m);
+    if (call.kind == Call::Kind::BestMoveChanged)
+      monitor.BestMoveChanged(call.progress, call.p, call.m);
   }
 
   bool WaitDone(const MoveRecord& move, double seconds) {
@@ -442,8 +440,7 @@ bool PonderingWanted() {
   const int side = g.SideToMove;
   if (side != WHITE && side != BLACK) return false;
   return ThePonderer().Workers() > 0 && g.SearchDisplayMode == 0 && !g.QuitRequested &&
-         !g.GameOver &&
-         g.PlayerType[side] != CMP && g.PlayerType[Opponent(side)] == CMP;
+         !g.GameOver && g.PlayerType[side] != CMP && g.PlayerType[Opponent(side)] == CMP;
 }
 
 // What the turn does with a reply: take it, or search (again, after the turn waited).

@@ -1,18 +1,20 @@
 // Thinking on the player's time changes nothing but the waiting: the same seeded game,
 // played by a scripted person against the computer with pondering and without, gives the
 // same moves, screens, sounds and files.
+#include "play/ponder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <optional>
-#include <string_view>
-#include <utility>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/board.h"
@@ -22,11 +24,10 @@
 #include "platform/real/wall_clock.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
-#include "play/ponder.h"
-#include "rules/move_generation.h"
 #include "player/search.h"
 #include "player/search_machine.h"
 #include "player/search_state.h"
+#include "rules/move_generation.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 
@@ -48,7 +49,7 @@ struct GameRun {
   std::string command_line;  // "S": sound off
   int workers = 0;
   int person_moves = 9;
-  double think_seconds = 0;  // real time the person thinks at every prompt
+  double think_seconds = 0;    // real time the person thinks at every prompt
   bool varied_entries = true;  // else every move is typed at once after the thinking
 };
 
@@ -225,7 +226,8 @@ PlayedGame Play(const GameRun& run) {
           ++played.entered_after_pondering;
         }
         typed_at = Clock::now();
-        const std::string keys = Square(move.FromRow, move.FromCol) + Square(move.ToRow, move.ToCol);
+        const std::string keys =
+            Square(move.FromRow, move.FromCol) + Square(move.ToRow, move.ToCol);
         return entry == Entry::AfterAMistake ? NotWhitesSquare() + keys : keys;
       });
   Devices devices = vp.AsDevices();
@@ -385,11 +387,12 @@ TEST(PonderingFigure, KeyboardPlayerAgainstLevelFour) {
       total += w;
       most = std::max(most, w);
     }
-    std::printf("%s: %zu replies, waited %.3f s in all, %.3f s on average, %.3f s at most; "
-                "%d taken from pondering (%d of them after a wait), %d searched in the "
-                "background\n",
-                name, g.waits.size(), total, g.waits.empty() ? 0 : total / g.waits.size(), most,
-                g.counts.taken, g.counts.waited, g.counts.searched);
+    std::printf(
+        "%s: %zu replies, waited %.3f s in all, %.3f s on average, %.3f s at most; "
+        "%d taken from pondering (%d of them after a wait), %d searched in the "
+        "background\n",
+        name, g.waits.size(), total, g.waits.empty() ? 0 : total / g.waits.size(), most,
+        g.counts.taken, g.counts.waited, g.counts.searched);
   };
   report("without pondering", plain);
   report("with pondering", pondered);
