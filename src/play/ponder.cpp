@@ -449,13 +449,8 @@ enum class Taking { Taken, Search, SearchAgain };
 // The game's key check at the poll where a reply handed over to the turn stopped: what a
 // due check of a running search does there. True when the search is to stop.
 bool StoppedAtPoll(const SearchProgress& pr) {
-  if (Game.QuitRequested) {
-    Game.StopReason = STOP_QUIT;
-    Game.StopSearch = -1;
-    return true;
-  }
   MirrorProgress(pr);
-  CheckSearchKeys();
+  LookAtSearchKeys();
   return Game.StopSearch != 0;
 }
 
