@@ -264,7 +264,6 @@ struct LeafBase {
   uint16_t capture_col[10] = {};  // bit r: the same, found along column c
 };
 
-
 }  // namespace
 
 struct SearchMachine::State {
@@ -351,7 +350,6 @@ struct SearchMachine::State {
 
   void SearchNode(int p);
   void TryMoves(int p, int count);
-  void TryLeafMoves(int p, int count);
   void ShownLeaf(int q);
   template <int S>
   void ComputeLeafBase();
