@@ -127,7 +127,7 @@ struct ShufflePlan {
   int rows = 0;
   int cols = 0;
   int draws = 0;
-  uint8_t n[72] = {};  // the n of each draw's RandomInt(n)
+  uint64_t n[72] = {};  // the n of each draw's RandomInt(n)
 };
 
 ShufflePlan MakeShufflePlan(int rows, int cols) {
@@ -135,7 +135,7 @@ ShufflePlan MakeShufflePlan(int rows, int cols) {
   plan.rows = rows;
   plan.cols = cols;
   for (const int n : {rows, cols, rows, cols}) {
-    for (int d = 0; d < 2 * n; ++d) plan.n[plan.draws++] = static_cast<uint8_t>(n);
+    for (int d = 0; d < 2 * n; ++d) plan.n[plan.draws++] = static_cast<uint64_t>(n);
   }
   return plan;
 }
