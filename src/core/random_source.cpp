@@ -15,33 +15,43 @@ RandomSource game_source;
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("arch=x86-64-v4", "default")))
 #endif
-void RandomSource::RandomInts(const uint8_t* n, int count, int* out) {
+void RandomSource::RandomInts(const uint64_t* n, int count, int* out) {
   using Lanes = uint64_t __attribute__((vector_size(64)));
-  using Small = uint8_t __attribute__((vector_size(8)));
   using Results = int32_t __attribute__((vector_size(32)));
   const uint64_t first = draws_ + 1;
   const Lanes step = {0, 1, 2, 3, 4, 5, 6, 7};
   Lanes near_whole = {};
   int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    Lanes z = seed_ + (first + static_cast<uint64_t>(i) + step) * kGamma;
+  // The counters of eight draws, moved on by eight draws a step.
+  Lanes counter = seed_ + (first + step) * kGamma;
+  for (; i + 8 <= count; i += 8, counter += 8 * kGamma) {
+    Lanes z = counter;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     z = z ^ (z >> 31);
-    Small small;
-    std::memcpy(&small, n + i, sizeof small);
-    const Lanes ns = __builtin_convertvector(small, Lanes);
+    Lanes ns;
+    std::memcpy(&ns, n + i, sizeof ns);
     const Lanes scaled = (z >> 11) * ns;
     const Lanes fraction = scaled & kFractionMask;
     near_whole |= (fraction - kNearWhole) > (kFractionMask - 2 * kNearWhole);
     const Results whole = __builtin_convertvector((scaled >> 53) + 1, Results);
     std::memcpy(out + i, &whole, sizeof whole);
   }
-  bool redo = false;
-  for (int k = 0; k < 8; ++k) redo = redo || near_whole[k] != 0;
-  for (; i < count; ++i) out[i] = RandomIntAt(first + static_cast<uint64_t>(i), n[i]);
+  // Any lane near a whole number: the halves folded onto each other.
+  using Half = uint64_t __attribute__((vector_size(32)));
+  using Quarter = uint64_t __attribute__((vector_size(16)));
+  const Half folded = __builtin_shufflevector(near_whole, near_whole, 0, 1, 2, 3) |
+                      __builtin_shufflevector(near_whole, near_whole, 4, 5, 6, 7);
+  const Quarter twice = __builtin_shufflevector(folded, folded, 0, 1) |
+                        __builtin_shufflevector(folded, folded, 2, 3);
+  bool redo = (twice[0] | twice[1]) != 0;
+  for (; i < count; ++i) {
+    out[i] = RandomIntAt(first + static_cast<uint64_t>(i), static_cast<int>(n[i]));
+  }
   if (redo) {
-    for (int k = 0; k < count; ++k) out[k] = RandomIntAt(first + static_cast<uint64_t>(k), n[k]);
+    for (int k = 0; k < count; ++k) {
+      out[k] = RandomIntAt(first + static_cast<uint64_t>(k), static_cast<int>(n[k]));
+    }
   }
   draws_ += static_cast<uint64_t>(count);
 }

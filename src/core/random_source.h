@@ -35,8 +35,9 @@ class RandomSource {
     return RandomIntFromBits(bits, n);
   }
   // The next `count` draws at once, draw i as RandomInt(n[i]) (each n 1..15): the same
-  // numbers the calls one by one would give, the same position afterwards.
-  void RandomInts(const uint8_t* n, int count, int* out);
+  // numbers the calls one by one would give, the same position afterwards. Several draws
+  // go through the processor's vector unit together.
+  void RandomInts(const uint64_t* n, int count, int* out);
   // Advances the sequence as if Rnd had been called `draws` times.
   void Skip(uint64_t draws) { draws_ += draws; }
   // Number of draws made since the seed.

@@ -208,9 +208,14 @@ void MakeMove(Board& b, const Rules& rules, int side, int fr, int fc, int tr, in
     b.closeness += ClosenessTerm(tr, tc, b.king_row_at, b.king_col_at) -
                    ClosenessTerm(fr, fc, b.king_row_at, b.king_col_at);
   }
-  // Without the option a king move captures nothing. Otherwise one capture at most: men
-  // along the row, then along the column, then the king.
-  if (!king || rules.king_assists) {
+  // Without the option a king move captures nothing, and nothing is captured without an
+  // enemy piece beside the landing square. Otherwise one capture at most: men along the
+  // row, then along the column, then the king.
+  const int opp = OtherSide(side);
+  const uint32_t beside = ((b.side_row[opp][tr] >> (tc - 1)) | (b.side_row[opp][tr] >> (tc + 1)) |
+                           (b.side_col[opp][tc] >> (tr - 1)) | (b.side_col[opp][tc] >> (tr + 1))) &
+                          1u;
+  if ((!king || rules.king_assists) && beside != 0) {
     bool captured = true;
     int kr = 0, kc = 0;
     if (const int col = RowCapture(b, rules, side, tr, tc, kMan); col != 0) {

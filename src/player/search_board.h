@@ -33,7 +33,9 @@ struct Rules {
   }
 };
 
-using Lines = std::array<uint16_t, 10>;
+// Lines 1..9 of a board; sixteen entries, so that all of them fit one vector of the
+// processor (entries past the board's lines stay 0).
+using Lines = std::array<uint16_t, 16>;
 
 // 3^(i - 1) for square i of a line: the square's digit in the move-count table's index.
 inline constexpr std::array<uint16_t, 11> kPow3 = {0, 1, 3, 9, 27, 81, 243, 729, 2187, 6561,

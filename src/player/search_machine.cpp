@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "player/search_board.h"
 #include "rules/line_moves.h"
@@ -127,7 +128,7 @@ struct ShufflePlan {
   int rows = 0;
   int cols = 0;
   int draws = 0;
-  uint8_t n[72] = {};  // the n of each draw's RandomInt(n)
+  uint64_t n[72] = {};  // the n of each draw's RandomInt(n)
 };
 
 ShufflePlan MakeShufflePlan(int rows, int cols) {
@@ -135,7 +136,7 @@ ShufflePlan MakeShufflePlan(int rows, int cols) {
   plan.rows = rows;
   plan.cols = cols;
   for (const int n : {rows, cols, rows, cols}) {
-    for (int d = 0; d < 2 * n; ++d) plan.n[plan.draws++] = static_cast<uint8_t>(n);
+    for (int d = 0; d < 2 * n; ++d) plan.n[plan.draws++] = static_cast<uint64_t>(n);
   }
   return plan;
 }
@@ -260,10 +261,9 @@ struct LeafBase {
   uint32_t watched_cols = 0;
   // The squares on the king's four roads (for OpenRoads without the spans).
   uint32_t road_up = 0, road_down = 0, road_left = 0, road_right = 0;
-  uint16_t capture_row[10] = {};  // bit c: landing on (r, c) captures
-  uint16_t capture_col[10] = {};  // bit r: the same, found along column c
+  search_board::Lines capture_row{};  // bit c: landing on (r, c) captures
+  search_board::Lines capture_col{};  // bit r: the same, found along column c
 };
-
 
 }  // namespace
 
@@ -351,7 +351,6 @@ struct SearchMachine::State {
 
   void SearchNode(int p);
   void TryMoves(int p, int count);
-  void TryLeafMoves(int p, int count);
   void ShownLeaf(int q);
   template <int S>
   void ComputeLeafBase();
@@ -420,22 +419,24 @@ void SearchMachine::State::ComputeLeafBase() {
     lb.watched_cols |= Bit(rules.throne_col);
   }
   // A man landing beside an enemy man with a piece of its own beyond captures; the moving
-  // man itself is never that piece, as the square between would lie on its path.
-  const bool assists = rules.king_assists;
-  const auto hits = [assists](uint32_t own, uint32_t opp, uint32_t kings) {
-    const uint32_t far = assists ? own : own & ~kings;
-    const uint32_t mid = opp & ~kings;
-    uint32_t hit = ((far << 2) & (mid << 1)) | ((far >> 2) & (mid >> 1));
+  // man itself is never that piece, as the square between would lie on its path. All
+  // lines at once, one line a vector lane.
+  using Lanes = uint16_t __attribute__((vector_size(32)));
+  const auto hits = [&](const search_board::Lines& own_lines, const search_board::Lines& opp_lines,
+                        const search_board::Lines& king_lines, search_board::Lines& out) {
+    Lanes own, opp, kings;
+    std::memcpy(&own, own_lines.data(), sizeof own);
+    std::memcpy(&opp, opp_lines.data(), sizeof opp);
+    std::memcpy(&kings, king_lines.data(), sizeof kings);
+    const Lanes far = rules.king_assists ? own : own & ~kings;
+    const Lanes mid = opp & ~kings;
+    Lanes hit = ((far << 2) & (mid << 1)) | ((far >> 2) & (mid >> 1));
     // BLACK beside the king may take it.
-    if (S == BLACK) hit |= (kings << 1) | (kings >> 1);
-    return static_cast<uint16_t>(hit);
+    if constexpr (S == BLACK) hit |= (kings << 1) | (kings >> 1);
+    std::memcpy(out.data(), &hit, sizeof hit);
   };
-  for (int r = 1; r <= rules.rows; ++r) {
-    lb.capture_row[r] = hits(b.side_row[S][r], b.side_row[O][r], b.king_row[r]);
-  }
-  for (int c = 1; c <= rules.cols; ++c) {
-    lb.capture_col[c] = hits(b.side_col[S][c], b.side_col[O][c], b.king_col[c]);
-  }
+  hits(b.side_row[S], b.side_row[O], b.king_row, lb.capture_row);
+  hits(b.side_col[S], b.side_col[O], b.king_col, lb.capture_col);
 }
 
 // The leaf after a man of side S moves from (fr, fc) to (tr, tc) without a capture,

@@ -10,15 +10,19 @@
 // position left, and the random source's new position.
 //
 //   SearchSetup setup = ...;          // from the game record
-//   SearchMachine machine;            // large: keep one per thread
+//   SearchMachine machine;            // one per thread; it may be used again
 //   SearchOutcome out = machine.Run(setup, observer);
+//
+// The observer is called on the searching thread: at the key polls (true stops the
+// search), when the root's best move changes, and with the display mode above 0 at every
+// step. A search that nobody watches takes a plain SearchObserver.
 #include <array>
 #include <cstdint>
 #include <memory>
 
-#include "player/search_observer.h"
 #include "core/board.h"
 #include "core/random_source.h"
+#include "player/search_observer.h"
 
 namespace velmoran {
 
@@ -68,7 +72,9 @@ class SearchMachine {
   SearchMachine(const SearchMachine&) = delete;
   SearchMachine& operator=(const SearchMachine&) = delete;
 
-  // The iterative-deepening search of the setup's position. Allocates nothing.
+  // The iterative-deepening search of the setup's position: the same moves in the same
+  // order for the same draws, values, counts and best line as the search written step by
+  // step over the working levels. Allocates nothing.
   SearchOutcome Run(const SearchSetup& setup, SearchObserver& observer);
 
   // The board as the search left it: after a complete or a stopped search, the root's.

@@ -70,6 +70,54 @@ TEST(RandomIntShortcut, RandomIntIsTheFloatingPointFormOfRnd) {
   }
 }
 
+// The seed whose first draw has the given 64 bits: the mixing function undone step by step
+// (each step is a bijection of 64-bit words).
+uint64_t SeedForFirstDraw(uint64_t bits) {
+  const auto unshift = [](uint64_t x, int s) {
+    uint64_t y = x;
+    for (int i = 0; i < 64 / s + 1; ++i) y = x ^ (y >> s);
+    return y;
+  };
+  const auto inverse = [](uint64_t c) {
+    uint64_t x = c;  // Newton's steps double the correct low bits of c's inverse mod 2^64
+    for (int i = 0; i < 6; ++i) x *= 2 - c * x;
+    return x;
+  };
+  uint64_t z = unshift(bits, 31);
+  z = unshift(z * inverse(0x94D049BB133111EBULL), 27);
+  z = unshift(z * inverse(0xBF58476D1CE4E5B9ULL), 30);
+  return z - 0x9E3779B97F4A7C15ULL;
+}
+
+TEST(RandomIntShortcut, DrawsNearAWholeNumberTakeTheFloatingPointFormOneByOneAndAtOnce) {
+  int near = 0;
+  for (int n : {2, 7, 9}) {
+    for (int k = 1; k < n; ++k) {
+      for (int64_t d : {-2, -1, 0, 1, 2, 3000}) {
+        const uint64_t b = static_cast<uint64_t>(static_cast<int64_t>(FirstReaching(k, n)) + d);
+        near += RandomSource::ShortcutApplies(b, n) ? 0 : 1;
+        const RandomSource start(SeedForFirstDraw(b << 11));
+        RandomSource one = start;
+        ASSERT_EQ(one.Rnd(), static_cast<double>(b) * 0x1.0p-53) << "the seed was not found";
+        one = start;
+        const int expected = RandomSource::RandomIntFromBits(b, n);
+        EXPECT_EQ(one.RandomInt(n), expected) << "n " << n << " bits " << b;
+        // Eight draws at once and one more: the vector step and the tail.
+        uint64_t ns[9];
+        int at_once[9];
+        for (uint64_t& x : ns) x = static_cast<uint64_t>(n);
+        RandomSource many = start;
+        many.RandomInts(ns, 9, at_once);
+        RandomSource single = start;
+        for (int i = 0; i < 9; ++i) EXPECT_EQ(at_once[i], single.RandomInt(n)) << i;
+        EXPECT_EQ(at_once[0], expected);
+        EXPECT_EQ(many, single);
+      }
+    }
+  }
+  EXPECT_GT(near, 0);
+}
+
 TEST(RandomSourceValue, ACopyGoesOnExactlyAsTheOriginalWould) {
   RandomSource original(12345);
   for (int i = 0; i < 10; ++i) original.Rnd();
