@@ -35,9 +35,10 @@ class PonderingPaused {
 };
 
 // The computer's search of its turn (level 0 loaded), as SearchBestMove does it; but when
-// the reply to exactly this setup was pondered, or is being pondered and is finished
-// before a key is pressed, the turn shows and takes that instead. Pondering is then over
-// and its results are forgotten.
+// the reply to exactly this setup was pondered, the turn shows and takes that instead. A
+// reply still being pondered is waited for and shown as it comes; a key (or a quit
+// request) meanwhile stops it where it stands and is taken as the search's keyboard would
+// take it there. Pondering is then over and its results are forgotten.
 void SearchBestMoveOrPondered(SearchObserver& monitor);
 
 // How pondering has gone since the program started (or the counts were reset).
