@@ -57,6 +57,7 @@ struct GameState {
   int16_t NormalColour = 7;
   int16_t BrightOffset = 8;
   int16_t EchoColour = 14;
+  int16_t CoordinateColour = 8;  // the numbers beside and below the board: dim
   int16_t DefaultWhite = 3;
   int16_t DefaultBlack = 4;
   int16_t DefaultTie = 2;

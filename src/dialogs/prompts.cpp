@@ -35,8 +35,10 @@ void BlanksToLineEnd(int row, int col) {
 
 // Waits for Y or N by key or click on the "(Y/N)? " that ends before (row, col).
 std::string ReadYesNo(int row, int col) {
+  InputCursor cursor;
   std::string answer;
   while (answer.empty()) {
+    cursor.At(row, col);
     answer = sys::InKey();
     if (IsLowerLetter(answer)) answer = UpperLetter(answer);
     MouseShow();
@@ -51,6 +53,26 @@ std::string ReadYesNo(int row, int col) {
 }
 
 }  // namespace
+
+InputCursor::~InputCursor() {
+  sys::Screen().ShowCursor(false);
+}
+
+void InputCursor::At(int row, int col) {
+  TextScreen& screen = sys::Screen();
+  screen.Locate(row, col);
+  screen.ShowCursor(true);
+}
+
+std::string WaitKeyAt(int row, int col) {
+  InputCursor cursor;
+  for (;;) {
+    cursor.At(row, col);
+    std::string key = sys::InKey();
+    if (!key.empty()) return key;
+    sys::Idle();
+  }
+}
 
 void AskYesNo(std::string& answer) {
   TextScreen& screen = sys::Screen();

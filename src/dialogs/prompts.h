@@ -23,6 +23,21 @@ void ListNumbers(std::string& list, int low, int high);
 void Pause(double seconds);
 // Waits for a key, whatever was typed before.
 void WaitAnyKey();
+// Waits for a key (typed before or after) with the text cursor at (row, col).
+std::string WaitKeyAt(int row, int col);
+
+// The terminal's text cursor where a prompt waits for its input. `At` puts it there, and
+// a waiting loop calls it on every pass, since a command key may have moved the cursor;
+// the cursor is hidden again when the object goes, however the wait ends.
+class InputCursor {
+ public:
+  InputCursor() = default;
+  InputCursor(const InputCursor&) = delete;
+  InputCursor& operator=(const InputCursor&) = delete;
+  ~InputCursor();
+  void At(int row, int col);
+};
+
 // Keeps the cursor's place and colours; RestoreTextState brings them back.
 void SaveTextState();
 void RestoreTextState();

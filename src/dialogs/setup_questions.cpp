@@ -83,9 +83,13 @@ void AskHomeRow() {
   const Place after = CursorPlace();
   sys::FlushKeys();
   std::string answer;
-  while (answer != "1" && answer != "2") {
-    answer = KeyOrClickedDigit(after, 1, 2);
-    if (answer.empty()) sys::Idle();
+  {
+    InputCursor cursor;
+    while (answer != "1" && answer != "2") {
+      cursor.At(after.row, after.col);
+      answer = KeyOrClickedDigit(after, 1, 2);
+      if (answer.empty()) sys::Idle();
+    }
   }
   screen.SetColour(g.EchoColour, g.BackgroundColour);
   screen.Locate(after.row, after.col);
@@ -121,9 +125,13 @@ void AskLevel() {
     sys::WaitMusicEnd();
     sys::FlushKeys();
     std::string key;
-    while (key.empty()) {
-      key = KeyOrClickedDigit(after, 1, g.MaxLevel);
-      if (key.empty()) sys::Idle();
+    {
+      InputCursor cursor;
+      while (key.empty()) {
+        cursor.At(after.row, after.col);
+        key = KeyOrClickedDigit(after, 1, g.MaxLevel);
+        if (key.empty()) sys::Idle();
+      }
     }
     MouseHide();
     screen.Locate(after.row, after.col);

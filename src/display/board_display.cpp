@@ -114,6 +114,71 @@ void DrawBoard(Position& board) {
   screen.SetColour(g.NormalColour, g.BackgroundColour);
 }
 
+void ShowBoardCoordinates() {
+  const GameState& g = Game;
+  TextScreen& screen = sys::Screen();
+  const uint8_t dim = MakeAttr(g.CoordinateColour, g.BackgroundColour);
+  // Right of the board on each row's piece line; below each column's pictures on the
+  // board's bottom line, whose cells between the square anchors the squares never draw.
+  const int row_col = ScreenColumn(g.Cols + 1);
+  for (int d = 1; d <= g.Rows && d <= 9; ++d) {
+    screen.PutCell(ScreenLine(d) + 1, row_col, static_cast<uint8_t>('0' + d), dim);
+  }
+  const int bottom = ScreenLine(g.Rows) + 2;
+  for (int c = 1; c <= g.Cols && c <= 9; ++c) {
+    screen.PutCell(bottom, ScreenColumn(c) + 2, static_cast<uint8_t>('0' + c), dim);
+  }
+}
+
+namespace {
+
+bool IsPiecePicture(const TextScreen& screen, int line, int col) {
+  const uint8_t a = screen.CharAt(line, col);
+  const uint8_t b = screen.CharAt(line, col + 1);
+  const uint8_t c = screen.CharAt(line, col + 2);
+  return (a == SMALL_SQUARE && b == SMALL_SQUARE && c == SMALL_SQUARE) ||
+         (a == TRIPLE_BAR && b == 'K' && c == TRIPLE_BAR);
+}
+
+// The cell in a side's new colour when it shows that side's old one.
+void Recolour(TextScreen& screen, int line, int col, int old_white, int old_black) {
+  const uint8_t attr = screen.AttrAt(line, col);
+  const int fg = AttrFg(attr);
+  const int bg = AttrBg(attr);
+  int now = fg;
+  if (fg == old_white) now = Game.WhiteColour;
+  if (fg == old_black) now = Game.BlackColour;
+  if (now != fg) screen.PutCell(line, col, screen.CharAt(line, col), MakeAttr(now, bg));
+}
+
+}  // namespace
+
+void RecolourMen(int old_white, int old_black) {
+  const GameState& g = Game;
+  if (!g.ColourMode) return;
+  TextScreen& screen = sys::Screen();
+  const int board_bg = EmptyColours().bg;
+  // Whatever position the board area shows (the game's or one of the search's), its
+  // pieces are found on the screen itself; a window over the board has no pieces.
+  for (int d = 1; d <= g.Rows; ++d) {
+    const int line = ScreenLine(d) + 1;
+    for (int c = 1; c <= g.Cols; ++c) {
+      const int col = ScreenColumn(c) + 1;
+      if (!IsPiecePicture(screen, line, col) || AttrBg(screen.AttrAt(line, col)) != board_bg) {
+        continue;
+      }
+      for (int i = 0; i < 3; ++i) Recolour(screen, line, col + i, old_white, old_black);
+    }
+  }
+  // The piece counts and side scores beside the board.
+  const FigureLines lines = ScoreLines();
+  for (const int line : {lines.top, lines.top + 2, lines.bottom, lines.bottom + 2}) {
+    for (int col = ScreenColumn(1) - 7; col < ScreenColumn(1) - 1; ++col) {
+      if (screen.CharAt(line, col) != ' ') Recolour(screen, line, col, old_white, old_black);
+    }
+  }
+}
+
 void ShowLevelBoard(int level) {
   Position scratch{};
   const Position& source = Game.BoardStack[level];

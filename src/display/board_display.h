@@ -14,6 +14,12 @@ void DrawBoard(Position& board);
 void DrawSquare(const Position& board, int row, int col);
 void ShowLevelBoard(int level);
 FigureLines ScoreLines();
+// The displayed row numbers right of the board and the column numbers in its bottom line,
+// in cells no other text uses. They do not change with the home row: the player types the
+// displayed row.
+void ShowBoardCoordinates();
+// Men and kings drawn in a side's previous colour take that side's colour now.
+void RecolourMen(int old_white, int old_black);
 // Shows or clears the countdown of a declined draw.
 void ShowSidePanel();
 

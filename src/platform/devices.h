@@ -32,6 +32,9 @@ class ClockDevice {
  public:
   virtual ~ClockDevice() = default;
   virtual double Now() = 0;
+  // Seconds on a clock that never jumps (no midnight, no setting of the time), for
+  // measuring how long the program's own work has taken. A twin may use Now().
+  virtual double Monotonic() { return Now(); }
 };
 
 // The console and its input: draws the cell model, delivers keys and mouse reports, and

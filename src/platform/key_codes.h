@@ -32,6 +32,7 @@ inline std::string FunctionKey(int n) {
 }  // n = 1..10
 
 inline constexpr char KEY_ESC = 27;
+inline constexpr char KEY_BS = 8;  // Backspace
 inline constexpr char KEY_CTRL_D = 4;
 
 }  // namespace velmoran

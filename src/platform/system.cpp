@@ -34,6 +34,8 @@ struct Layer {
   bool mouse_cursor_visible = false;
   uint64_t presented_revision = ~0ULL;
   bool presented_cursor = false;
+  int presented_row = 0;  // where the text cursor was shown, while it is
+  int presented_col = 0;
   double last_present = -1e9;
   double last_poll = -1e9;
 };
@@ -109,14 +111,20 @@ void Dispatch(const InputEvent& event) {
 
 void Present(bool force) {
   const double now = layer.devices.clock->Now();
-  const bool changed = layer.screen.Revision() != layer.presented_revision ||
-                       layer.mouse_cursor_visible != layer.presented_cursor;
+  const TextScreen& screen = layer.screen;
+  // A shown text cursor that moved is a change of the picture too.
+  const bool cursor_moved = screen.CursorShown() && (screen.CursorRow() != layer.presented_row ||
+                                                     screen.CursorCol() != layer.presented_col);
+  const bool changed = screen.Revision() != layer.presented_revision ||
+                       layer.mouse_cursor_visible != layer.presented_cursor || cursor_moved;
   if (!changed) return;
   // While the program is busy the terminal is redrawn at most 30 times a second.
   if (!force && std::fabs(now - layer.last_present) < 1.0 / 30) return;
   layer.devices.terminal->Present(layer.screen, layer.mouse_cursor_visible);
   layer.presented_revision = layer.screen.Revision();
   layer.presented_cursor = layer.mouse_cursor_visible;
+  layer.presented_row = screen.CursorRow();
+  layer.presented_col = screen.CursorCol();
   layer.last_present = now;
 }
 
@@ -184,6 +192,10 @@ double TimeOfDay() {
   return std::floor(now * TICKS_PER_SECOND) / TICKS_PER_SECOND;
 }
 
+double MonotonicSeconds() {
+  return layer.devices.clock->Monotonic();
+}
+
 void Step() {
   StepInternal(false);
 }
@@ -205,6 +217,10 @@ std::string InKey() {
   std::string key = layer.keys.front();
   layer.keys.pop_front();
   return key;
+}
+
+void PollInput() {
+  StepInternal(true);
 }
 
 void FlushKeys() {

@@ -22,6 +22,9 @@ TextScreen& Screen();
 // Seconds since midnight, advancing in ticks of 1/18.2 s.
 double TimeOfDay();
 inline constexpr double TICKS_PER_SECOND = 18.2;
+// Seconds of a clock that never jumps, at full resolution: how long work has taken. On
+// the virtual twin it moves only while the program waits.
+double MonotonicSeconds();
 
 // A step boundary: takes what the terminal delivered, runs due command keys and the
 // clock event, and redraws the terminal when the screen changed. Cheap enough to call
@@ -33,6 +36,9 @@ void Idle(double seconds = 0.05);
 
 // One key without waiting: "" when none is waiting. A step boundary.
 std::string InKey();
+// A step boundary that asks the terminal for what it has at once, however recently it
+// was asked (InKey alone asks it at most every 5 ms).
+void PollInput();
 // Reads keys until none is waiting.
 void FlushKeys();
 // Waits for a key and returns it.

@@ -45,6 +45,15 @@ class TextScreen {
   int CursorRow() const { return row_; }
   int CursorCol() const { return col_; }
 
+  // The terminal's text cursor, shown at the cursor position where a prompt waits for its
+  // input, as on a PC text screen; hidden otherwise (and at first).
+  void ShowCursor(bool shown) {
+    if (shown == cursor_shown_) return;
+    cursor_shown_ = shown;
+    ++revision_;
+  }
+  bool CursorShown() const { return cursor_shown_; }
+
   void SetColour(int fg, int bg);
   int Foreground() const { return fg_; }
   int Background() const { return bg_; }
@@ -103,6 +112,7 @@ class TextScreen {
   int bg_ = 0;
   int border_ = 0;
   bool colour_output_ = true;
+  bool cursor_shown_ = false;
   uint64_t revision_ = 0;
 };
 

@@ -15,8 +15,10 @@
 #include "rules/position.h"
 
 namespace velmoran {
+namespace {
 
-void ComputerTurn() {
+// The search, the wait for the least thinking time and the move.
+void SearchWaitAndMove() {
   Game.StopSearch = 0;
   Game.ChosenMove.Valid = 0;
   const double turn_start = sys::TimeOfDay();
@@ -27,12 +29,15 @@ void ComputerTurn() {
   DrawBoard(Game.GameBoard);
   if (Game.StopSearch && Game.StopReason != STOP_PLAY_BEST) return;
 
-  // An accepted best move (StopSearch still set) skips the rest of the thinking time.
+  // An accepted best move (StopSearch still set) skips the rest of the thinking time. The
+  // keys of the search work during the wait as they do during the search.
   while (!Game.StopSearch) {
     const double left = Game.MinThinkTime - std::fabs(sys::TimeOfDay() - turn_start);
     if (left <= 0) break;
     sys::Idle(std::min(left, 0.05));
+    LookAtSearchKeys();
   }
+  if (Game.StopSearch && Game.StopReason != STOP_PLAY_BEST) return;
   Game.StopSearch = 0;
 
   if (Game.ChosenMove.Valid < 1) {
@@ -54,5 +59,12 @@ void ComputerTurn() {
   }
 }
 
+}  // namespace
+
+void ComputerTurn() {
+  SearchWaitAndMove();
+  // The best line beside the board belongs to this turn only.
+  ClearBestLineItems(Game.SideToMove);
+}
 
 }  // namespace velmoran

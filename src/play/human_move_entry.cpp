@@ -1,5 +1,6 @@
 #include "play/human_move_entry.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -15,16 +16,22 @@
 #include "platform/speaker.h"
 #include "platform/system.h"
 #include "play/execute_move.h"
+#include "play/search_monitor.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
 
 namespace velmoran {
 namespace {
 
-// Where the echo of the entry goes: the message line and the column after the last echo.
-struct EntryCursor {
+// The move as typed so far: up to four digits (from row, from column, to row, to column),
+// echoed after the prompt as 5,3-5,1. Each digit typed is one step, a clicked square one
+// step of two digits, so that Backspace takes back what was entered last.
+struct Entry {
   int line = 0;
-  int col = 0;
+  int col = 0;  // where the echo starts, just after the prompt
+  std::string digits;
+  std::array<int, 4> steps{};  // digits per step
+  int step_count = 0;
 };
 
 struct BoardSquare {
@@ -32,13 +39,44 @@ struct BoardSquare {
   int col = 0;
 };
 
-// Writes echoed text in the plain bright colour and moves the entry column past it.
-void Echo(EntryCursor& at, std::string_view text) {
+// The echo of the digits: "5," "3" then, once the first square is taken, "-", "5," "1".
+std::string EchoText(const std::string& digits) {
+  std::string text;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    text += digits[i];
+    if (i % 2 == 0) text += ',';
+    if (i == 1) text += '-';
+  }
+  return text;
+}
+
+// The column where the next character of the echo goes.
+int NextColumn(const Entry& entry) {
+  return entry.col + static_cast<int>(EchoText(entry.digits).size());
+}
+
+// Writes the echo again from the prompt on, in the plain bright colour, and clears the
+// rest of the line.
+void ShowEcho(const Entry& entry) {
+  const GameState& g = Game;
   TextScreen& screen = sys::Screen();
-  screen.Locate(at.line, at.col);
-  screen.SetColour(Game.NormalColour + Game.BrightOffset, Game.BackgroundColour);
-  screen.Print(text);
-  at.col += static_cast<int>(text.size());
+  screen.Locate(entry.line, entry.col);
+  screen.SetColour(g.NormalColour, g.BackgroundColour);
+  screen.Print(std::string(TextScreen::COLS + 1 - entry.col, ' '));
+  screen.Locate(entry.line, entry.col);
+  screen.SetColour(g.NormalColour + g.BrightOffset, g.BackgroundColour);
+  screen.Print(EchoText(entry.digits));
+}
+
+void AddStep(Entry& entry, const std::string& digits) {
+  entry.digits += digits;
+  entry.steps[static_cast<size_t>(entry.step_count++)] = static_cast<int>(digits.size());
+}
+
+void TakeBackStep(Entry& entry) {
+  if (entry.step_count == 0) return;
+  const int size = entry.steps[static_cast<size_t>(--entry.step_count)];
+  entry.digits.resize(entry.digits.size() - static_cast<size_t>(size));
 }
 
 void Blip(double hz) {
@@ -47,12 +85,22 @@ void Blip(double hz) {
   sys::WaitMusicEnd();
 }
 
-// Rewrites "YOUR MOVE? " on the side's line; returns where the entry starts.
-EntryCursor WritePrompt(int side) {
+// Rewrites "YOUR MOVE? " on the side's line; returns the entry that starts after it. The
+// count of a search made for this side (after Esc) does not stay beside the prompt.
+Entry WritePrompt(int side) {
+  const ScreenPlace line = SideMessagePosition(side);
+  TextScreen& screen = sys::Screen();
+  if (screen.RowText(line.line).starts_with("EVALS:")) {
+    screen.SetColour(Game.NormalColour, Game.BackgroundColour);
+    screen.Locate(line.line, 1);
+    screen.Print(std::string(EVAL_COUNT_WIDTH, ' '));
+  }
   ClearSideMessage(side);
   ShowSideMessage(side, "YOUR MOVE? ", MessageStyle::Bright);
-  const TextScreen& screen = sys::Screen();
-  return EntryCursor{screen.CursorRow(), screen.CursorCol()};
+  Entry entry;
+  entry.line = screen.CursorRow();
+  entry.col = screen.CursorCol();
+  return entry;
 }
 
 void OfferDraw() {
@@ -127,49 +175,73 @@ bool AcceptSquare(int n, int side, BoardSquare square, MoveRecord& move) {
   return true;
 }
 
-// One square by two digits or a click. Nothing when the entry is to end without a move.
-// Commands that leave the game running give (0, 0).
-std::optional<BoardSquare> ReadSquare(int side, EntryCursor& at) {
+// Square n (0 or 1) of the digits, as a board square.
+BoardSquare SquareOfDigits(const std::string& digits, int n) {
+  const int d = digits[static_cast<size_t>(2 * n)] - '0';
+  const int k = digits[static_cast<size_t>(2 * n + 1)] - '0';
+  return BoardSquare{DisplayRow(d), k};
+}
+
+// How the entry of a move ended: both squares given, a restart from the prompt, or no
+// move at all (Esc, the side now played by the computer, a quit request, the game over).
+enum class EntryEnd { Complete, Restart, NoMove };
+
+// Reads digits, clicks, Backspace and the one-key commands until both squares are given.
+EntryEnd ReadEntry(int side, Entry& entry, MoveRecord& move) {
   const GameState& g = Game;
-  const int square_col = at.col;
-  std::string text;
+  InputCursor cursor;
   for (;;) {
     if (g.PlayerType[side] == CMP || g.QuitRequested) {
       MouseHide();
-      return std::nullopt;
+      return EntryEnd::NoMove;
     }
+    cursor.At(entry.line, NextColumn(entry));
+    const size_t before = entry.digits.size();
     if (const std::optional<SquarePick> pick = ClickedSquare()) {
       // A click replaces whatever was typed for this square.
-      at.col = square_col;
-      Echo(at, NumberField(pick->row, 1) + "," + NumberField(pick->col, 1));
-      text = std::to_string(pick->row) + std::to_string(pick->col);
-      break;
+      if (entry.digits.size() % 2 == 1) TakeBackStep(entry);
+      AddStep(entry, std::to_string(pick->row) + std::to_string(pick->col));
+    } else {
+      std::string key = sys::InKey();
+      if (key.empty()) {
+        sys::Idle();
+        continue;
+      }
+      key = UpperLetter(key);
+      const Command command = RunCommandKey(key);
+      if (command == Command::HandOver) {
+        MouseHide();
+        return EntryEnd::NoMove;
+      }
+      if (command == Command::GameEnded) return EntryEnd::NoMove;
+      if (command == Command::Rewrite) {
+        MouseHide();
+        return EntryEnd::Restart;
+      }
+      if (command == Command::Ignored) continue;
+      if (key == std::string(1, KEY_BS)) {
+        TakeBackStep(entry);
+        if (entry.digits.size() < 2) move.Valid = 0;
+        ShowEcho(entry);
+        continue;
+      }
+      const int limit = entry.digits.size() % 2 == 0 ? g.Rows : g.Cols;
+      if (!InRangeText(key, 1, limit)) continue;
+      AddStep(entry, key);
     }
-    std::string key = sys::InKey();
-    if (key.empty()) {
-      sys::Idle();
-      continue;
-    }
-    key = UpperLetter(key);
-    const Command command = RunCommandKey(key);
-    if (command == Command::HandOver) {
+    // The first square is taken, or refused, as soon as its second digit is in.
+    if (before < 2 && entry.digits.size() >= 2 &&
+        !AcceptSquare(0, side, SquareOfDigits(entry.digits, 0), move)) {
       MouseHide();
-      return std::nullopt;
+      return EntryEnd::Restart;
     }
-    if (command == Command::GameEnded) return std::nullopt;
-    if (command == Command::Rewrite) {
+    ShowEcho(entry);
+    if (entry.digits.size() == 4) {
       MouseHide();
-      return BoardSquare{0, 0};
+      return AcceptSquare(1, side, SquareOfDigits(entry.digits, 1), move) ? EntryEnd::Complete
+                                                                          : EntryEnd::Restart;
     }
-    if (command == Command::Ignored) continue;
-    const int limit = text.empty() ? g.Rows : g.Cols;
-    if (!InRangeText(key, 1, limit)) continue;
-    text += key;
-    Echo(at, text.size() == 1 ? key + "," : key);
-    if (text.size() == 2) break;
   }
-  MouseHide();
-  return BoardSquare{DisplayRow(text[0] - '0'), text[1] - '0'};
 }
 
 }  // namespace
@@ -197,17 +269,12 @@ void ReadHumanMove(bool& moved) {
   g.ChosenMove.Valid = 0;
   MoveRecord& move = g.ChosenMove;
   for (;;) {
-    EntryCursor at = WritePrompt(side);
+    Entry entry = WritePrompt(side);
     Blip(100);
     sys::FlushKeys();
-    bool complete = true;
-    for (int n = 0; n < 2 && complete; ++n) {
-      if (n == 1) Echo(at, "-");
-      const std::optional<BoardSquare> square = ReadSquare(side, at);
-      if (!square || g.GameOver) return;
-      complete = AcceptSquare(n, side, *square, move);
-    }
-    if (!complete) continue;
+    const EntryEnd end = ReadEntry(side, entry, move);
+    if (end == EntryEnd::NoMove || g.GameOver) return;
+    if (end == EntryEnd::Restart) continue;
     if (!IsLegalMove(1, side, move.FromRow, move.FromCol, move.ToRow, move.ToCol)) {
       move.Valid = 0;
       continue;

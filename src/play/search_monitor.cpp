@@ -20,10 +20,17 @@
 namespace velmoran {
 namespace {
 
-// With the search display off the keyboard is checked at every 64th poll (some 450 moves
-// tried, well under a millisecond): a check reads the clock and runs the command keys,
-// which costs as much as many moves, and a key still takes effect at once.
-constexpr int POLLS_PER_KEY_CHECK = 64;
+// With the search display off the keyboard is checked every 2 ms of the search's own
+// time: a check runs the command keys and reads the terminal, which costs as much as many
+// moves, and a key typed at any moment is still seen at once. The time itself is read at
+// every 16th poll (about a hundred moves tried), so the count of polls is not what
+// decides: a short search at a low level looks as often as a long one.
+constexpr int POLLS_PER_CLOCK_READ = 16;
+constexpr double KEY_CHECK_SECONDS = 0.002;
+
+// When the keyboard was last looked at, on the monotonic clock; below 0 before the first
+// look of a search.
+double last_key_check = -1;
 
 constexpr char ESC_KEY[] = "\x1b";
 
@@ -62,16 +69,9 @@ void AddValue(MonitorText& text, int side, int value) {
 
 void ClearBestLine() {
   const int side = Game.LevelSide[1];
-  TextScreen& screen = sys::Screen();
-  for (int i = 1; i <= 9; ++i) {
-    const ScreenPlace slot = BestLineSlot(side, i);
-    if (i == 1) {
-      ClearToEndOfLine(slot.line, slot.col);
-    } else {
-      screen.SetColour(Game.NormalColour, Game.BackgroundColour);
-      WriteAt(slot.line, slot.col, "          ");
-    }
-  }
+  const ScreenPlace first = BestLineSlot(side, 1);
+  ClearToEndOfLine(first.line, first.col);
+  ClearBestLineItems(side);
 }
 
 void ShowBestItem(int side, int i) {
@@ -109,7 +109,10 @@ void ShowEvalCountIfChanged() {
 bool KeyCheckIsDue() {
   if (DisplayOn()) return true;
   if (--Search.KeyCheckCountdown > 0) return false;
-  Search.KeyCheckCountdown = POLLS_PER_KEY_CHECK;
+  Search.KeyCheckCountdown = POLLS_PER_CLOCK_READ;
+  const double now = sys::MonotonicSeconds();
+  if (last_key_check >= 0 && now - last_key_check < KEY_CHECK_SECONDS) return false;
+  last_key_check = now;
   return true;
 }
 
@@ -238,8 +241,18 @@ void ShowBestLine(int p, int m) {
   for (int i = 1; i <= Search.DepthLimit - 1; ++i) ShowBestItem(side, i);
 }
 
+void ClearBestLineItems(int side) {
+  TextScreen& screen = sys::Screen();
+  screen.SetColour(Game.NormalColour, Game.BackgroundColour);
+  for (int i = 2; i <= 9; ++i) {
+    const ScreenPlace slot = BestLineSlot(side, i);
+    WriteAt(slot.line, slot.col, "          ");
+  }
+}
+
 void StartKeyChecks() {
   Search.KeyCheckCountdown = 0;
+  last_key_check = -1;
   Search.EvalCountShown = false;
   Search.EvalCountShownAt = -1;
 }
@@ -251,11 +264,18 @@ void PollSearchKeys() {
     return;
   }
   if (!KeyCheckIsDue()) return;
-  CheckSearchKeys();
+  LookAtSearchKeys();
 }
 
-void CheckSearchKeys() {
+void LookAtSearchKeys() {
+  if (Game.QuitRequested) {
+    Game.StopReason = STOP_QUIT;
+    Game.StopSearch = -1;
+    return;
+  }
   ShowEvalCountIfChanged();
+  // A key typed a moment ago counts too, even at the search's last look.
+  sys::PollInput();
   const std::string key = sys::InKey();
   if (key == ESC_KEY) {
     StopOnEscape();
@@ -286,6 +306,9 @@ void SearchMonitor::SearchStarted() {
 
 void SearchMonitor::SearchFinished(const SearchProgress& pr) {
   MirrorProgress(pr);
+  // A key typed since the last check is seen before the search's result is used, however
+  // short the search was.
+  if (!Game.StopSearch) LookAtSearchKeys();
   WriteEvalCount();
 }
 
@@ -298,7 +321,7 @@ bool SearchMonitor::PollKeys(const SearchProgress& pr) {
   if (!KeyCheckIsDue()) return false;
   // What a key's handler and the best-move question look at.
   MirrorProgress(pr);
-  CheckSearchKeys();
+  LookAtSearchKeys();
   return Game.StopSearch != 0;
 }
 

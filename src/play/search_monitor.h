@@ -7,18 +7,19 @@
 
 namespace velmoran {
 
+// Columns of "EVALS:#########", the count at the start of the thinking side's line.
+inline constexpr int EVAL_COUNT_WIDTH = 15;
+
 // "3,5->3,8" in the player's view.
 std::string MoveText(int from_row, int from_col, int to_row, int to_col);
 // The move in ChosenMove and its value on the mover's message line.
 void AnnounceMove();
-// Polls the keyboard during the search (Esc, "!") and turns a quit request into reason 3:
-// the quit request, then, when a keyboard check is due, the check.
+// Polls the keyboard during the search (Esc, "!") and turns a quit request into reason 3.
+// The keyboard itself is read every few milliseconds of the search's time.
 void PollSearchKeys();
-bool StopOnQuitRequest();
-// With the search display off the keyboard is looked at only at every 64th poll.
-bool KeyCheckDue();
-// Shows the count if it changed and reads the keyboard once.
-void CheckSearchKeys();
+// The same at once, whenever it was last read: before the search's result is used and
+// during the wait for the least thinking time.
+void LookAtSearchKeys();
 
 // Screen line of ply p's monitor line.
 int MonitorLine(int p);
@@ -38,6 +39,9 @@ void ShowEvalCount();
 void WriteEvalCount();
 // The display half of RecordBest.
 void ShowBestLine(int p, int m);
+// Blanks items 2..9 of the side's best line, beside the board (item 1 is on its message
+// line, where the move's announcement replaces it).
+void ClearBestLineItems(int side);
 // Answers the search's question "is a key check due?" and reads the keyboard.
 void StartKeyChecks();
 

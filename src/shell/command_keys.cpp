@@ -7,6 +7,7 @@
 #include "dialogs/mouse.h"
 #include "dialogs/prompts.h"
 #include "dialogs/sound_tone.h"
+#include "display/board_display.h"
 #include "help/instructions_viewer.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
@@ -56,11 +57,12 @@ int16_t CycledColour(int colour) {
   return static_cast<int16_t>(colour);
 }
 
-// Cycles `own` past `other`, then moves the tie colour off both.
+// Cycles `own` past `other` and past the empty squares' colour, in which men would not
+// stand out from the squares; then moves the tie colour off both sides' colours.
 void NextColour(int16_t& own, int16_t other) {
   do {
     own = CycledColour(own);
-  } while (own == other);
+  } while (own == other || own == Game.NormalColour);
   GameState& g = Game;
   while (g.TieColour == g.WhiteColour || g.TieColour == g.BlackColour) {
     g.TieColour = static_cast<int16_t>(1 + RandomInt(6));
@@ -71,7 +73,10 @@ void ColourCommand(int key, int partner, const std::function<void()>& next) {
   if (!Game.ColourMode) return;
   SetKeys({key, partner, F3, F4}, sys::KeyState::Disabled);
   KeepingTextState([&] {
+    const int old_white = Game.WhiteColour;
+    const int old_black = Game.BlackColour;
     next();
+    RecolourMen(old_white, old_black);
     ShowTallies();
     ShowPlayerTypes();
   });
@@ -136,7 +141,19 @@ void HelpCommand() {
   const bool pointer_shown = Mouse.MouseCursorShown != 0;
   MouseHide();
   const CursorAndColours kept = KeepCursorAndColours();
-  ShowInstructions(help_first_call);
+  const int old_white = Game.WhiteColour;
+  const int old_black = Game.BlackColour;
+  {
+    // The game time is the time played: reading the instructions does not count. The
+    // clocks go on however the viewer is left, an exit from inside it included.
+    struct ClocksPaused {
+      ClocksPaused() { PauseGameClocks(true); }
+      ~ClocksPaused() { PauseGameClocks(false); }
+    } paused;
+    ShowInstructions(help_first_call);
+  }
+  // The window gave back the board as it was before F6 or F9 changed a colour in it.
+  RecolourMen(old_white, old_black);
   PutBack(kept);
   if (pointer_shown) MouseShow();
   sys::SetCommandKey(F5, sys::KeyState::Enabled);

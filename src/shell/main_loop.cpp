@@ -125,6 +125,7 @@ void GameStart() {
     g.KingStartCol = g.GameBoard[0][KING_COL];
   }
   DrawBoard(g.GameBoard);
+  ShowBoardCoordinates();
 
   sys::SetCommandKey(F7, sys::KeyState::Disabled);
   sys::SetCommandKey(F8, sys::KeyState::Disabled);
@@ -161,8 +162,9 @@ void TurnTone() {
   SoundTone(hz, 0.5);
 }
 
-// The decided game: a side whose score says it has won (BLACK when both do). Neither side
-// able to move would pass turns for ever, so that is a draw at once.
+// The decided game: a side whose score says it has won (BLACK when both do). A side to
+// move without a legal move has lost, as the search already values that position; when
+// neither side can move the game is drawn.
 void CheckScores() {
   GameState& g = Game;
   ComputeSideScores();
@@ -172,10 +174,21 @@ void CheckScores() {
       g.GameOver = -1;
     }
   }
-  if (!g.GameOver && g.Mobility[1] <= 0 && g.Mobility[2] <= 0) {
-    g.Winner = 0;
-    g.GameOver = -1;
-  }
+  if (g.GameOver) return;
+  const int side = g.SideToMove == 2 ? 2 : 1;
+  if (g.Mobility[side] > 0) return;
+  g.Winner = static_cast<int16_t>(g.Mobility[3 - side] > 0 ? 3 - side : 0);
+  g.GameOver = -1;
+}
+
+// Two computers would repeat the same moves for ever: between them a repeated position
+// ends the game as a draw, as it does during a draw countdown.
+bool ComputersRepeat() {
+  GameState& g = Game;
+  if (g.PlayerType[1] != 2 || g.PlayerType[2] != 2 || !CountRepeats(10, 1)) return false;
+  g.Winner = 0;
+  g.GameOver = -1;
+  return true;
 }
 
 // After a declined draw: a repeated position, or the decliner's turn at the deadline.
@@ -213,19 +226,17 @@ void TurnLoop() {
     const int side = g.SideToMove == 2 ? 2 : 1;
     g.MoveTime[side] = 0;
     g.DrawOffered = 0;
-    // A side without a legal move passes silently.
-    if (g.Mobility[side] > 0) {
-      PlayTurn();
-      if (g.QuitFromTurn) ExitProgram();
-      if (g.StopSearch) {
-        g.Winner = 0;  // an aborted game counts as a draw
-        g.GameOver = -1;
-        return;
-      }
+    // The side to move has a legal move: a side without one has lost above.
+    PlayTurn();
+    if (g.QuitFromTurn) ExitProgram();
+    if (g.StopSearch) {
+      g.Winner = 0;  // an aborted game counts as a draw
+      g.GameOver = -1;
+      return;
     }
     // A resignation or an accepted draw is noticed at the next pass, after its header; the
-    // countdown decides only a game still running, so a resignation stays a loss.
-    if (!g.GameOver && DrawCountdownEnds()) return;
+    // repetition tests decide only a game still running, so a resignation stays a loss.
+    if (!g.GameOver && (DrawCountdownEnds() || ComputersRepeat())) return;
     g.SideToMove = static_cast<int16_t>(3 - side);
   }
 }

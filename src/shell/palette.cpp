@@ -18,6 +18,10 @@ void InitPalette() {
   g.ColourMagenta = colour ? 5 : 7;
   g.ColourBrown = colour ? 6 : 7;
   g.EchoColour = static_cast<int16_t>(g.BrightOffset + g.ColourBrown);
+  // Dark grey is as dim as a colour display goes; a monochrome one has only plain white
+  // below the bright pieces (its dark grey would be black on black).
+  g.CoordinateColour =
+      static_cast<int16_t>(colour ? g.ColourBlack + g.BrightOffset : g.NormalColour);
   g.PlayerTypeName = {"", "KBD", "CMP"};
   g.WhiteHomeAtBottom = 0;
   g.DefaultWhite = g.ColourCyan;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "dialogs/prompts.h"
 #include "dialogs/sound_tone.h"
 #include "platform/key_codes.h"
 #include "platform/speaker.h"
@@ -95,7 +96,7 @@ void RunQuitDialog() {
   s.Locate(answer_row, answer_col);
 
   sys::FlushKeys();
-  const std::string key = sys::WaitKey();
+  const std::string key = WaitKeyAt(answer_row, answer_col);
   if (key == std::string(1, KEY_CTRL_D)) {
     Game.SearchDisplayMode =
         static_cast<int16_t>(Game.SearchDisplayMode >= 2 ? 0 : Game.SearchDisplayMode + 1);

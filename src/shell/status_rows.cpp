@@ -17,6 +17,9 @@ namespace {
 inline constexpr uint8_t FILLED_FACE = 2;
 inline constexpr uint8_t OUTLINED_FACE = 1;
 
+// Set while the instructions are open: the time of day goes on, the game's clocks wait.
+bool game_clocks_paused = false;
+
 void Normal() {
   sys::Screen().SetColour(Game.NormalColour, Game.BackgroundColour);
 }
@@ -114,12 +117,16 @@ void ShowBlackSample() {
   ShowSample(50, "F9=", OUTLINED_FACE, Game.BlackColour);
 }
 
+void PauseGameClocks(bool paused) {
+  game_clocks_paused = paused;
+}
+
 void ShowTimeOfDay() {
   GameState& g = Game;
   sys::Screen().SetColour(g.ColourCyan, g.BackgroundColour);
   WriteAt(25, 72, TimeOfDayText());
   Normal();
-  if (!g.ClockRunning) return;
+  if (!g.ClockRunning || game_clocks_paused) return;
   const int side = g.SideToMove == 2 ? 2 : 1;
   g.GameTime += 1;
   g.SideTime[side] += 1;

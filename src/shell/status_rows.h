@@ -15,6 +15,8 @@ void ShowWhiteSample();
 void ShowBlackSample();
 // The time of day; while a game runs, also one more second on the game clocks.
 void ShowTimeOfDay();
+// While paused the game, side and move clocks stand still (the time of day goes on).
+void PauseGameClocks(bool paused);
 void ShowGameTime();
 void ShowClocks();
 

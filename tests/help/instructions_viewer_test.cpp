@@ -8,11 +8,14 @@
 
 #include "core/game_state.h"
 #include "core/random_source.h"
+#include "display/screen_map.h"
 #include "help/instructions_viewer.h"
 #include "help/text_window.h"
 #include "platform/key_codes.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
+#include "rules/move_generation.h"
+#include "rules/position.h"
 #include "shell/palette.h"
 #include "support/virtual_fixture.h"
 
@@ -218,6 +221,56 @@ TEST(ShippedInstructions, EveryLineFitsTheWindowAndEndsInCrLf) {
   EXPECT_GT(lines, 20) << "more than one page";
   for (const char* topic : {"F1", "F5", "LEVELS", "VELMORAN.SET", "VELMORAN.SCR", "VELMORAN.TMP"}) {
     EXPECT_NE(text.find(topic), std::string::npos) << topic;
+  }
+}
+
+std::string ShippedText() {
+  std::ifstream in(VELMORAN_SOURCE_DOC, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The pages are laid out for the window: every page starts with a heading or the text
+// goes on from a page before only where it was written so.
+TEST(ShippedInstructions, EveryPageOfTwentyLinesStartsWithAHeading) {
+  const std::string text = ShippedText();
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  ASSERT_FALSE(lines.empty());
+  for (size_t first = 0; first < lines.size(); first += 20) {
+    const std::string& heading = lines[first];
+    ASSERT_FALSE(heading.empty()) << "page " << first / 20 + 1;
+    EXPECT_NE(heading[0], ' ') << "page " << first / 20 + 1 << ": " << heading;
+  }
+}
+
+// The example of the move entry can be typed in the opening position, whichever edge is
+// WHITE's, and its echo is the one the text shows.
+TEST(ShippedInstructions, TheExampleMoveIsLegalInTheOpeningPosition) {
+  const std::string text = ShippedText();
+  const size_t at = text.find("typing ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string digits = text.substr(at + 7, 4);
+  for (char c : digits) ASSERT_TRUE(c >= '1' && c <= '9') << digits;
+  const std::string echo = {digits[0], ',', digits[1], '-', digits[2], ',', digits[3]};
+  EXPECT_NE(text.find("shows " + echo), std::string::npos) << echo;
+  for (const Flag bottom : {Flag{0}, Flag{-1}}) {
+    ResetGameState();
+    Game.Rows = Game.Cols = 9;
+    Game.WhiteHomeAtBottom = bottom;
+    NewGamePosition();
+    Game.SideToMove = WHITE;
+    LoadGamePosition();
+    CopyLevelDown(1);
+    const auto row = [](char d) { return DisplayRow(d - '0'); };
+    const int fr = row(digits[0]);
+    const int fc = digits[1] - '0';
+    const int tr = row(digits[2]);
+    const int tc = digits[3] - '0';
+    EXPECT_EQ(Game.GameBoard[fr][fc], WHITE_MAN) << "WHITE's man, as the text says";
+    EXPECT_TRUE(IsLegalMove(1, WHITE, fr, fc, tr, tc)) << digits << " home at bottom " << bottom;
   }
 }
 

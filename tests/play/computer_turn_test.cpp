@@ -79,5 +79,29 @@ TEST_F(ComputerTurnInTheGame, AQuitRequestDuringTheSearchEndsTheTurnForTheExit) 
   EXPECT_EQ(Game.HistorySlot(), 0);
 }
 
+// The best line beside the board is the thinking turn's: it goes when the turn ends.
+TEST_F(ComputerTurnInTheGame, TheBestLineBesideTheBoardIsClearedWhenTheTurnEnds) {
+  Game.Level = 3;  // items 1 to 3: item 2 on line 19, item 3 on line 18, from column 12
+  machine_.clock.ticking = false;
+  Game.MinThinkTime = 1.0f;
+  sys::Screen().Locate(18, 22);
+  sys::Screen().Print("  2951");  // BLACK's score beside the board
+  bool shown_while_waiting = false;
+  machine_.terminal.When(
+      [&](const TextScreen& s) {
+        shown_while_waiting = s.RowText(19).substr(11, 10).find("->") != std::string::npos &&
+                              s.RowText(18).substr(11, 10).find("->") != std::string::npos;
+        return shown_while_waiting;
+      },
+      {});
+  PlayTurn();
+  EXPECT_TRUE(shown_while_waiting);
+  EXPECT_EQ(Game.HistorySlot(), 1);
+  for (int line = 12; line <= 19; ++line) {
+    EXPECT_EQ(sys::Screen().RowText(line).substr(11, 10), std::string(10, ' ')) << line;
+  }
+  EXPECT_EQ(sys::Screen().RowText(18).substr(21, 6), "  2951") << "BLACK's score stays";
+}
+
 }  // namespace
 }  // namespace velmoran

@@ -66,6 +66,99 @@ TEST_F(HumanMoveEntry, TypedSquaresAreEchoedAndPlayed) {
   EXPECT_TRUE(hz[1] == 57 || hz[1] == 65 || hz[1] == 73 || hz[1] == 81) << hz[1];
 }
 
+// Backspace takes back the last digit or clicked square, and the echo shrinks with it.
+TEST_F(HumanMoveEntry, BackspaceTakesBackWhatWasEnteredLast) {
+  const std::string BS(1, KEY_BS);
+  struct Step {
+    std::vector<InputEvent> input;
+    std::string echo;
+  };
+  const std::vector<Step> steps = {
+      {VT::Keys("3"), "3,"},
+      {VT::Keys(BS), ""},
+      {VT::Keys(BS), ""},  // nothing left to take back
+      {VT::Keys("35"), "3,5-"},
+      {VT::Keys("3"), "3,5-3,"},
+      {VT::Keys(BS), "3,5-"},
+      {VT::Keys(BS), "3,"},  // back into the first square
+      {VT::Keys("5"), "3,5-"},
+      {VT::Click(8, 46), "3,5-3,4"},  // a click on the square of row 3, column 4
+  };
+  std::vector<std::string> shown;
+  for (const Step& step : steps) {
+    vp.terminal.Then(step.input, 0.3);
+    vp.terminal.When(
+        [&shown, echo = step.echo](const TextScreen& s) {
+          if (!Shows(s, 2, 29, kPrompt + echo + "  ")) return false;
+          shown.push_back(echo);
+          return true;
+        },
+        {});
+  }
+  ReadHumanMove(moved);
+  EXPECT_EQ(shown.size(), steps.size());
+  EXPECT_TRUE(moved);
+  EXPECT_EQ(Game.GameBoard[3][4], WHITE_MAN);
+  EXPECT_EQ(Game.GameBoard[3][5], EMPTY);
+}
+
+TEST_F(HumanMoveEntry, BackspaceTakesBackAClickedSquareWhole) {
+  const std::string BS(1, KEY_BS);
+  bool seen_after_click = false;
+  bool seen_after_backspace = false;
+  vp.terminal.WhenText(kPrompt, VT::Click(8, 51));
+  vp.terminal.When(
+      [&](const TextScreen& s) { return seen_after_click = Shows(s, 2, 29, kPrompt + "3,5-  "); },
+      VT::Keys(BS));
+  vp.terminal.When(
+      [&](const TextScreen& s) { return seen_after_backspace = Shows(s, 2, 29, kPrompt + "   "); },
+      VT::Keys("3532"));
+  ReadHumanMove(moved);
+  EXPECT_TRUE(seen_after_click);
+  EXPECT_TRUE(seen_after_backspace);
+  EXPECT_EQ(Game.GameBoard[3][2], WHITE_MAN);
+}
+
+// The terminal's text cursor stands where the next digit goes, and only while it waits.
+TEST_F(HumanMoveEntry, TheTextCursorWaitsAtTheEntryColumn) {
+  std::vector<int> columns;
+  const auto cursor_at = [&](int col) {
+    return [&columns, col](const TextScreen& s) {
+      if (!s.CursorShown() || s.CursorRow() != 2 || s.CursorCol() != col) return false;
+      columns.push_back(col);
+      return true;
+    };
+  };
+  vp.terminal.When(cursor_at(40), VT::Keys("3"));
+  vp.terminal.When(cursor_at(42), VT::Keys("5"));
+  vp.terminal.When(cursor_at(44), VT::Keys("3"));
+  vp.terminal.When(cursor_at(46), VT::Keys("2"));
+  ReadHumanMove(moved);
+  EXPECT_TRUE(moved);
+  EXPECT_EQ(columns, (std::vector<int>{40, 42, 44, 46}));
+  EXPECT_FALSE(sys::Screen().CursorShown()) << "hidden once the move is made";
+}
+
+// After Esc handed a move to the computer, its count of evaluations stayed on the line.
+TEST_F(HumanMoveEntry, ThePromptDoesNotStandBesideAnOldEvaluationCount) {
+  TextScreen& s = sys::Screen();
+  s.Locate(2, 1);
+  s.Print("EVALS:     2837");
+  s.Locate(6, 1);
+  s.Print("KEEP");
+  vp.terminal.WhenText(kPrompt, VT::Keys("3532"));
+  bool clean = false;
+  vp.terminal.When(
+      [&](const TextScreen& shown) {
+        clean = Shows(shown, 2, 1, std::string(28, ' ') + kPrompt);
+        return clean;
+      },
+      {});
+  ReadHumanMove(moved);
+  EXPECT_TRUE(clean);
+  EXPECT_EQ(s.RowText(6).substr(0, 4), "KEEP") << "only the count goes";
+}
+
 TEST_F(HumanMoveEntry, KeysThatMeanNothingAreNotEchoed) {
   bool seen = false;
   vp.terminal.WhenText(

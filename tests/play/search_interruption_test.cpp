@@ -188,6 +188,64 @@ TEST_F(SearchInterruption, BangAnsweredNoLetsTheSearchGoOnUnchanged) {
   EXPECT_EQ(answered.draws, undisturbed.draws);
 }
 
+// However short the search, the keyboard is looked at once more before its result is used.
+TEST_F(SearchInterruption, AKeyTypedAsTheSearchEndsIsSeenBeforeItReturns) {
+  // On a clock that stands still the keyboard was last asked as the search began.
+  machine_.clock.ticking = false;
+  Game.Level = 1;
+  machine_.terminal.InjectWhen([] { return Search.DepthLimit > Search.LastDepth; }, "!");
+  machine_.terminal.WhenText(ABORT_QUESTION, VirtualTerminal::Keys("Y"));
+  LoadGamePosition();
+  SearchMonitor monitor;
+  SearchBestMove(monitor);
+  EXPECT_TRUE(Game.StopSearch);
+  EXPECT_EQ(Game.StopReason, 2);
+}
+
+// The wait for the least thinking time takes the search's keys too, with their effects.
+struct KeyInTheWait {
+  std::string name;
+  std::string key, answer;
+  bool stopped;
+  int reason;
+  int moves_played;
+};
+
+class ThinkingTimeWait : public SearchInterruption,
+                         public ::testing::WithParamInterface<KeyInTheWait> {};
+
+TEST_P(ThinkingTimeWait, TakesTheSearchKeys) {
+  const KeyInTheWait& c = GetParam();
+  machine_.clock.ticking = false;  // the search takes no time: the key comes in the wait
+  Game.MinThinkTime = 3.0f;
+  // A move for the keyboard side is not held on the screen for the thinking time again.
+  Game.PlayerType[WHITE] = 1;
+  machine_.terminal.WhenText("EVALS:", {VirtualTerminal::Key(c.key)}, 0.5);
+  machine_.terminal.When(
+      [](const TextScreen& s) {
+        return s.RowText(2).find(ABORT_QUESTION) != std::string::npos ||
+               s.RowText(22).find(ACCEPT_QUESTION) != std::string::npos;
+      },
+      VirtualTerminal::Keys(c.answer), 0.5);
+  const double start = machine_.clock.Now();
+  ASSERT_TRUE(Turn());
+  EXPECT_TRUE(machine_.terminal.ScriptDone());
+  EXPECT_EQ(Game.StopSearch != 0, c.stopped);
+  EXPECT_EQ(Game.StopReason, c.reason);
+  EXPECT_EQ(Game.HistorySlot(), c.moves_played);
+  if (c.reason == 5) {
+    EXPECT_LT(machine_.clock.Now() - start, 3.0) << "the rest of the wait is skipped";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BangAndEsc, ThinkingTimeWait,
+    ::testing::Values(KeyInTheWait{"BangYesAbortsTheGame", "!", "Y", true, 2, 0},
+                      KeyInTheWait{"BangNoPlaysTheMoveAfterTheWait", "!", "N", false, 0, 1},
+                      KeyInTheWait{"EscYesPlaysTheBestMoveAtOnce", ESC, "Y", false, 5, 1},
+                      KeyInTheWait{"EscNoStartsTheTurnAgain", ESC, "N", true, 1, 0}),
+    [](const ::testing::TestParamInfo<KeyInTheWait>& info) { return info.param.name; });
+
 TEST_F(SearchInterruption, QuitRequestedDuringTheSearchStopsWithReasonThree) {
   // F1 as the shell binds it, with the quit already confirmed.
   sys::BindCommandKey(1, [] { Game.QuitRequested = -1; });

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "core/game_state.h"
 #include "core/random_source.h"
+#include "display/board_display.h"
 #include "platform/key_codes.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
+#include "rules/position.h"
 #include "shell/command_keys.h"
 #include "shell/palette.h"
 #include "shell/program_state.h"
@@ -32,15 +35,17 @@ class CommandKeys : public testing::OnVirtualPlatform {
   std::string Row(int row) const { return sys::Screen().RowText(row); }
 };
 
-TEST_F(CommandKeys, PlayerColoursCycleSkippingTheOtherSide) {
+// Light grey (7) is the empty squares' colour: men in it would not stand out from them.
+TEST_F(CommandKeys, PlayerColoursCycleSkippingTheOtherSideAndTheEmptySquaresColour) {
   struct Case {
     int white, black;
     bool white_key;
     int expected;
   };
   const Case cases[] = {
-      {3, 4, true, 5},  {7, 2, true, 3},  {6, 7, true, 2}, {2, 7, false, 3},
-      {4, 5, false, 6}, {3, 7, false, 2}, {1, 4, true, 2},
+      {3, 4, true, 5},  {7, 2, true, 3},  {6, 7, true, 2},  {2, 7, false, 3},
+      {4, 5, false, 6}, {3, 7, false, 2}, {1, 4, true, 2},  {6, 4, true, 2},
+      {6, 2, true, 3},  {5, 6, false, 2}, {2, 6, false, 3},
   };
   for (const Case& c : cases) {
     Game.WhiteColour = static_cast<int16_t>(c.white);
@@ -169,6 +174,52 @@ TEST_F(CommandKeys, InstalledKeysStartDisabledAndRunTheirCommandsOnceEnabled) {
   EXPECT_EQ(sys::WaitKey(), "k") << "the cursor keys never reach the input";
   EXPECT_EQ(Game.Level, 2);
   EXPECT_NEAR(Game.MinThinkTime, 1.1f, 1e-6);
+}
+
+// A game's board on the screen while the colour keys are pressed.
+class ColourKeysOverTheBoard : public CommandKeys {
+ protected:
+  void SetUp() override {
+    CommandKeys::SetUp();
+    Game.Rows = Game.Cols = 9;
+    NewGamePosition();
+    DrawBoard(Game.GameBoard);
+  }
+  // The foreground of the picture of displayed square (d, c), one per cell.
+  std::array<int, 3> PictureColours(int d, int c) const {
+    std::array<int, 3> fg{};
+    for (int i = 0; i < 3; ++i) {
+      fg[static_cast<size_t>(i)] = AttrFg(sys::Screen().AttrAt(2 * d + 2, 5 * c + 25 + i));
+    }
+    return fg;
+  }
+  static std::array<int, 3> All(int colour) { return {colour, colour, colour}; }
+};
+
+TEST_F(ColourKeysOverTheBoard, TheMenTakeTheirNewColourAtOnce) {
+  ASSERT_EQ(PictureColours(3, 5), All(3)) << "a WHITE man in cyan";
+  NextWhiteColourCommand();  // cyan past red to magenta
+  EXPECT_EQ(PictureColours(3, 5), All(5));
+  EXPECT_EQ(PictureColours(5, 5), All(5)) << "the king";
+  EXPECT_EQ(PictureColours(1, 4), All(4)) << "BLACK's men keep theirs";
+  EXPECT_EQ(PictureColours(2, 2), All(7)) << "an empty square keeps its blocks";
+  EXPECT_EQ(AttrFg(sys::Screen().AttrAt(4, 27)), 5) << "WHITE's piece count";
+  NextBlackColourCommand();  // red past magenta to brown
+  EXPECT_EQ(PictureColours(1, 4), All(6));
+  EXPECT_EQ(PictureColours(3, 5), All(5));
+  EXPECT_EQ(AttrFg(sys::Screen().AttrAt(20, 27)), 6) << "BLACK's piece count";
+}
+
+TEST_F(ColourKeysOverTheBoard, AColourChangedWhileTheInstructionsAreOpenReachesTheBoard) {
+  vp.files.files["VELMORAN.DOC"] = "ONE PAGE\r\n";
+  sys::SetAllCommandKeys(sys::KeyState::Enabled);
+  InstallCommandKeys();
+  sys::SetAllCommandKeys(sys::KeyState::Enabled);
+  vp.terminal.WhenText("INSTRUCTIONS", {VT::Key(FunctionKey(6)), VT::Key("\x1b")}, 0.2);
+  HelpCommand();
+  EXPECT_EQ(Game.WhiteColour, 5);
+  EXPECT_EQ(PictureColours(3, 5), All(5));
+  EXPECT_EQ(PictureColours(1, 4), All(4));
 }
 
 class QuitDialog : public CommandKeys {

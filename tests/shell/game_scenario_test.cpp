@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/game_state.h"
@@ -426,6 +427,148 @@ TEST_F(WholeProgram, ClocksCountOnlyWhileAGameRuns) {
   EXPECT_TRUE(Terminal().ScriptDone());
 }
 
+TEST_F(WholeProgram, ClocksStandStillWhileTheInstructionsAreOpen) {
+  Files()[SAVED] = testing::KingBesideTheEdgeGame();
+  Files()["VELMORAN.DOC"] = "HOW TO PLAY\r\n";
+  ResetGameState();
+  PressToBegin();
+  AnswerHomeRow();
+  AnswerLevel();
+  double game_time = 0;
+  Terminal().When(
+      [&](const TextScreen& s) {
+        game_time = Game.GameTime;
+        return Shows(s, "YOUR MOVE? ");
+      },
+      {VT::Key(FunctionKey(5))});
+  // A minute of reading: the time of day goes on, the game's clocks do not.
+  std::string time_of_day;
+  Terminal().When(
+      [&](const TextScreen& s) {
+        if (!Shows(s, "INSTRUCTIONS")) return false;
+        time_of_day = s.RowText(25).substr(71, 8);
+        return true;
+      },
+      {VT::Key(ESC)}, 60);
+  Terminal().When(
+      [&](const TextScreen& s) {
+        if (Shows(s, "INSTRUCTIONS")) return false;
+        EXPECT_LE(Game.GameTime, game_time + 1);
+        EXPECT_LE(Game.SideTime[1], 201);
+        EXPECT_LE(Game.MoveTime[1], 1);
+        EXPECT_NE(s.RowText(25).substr(71, 8), time_of_day);
+        return true;
+      },
+      {}, 0);
+  // And they go on once the window is closed.
+  QuitAt("YOUR MOVE? ");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Terminal().ScriptDone());
+}
+
+// The numbers beside and below the board, in cells nothing else uses: for either home
+// row the rows read 1 to 9 from the top, as they are typed.
+class BoardCoordinates : public WholeProgram,
+                         public ::testing::WithParamInterface<std::tuple<bool, std::string>> {};
+
+TEST_P(BoardCoordinates, AreShownDimAndNameTheSquaresTyped) {
+  const auto& [colour, home_row] = GetParam();
+  PressToBegin();
+  AnswerHomeRow(home_row);
+  AnswerKing();
+  AnswerLevel();
+  const uint8_t dim = colour ? MakeAttr(8, 1) : MakeAttr(7, 0);
+  Terminal().When(
+      [&](const TextScreen& s) {
+        if (!Shows(s, "YOUR MOVE? ")) return false;
+        for (int n = 1; n <= 9; ++n) {
+          EXPECT_EQ(s.CellAt(2 * n + 2, 74), (ScreenCell{static_cast<uint8_t>('0' + n), dim}))
+              << "row " << n;
+          EXPECT_EQ(s.CellAt(21, 5 * n + 26), (ScreenCell{static_cast<uint8_t>('0' + n), dim}))
+              << "column " << n;
+        }
+        // Everything else of those lines as the board, counts and message lines have it.
+        for (int line = 3; line <= 21; ++line) {
+          for (int col = 74; col <= 80; ++col) {
+            if (col == 74 && line % 2 == 0) continue;
+            EXPECT_EQ(s.CharAt(line, col), ' ') << line << "," << col;
+          }
+        }
+        EXPECT_EQ(s.RowText(4).substr(25, 2), " 9");
+        EXPECT_EQ(s.RowText(20).substr(25, 2), "16");
+        EXPECT_EQ(s.RowText(21).substr(0, 28), std::string(28, ' '));
+        return true;
+      },
+      VT::Keys("3532"));
+  // The WHITE man labelled row 3, column 5 went to row 3, column 2 as labelled.
+  Terminal().When(
+      [&](const TextScreen& s) { return s.CharAt(8, 36) == 254 && s.CharAt(8, 51) == 219; },
+      {VT::Key(F1)});
+  Terminal().WhenText("QUIT?  ", VT::Keys("Y"));
+  EXPECT_EQ(Run(colour ? "" : "M"), 0);
+  EXPECT_TRUE(Terminal().ScriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(ColourAndMonochromeBothWays, BoardCoordinates,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values("1", "2")));
+
+// A short search and the wait after it: "!" typed while the computer moves is not lost.
+TEST_F(WholeProgram, BangDuringAComputerMatchAtLevelOneAsksToAbort) {
+  Files()[SETTINGS] = " 2 2 1 1\r\n 3 4 2 0\r\n";
+  AnswerAllQuestions();
+  Terminal().WhenText("BEST MOVE (1): ", VT::Keys("!"));
+  Terminal().WhenText("ABORT GAME AND START ANOTHER (Y/N)? ", VT::Keys("Y"), 0.5);
+  Terminal().StopWhenText("PRESS ANY KEY FOR NEXT GAME");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(Shows(Terminal().Shown(), "DRAW IN GAME NUMBER 1 IN 1 ROUND (TIME:"));
+  EXPECT_EQ(Files()[SCORES], " 1             0             0 \r\n");
+}
+
+// As on a PC text screen, the terminal's cursor shows where the answer goes while a
+// prompt waits, and nowhere while nothing is asked.
+TEST_F(WholeProgram, TheTextCursorShowsAtEveryPromptsInputAndNowhereElse) {
+  struct Place {
+    std::string prompt;
+    int row, col;
+  };
+  std::vector<std::string> checked;
+  const auto expect_cursor = [&](const Place& p) {
+    // A prompt's tone plays before its wait begins: the cursor comes with the wait.
+    return [&checked, p](const TextScreen& s) {
+      if (!Shows(s, p.prompt) || !s.CursorShown()) return false;
+      EXPECT_EQ(s.CursorRow(), p.row) << p.prompt;
+      EXPECT_EQ(s.CursorCol(), p.col) << p.prompt;
+      checked.push_back(p.prompt);
+      return true;
+    };
+  };
+  const auto expect_hidden = [&](const std::string& text) {
+    return [&checked, text](const TextScreen& s) {
+      if (!Shows(s, text)) return false;
+      EXPECT_FALSE(s.CursorShown()) << text;
+      checked.push_back(text);
+      return true;
+    };
+  };
+  PressToBegin();
+  Terminal().When(expect_cursor({"WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ", 6, 52}),
+                  VT::Keys("2"));
+  Terminal().When(expect_cursor({"PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", 3, 42}),
+                  VT::Keys("N"));
+  Terminal().When(expect_cursor({"DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", 2, 39}), VT::Keys("1"));
+  Terminal().When(expect_cursor({"YOUR MOVE? ", 2, 40}), {VT::Key(F1)});
+  Terminal().When(expect_cursor({"QUIT?  ", 12, 43}), VT::Keys("N"));
+  Terminal().When(expect_cursor({"YOUR MOVE? ", 2, 40}), VT::Keys("3532"));
+  Terminal().When(expect_hidden("EVALS:"), {});
+  Terminal().When(expect_cursor({"YOUR MOVE? ", 2, 40}), VT::Keys("!"));
+  Terminal().When(expect_cursor({"ABORT GAME AND START ANOTHER (Y/N)? ", 2, 65}), VT::Keys("Y"),
+                  0.5);
+  Terminal().When(expect_hidden("PRESS ANY KEY FOR NEXT GAME"), {VT::Key(F1)});
+  Terminal().WhenText("QUIT?  ", VT::Keys("Y"));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(checked.size(), 10u);
+}
+
 TEST_F(WholeProgram, ASignalFromOutsideSavesTheRunningGameAndEnds) {
   AnswerAllQuestions();
   Terminal().WhenText("YOUR MOVE? ", {VT::QuitSignal()});
@@ -482,7 +625,7 @@ std::string SavedOpening(Edit edit) {
   return WriteSavedGameText();
 }
 
-TEST_F(WholeProgram, ASideWithoutAMovePassesSilently) {
+TEST_F(WholeProgram, ASideWithoutALegalMoveLosesAtItsTurn) {
   ResumeFrom(SavedOpening([](GameState& g) {
     g.Rows = g.Cols = 5;
     g.ThroneRow = g.ThroneCol = 3;
@@ -493,20 +636,74 @@ TEST_F(WholeProgram, ASideWithoutAMovePassesSilently) {
     for (auto [r, c] : {std::pair{2, 3}, {3, 2}, {3, 4}, {4, 3}}) g.GameBoard[r][c] = BLOCKED;
     g.GameBoard[4][5] = WHITE_MAN;
   }));
+  // WHITE moves; BLACK, boxed into its corner, then has no move and has lost.
   Terminal().WhenText("YOUR MOVE? ", VT::Keys("4555"));
-  Terminal().When(
-      [](const TextScreen& s) {
-        if (s.RowText(1).substr(0, 50) != "GAME:    1  ROUND:    2  MOVE:    3  PLAYER: WHITE") {
-          return false;
-        }
-        EXPECT_EQ(Game.GameBoard[5][5], WHITE_MAN);
-        EXPECT_EQ(Game.GameBoard[1][1], BLACK_MAN) << "BLACK made no move";
-        return Shows(s, "YOUR MOVE? ");
-      },
-      {VT::Key(F1)});
+  Terminal().StopWhenText("PRESS ANY KEY FOR NEXT GAME");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(Shows(Terminal().Shown(), "WHITE WINS GAME NUMBER 1 IN 1 ROUND (TIME:"));
+  EXPECT_EQ(Game.GameBoard[5][5], WHITE_MAN);
+  EXPECT_EQ(Game.MoveNumber, 2) << "the game ended at BLACK's turn";
+  EXPECT_EQ(Files()[SCORES], " 0             1             0 \r\n");
+  EXPECT_EQ(Files().count(SAVED), 0u);
+}
+
+TEST_F(WholeProgram, AKingWalledInOnTheThroneLosesAtWhitesTurn) {
+  ResumeFrom(testing::WalledInKingGame());
+  Terminal().StopWhenText("PRESS ANY KEY FOR NEXT GAME");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(Shows(Terminal().Shown(), "BLACK WINS GAME NUMBER 1 IN 40 ROUNDS (TIME:"));
+  EXPECT_FALSE(Shows(Terminal().Shown(), "YOUR MOVE? ")) << "WHITE had nothing to enter";
+  EXPECT_EQ(Game.MoveNumber, 79) << "no turn was played";
+  EXPECT_EQ(Files()[SCORES], " 0             0             1 \r\n");
+  EXPECT_EQ(Files().count(SAVED), 0u);
+}
+
+// A king and a BLACK man that can each only step to one square and back again.
+std::string ShufflingGame() {
+  return SavedOpening([](GameState& g) {
+    g.Rows = g.Cols = 5;
+    g.ThroneRow = g.ThroneCol = 3;
+    g.GameBoard = Position{};
+    g.GameBoard[3][3] = WHITE_KING;
+    for (auto [r, c] : {std::pair{2, 3}, {4, 3}, {3, 2}, {2, 4}, {4, 4}, {3, 5}}) {
+      g.GameBoard[r][c] = BLOCKED;
+    }
+    g.GameBoard[1][1] = BLACK_MAN;
+    g.GameBoard[2][1] = g.GameBoard[2][2] = g.GameBoard[1][3] = BLOCKED;
+  });
+}
+
+TEST_F(WholeProgram, TwoComputersDrawAsSoonAsAPositionRepeats) {
+  Files()[SETTINGS] = " 2 2 .1 1\r\n 3 4 2 0\r\n";
+  ResumeFrom(ShufflingGame());
+  Terminal().StopWhenText("PRESS ANY KEY FOR NEXT GAME");
+  EXPECT_EQ(Run(), -1);
+  // Four moves bring back the first position recorded; the fifth repeats it.
+  EXPECT_TRUE(Shows(Terminal().Shown(), "DRAW IN GAME NUMBER 1 IN 3 ROUNDS (TIME:"));
+  EXPECT_EQ(Game.MoveNumber, 5);
+  EXPECT_EQ(Files()[SCORES], " 1             0             0 \r\n");
+  EXPECT_EQ(Files().count(SAVED), 0u);
+}
+
+TEST_F(WholeProgram, WithAPersonPlayingARepeatedPositionGoesOn) {
+  ResumeFrom(ShufflingGame());
+  // WHITE's empty prompt (its message line is line 2) in round r.
+  const auto prompt_in_round = [](int round) {
+    return [round](const TextScreen& s) {
+      const std::string header = "ROUND:    " + std::to_string(round) + "  ";
+      return s.RowText(1).find(header) != std::string::npos &&
+             s.RowText(2).substr(28, 13) == "YOUR MOVE?   ";
+    };
+  };
+  int round = 1;
+  for (const char* move : {"3334", "3433", "3334", "3433"}) {
+    Terminal().When(prompt_in_round(round++), VT::Keys(move));
+  }
+  Terminal().When(prompt_in_round(5), {VT::Key(F1)});
   Terminal().WhenText("QUIT?  ", VT::Keys("Y"));
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(Terminal().ScriptDone());
+  EXPECT_EQ(Files().count(SAVED), 1u) << "the game was still running";
 }
 
 TEST_F(WholeProgram, ADeclinedDrawEndsOnTheDeclinersTurnAtTheDeadline) {

@@ -261,11 +261,23 @@ void CursesTerminal::DrawTooSmallNotice() {
   doupdate();
 }
 
+void CursesTerminal::PlaceTextCursor(bool visible) {
+  const int wanted = visible ? 1 : 0;
+  if (wanted != text_cursor_visibility_) {
+    // curs_set fails on a terminal without the capability; nothing else to do then.
+    curs_set(wanted);
+    leaveok(stdscr, visible ? FALSE : TRUE);
+    text_cursor_visibility_ = wanted;
+  }
+  if (visible) wmove(stdscr, shown_.CursorRow() - 1, shown_.CursorCol() - 1);
+}
+
 void CursesTerminal::Draw() {
   if (!open_) return;
   if (LINES < kRows || COLS < kCols) {
     too_small_ = true;
     drawn_valid_ = false;
+    PlaceTextCursor(false);
     DrawTooSmallNotice();
     return;
   }
@@ -287,6 +299,7 @@ void CursesTerminal::Draw() {
     }
   }
   drawn_valid_ = true;
+  PlaceTextCursor(shown_.CursorShown());
   wnoutrefresh(stdscr);
   doupdate();
 }

@@ -41,6 +41,8 @@ class CursesTerminal : public TerminalDevice {
   void Draw();
   void DrawMargin();
   void DrawTooSmallNotice();
+  // The terminal's own cursor: visible at the screen's cursor while a prompt waits.
+  void PlaceTextCursor(bool visible);
   void Resized();
   std::optional<InputEvent> ReadOne(bool& again);
   std::optional<InputEvent> KeyOfChar(unsigned ch, bool& again);
@@ -54,6 +56,7 @@ class CursesTerminal : public TerminalDevice {
 
   TextScreen shown_;  // what the program last presented
   bool cursor_shown_ = false;
+  int text_cursor_visibility_ = 0;  // what curs_set was last given
   std::array<ScreenCell, TextScreen::ROWS * TextScreen::COLS> drawn_{};  // on the terminal
   bool drawn_valid_ = false;
   int drawn_border_ = -1;

@@ -23,4 +23,10 @@ double WallClock::Now() {
   return now - midnight_;
 }
 
+double WallClock::Monotonic() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
 }  // namespace velmoran

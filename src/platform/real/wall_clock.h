@@ -9,6 +9,7 @@ namespace velmoran {
 class WallClock : public ClockDevice {
  public:
   double Now() override;
+  double Monotonic() override;
 
  private:
   // Local midnight in seconds since the epoch, looked up again every minute (so a change
