@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,6 +44,8 @@ enum class Entry {
   AfterPondering,  // waits until the reply to the move has been pondered
   AtOnce,          // types at once: the reply may be pondered, half pondered or not at all
   AfterAMistake,   // first names a square without a man of its own, then as at once
+  AfterTheHelp,    // first reads the instructions, whose colours draw from the random
+                   // source: the replies pondered before are of no use, those after are
 };
 
 struct GameRun {
@@ -59,6 +63,7 @@ struct PlayedGame {
   std::map<std::string, std::string> files;
   PonderCounts counts;
   int entered_after_pondering = 0;
+  bool saw_help = false;
   std::vector<double> waits;  // real seconds from a move typed to the next prompt
 };
 
@@ -87,13 +92,15 @@ bool FreshPrompt(const TextScreen& s) {
 }
 
 Entry EntryFor(int n) {
-  switch (n % 3) {
+  switch (n % 4) {
     case 0:
       return Entry::AfterPondering;
     case 1:
       return Entry::AtOnce;
-    default:
+    case 2:
       return Entry::AfterAMistake;
+    default:
+      return Entry::AfterTheHelp;
   }
 }
 
@@ -137,17 +144,21 @@ std::string NotWhitesSquare() {
   return "";
 }
 
-// A terminal with a person at it: the set-up questions answered, and at every new move
-// prompt the keys the person decides on there, a tenth of a second apart.
+// A terminal with a person at it: the set-up questions answered (one key each), and at
+// every new move prompt the keys the person decides on there, a tenth of a second apart.
 class PersonAtKeyboard : public TerminalDevice {
  public:
-  using Decider = std::function<std::string(const TextScreen&)>;
+  using Decider = std::function<std::vector<std::string>(const TextScreen&)>;
   PersonAtKeyboard(VirtualClock& clock, std::vector<std::pair<std::string, std::string>> answers,
                    Decider decide)
       : clock_(clock), answers_(std::move(answers)), decide_(std::move(decide)) {}
 
-  void Present(const TextScreen& screen, bool) override { shown_ = screen; }
+  void Present(const TextScreen& screen, bool) override {
+    shown_ = screen;
+    saw_help_ = saw_help_ || Shows(screen, "HIT SPACE BAR TO SCROLL, ESC TO EXIT");
+  }
   const TextScreen& Shown() const { return shown_; }
+  bool SawHelp() const { return saw_help_; }
   std::optional<InputEvent> Poll() override {
     if (keys_.empty() || keys_.front().first > clock_.Now()) return std::nullopt;
     InputEvent event = VT::Key(keys_.front().second);
@@ -166,10 +177,10 @@ class PersonAtKeyboard : public TerminalDevice {
 
  private:
   void DecideKeys() {
-    std::string typed;
+    std::vector<std::string> typed;
     for (const auto& [question, answer] : answers_) {
       if (Shows(shown_, question)) {
-        typed = answer;
+        typed = {answer};
         break;
       }
     }
@@ -181,11 +192,7 @@ class PersonAtKeyboard : public TerminalDevice {
       typed = decide_(shown_);
     }
     double at = clock_.Now();
-    if (IsExtendedKey(typed)) {
-      keys_.emplace_back(at + 0.1, typed);  // a command key is one key
-      return;
-    }
-    for (char c : typed) keys_.emplace_back(at += 0.1, std::string(1, c));
+    for (const std::string& key : typed) keys_.emplace_back(at += 0.1, key);
   }
 
   VirtualClock& clock_;
@@ -194,6 +201,7 @@ class PersonAtKeyboard : public TerminalDevice {
   TextScreen shown_;
   std::vector<std::pair<double, std::string>> keys_;
   int last_move_number_ = -1;
+  bool saw_help_ = false;
 };
 
 PlayedGame Play(const GameRun& run) {
@@ -212,12 +220,12 @@ PlayedGame Play(const GameRun& run) {
        {"QUIT?  ", "Y"},
        // A game that ends before the person's moves do ends the run.
        {"PRESS ANY KEY FOR NEXT GAME", FunctionKey(1)}},
-      [&](const TextScreen& s) -> std::string {
+      [&](const TextScreen& s) -> std::vector<std::string> {
         if (n > 0) {
           played.waits.push_back(std::chrono::duration<double>(Clock::now() - typed_at).count());
         }
         played.prompts.push_back(ScreenText(s));
-        if (n == run.person_moves) return FunctionKey(1);
+        if (n == run.person_moves) return {FunctionKey(1)};
         const Entry entry = run.varied_entries ? EntryFor(n) : Entry::AtOnce;
         const MoveRecord move = PersonMove(n);
         ++n;
@@ -226,10 +234,15 @@ PlayedGame Play(const GameRun& run) {
           ++played.entered_after_pondering;
         }
         typed_at = Clock::now();
-        const std::string keys =
-            Square(move.FromRow, move.FromCol) + Square(move.ToRow, move.ToCol);
-        return entry == Entry::AfterAMistake ? NotWhitesSquare() + keys : keys;
+        std::vector<std::string> keys;
+        if (entry == Entry::AfterTheHelp) keys = {FunctionKey(5), "\x1b"};
+        std::string digits = Square(move.FromRow, move.FromCol) + Square(move.ToRow, move.ToCol);
+        if (entry == Entry::AfterAMistake) digits = NotWhitesSquare() + digits;
+        for (char c : digits) keys.emplace_back(1, c);
+        return keys;
       });
+  std::ifstream doc(VELMORAN_SOURCE_DOC, std::ios::binary);
+  vp.files.installed["VELMORAN.DOC"].assign(std::istreambuf_iterator<char>(doc), {});
   Devices devices = vp.AsDevices();
   devices.terminal = &person;
   sys::Install(devices);
@@ -239,6 +252,7 @@ PlayedGame Play(const GameRun& run) {
   } catch (const ScriptFinished&) {
     ADD_FAILURE() << "the game did not end:\n" << ScreenText(person.Shown());
   }
+  played.saw_help = person.SawHelp();
   played.tones = vp.speaker.Frequencies();
   played.files = vp.files.files;
   played.counts = PonderingCounts();
@@ -262,6 +276,7 @@ TEST_P(SameGameWithPondering, EveryMoveScreenSoundAndFileAlike) {
   run.workers = 2;
   const PlayedGame pondered = Play(run);
   ExpectSameGame(plain, pondered);
+  EXPECT_TRUE(plain.saw_help);
   EXPECT_EQ(plain.counts.taken, 0);
   // Every reply the person waited for was taken; those typed at once may have been.
   EXPECT_GT(pondered.entered_after_pondering, 0);
