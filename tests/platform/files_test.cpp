@@ -161,15 +161,16 @@ TEST_F(DiskFileStore, InstalledCopiesAreSearchedInOrder) {
   EXPECT_FALSE(store.ReadInstalled("OTHER.DOC", 100).has_value());
 }
 
-// By default: the installed place, beside the executable, and the source tree.
-TEST_F(DiskFileStore, DefaultInstalledPlacesIncludeTheSourceTree) {
+// By default: beside the program, the directory above it (a build tree), then the
+// installed share/velmoran; all found from where the program is, none compiled in.
+TEST_F(DiskFileStore, DefaultInstalledPlacesFollowTheProgram) {
+  EXPECT_EQ(InstalledDirsFor("/opt/velmoran/bin"),
+            (std::vector<std::string>{"/opt/velmoran/bin", "/opt/velmoran",
+                                      "/opt/velmoran/bin/../share/velmoran"}));
+  EXPECT_TRUE(InstalledDirsFor("").empty());
   DiskFiles store;
-  const std::string source_dir = fs::path(VELMORAN_SOURCE_DOC).parent_path().string();
-  const auto& dirs = store.InstalledDirs();
-  EXPECT_NE(std::find(dirs.begin(), dirs.end(), source_dir), dirs.end());
-  EXPECT_NE(
-      std::find(dirs.begin(), dirs.end(), fs::path(VELMORAN_INSTALLED_DOC).parent_path().string()),
-      dirs.end());
+  const std::string here = fs::canonical("/proc/self/exe").parent_path().string();
+  EXPECT_EQ(store.InstalledDirs(), InstalledDirsFor(here));
 }
 
 }  // namespace

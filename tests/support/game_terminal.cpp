@@ -67,7 +67,7 @@ bool GameTerminal::Start(const GameStart& start) {
       argv.push_back(a);
     }
   }
-  argv.push_back(VELMORAN_BINARY);
+  argv.push_back(start.binary.empty() ? std::string(VELMORAN_BINARY) : start.binary);
   argv.insert(argv.end(), start.args.begin(), start.args.end());
   TmuxOptions options;
   options.term = start.term;

@@ -31,6 +31,8 @@ struct GameStart {
   bool as_nobody = false;
   // Extra NAME=VALUE settings, after the ones every run gets (sound into a null driver).
   std::vector<std::string> environment;
+  // The program to run; the one built beside the tests when empty.
+  std::string binary;
 
   // Builders, so that a test names only what differs: GameStart().Term("vt100").
   GameStart& Args(std::vector<std::string> a) {
@@ -52,6 +54,10 @@ struct GameStart {
   }
   GameStart& Environment(std::vector<std::string> e) {
     environment = std::move(e);
+    return *this;
+  }
+  GameStart& Binary(std::string path) {
+    binary = std::move(path);
     return *this;
   }
 };

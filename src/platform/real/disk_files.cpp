@@ -24,16 +24,14 @@ std::string ExecutableDirectory() {
   return DirectoryOf(std::string_view(buffer, static_cast<size_t>(n)));
 }
 
-std::vector<std::string> DefaultInstalledDirs() {
-  std::vector<std::string> dirs;
-  if (const char* doc = VELMORAN_INSTALLED_DOC; doc[0] != '\0') dirs.push_back(DirectoryOf(doc));
-  if (const std::string exe = ExecutableDirectory(); !exe.empty()) {
-    dirs.push_back(exe + "/../share/velmoran");
-    dirs.push_back(exe);
-  }
-  if (const char* doc = VELMORAN_SOURCE_DOC; doc[0] != '\0') dirs.push_back(DirectoryOf(doc));
-  return dirs;
+}  // namespace
+
+std::vector<std::string> InstalledDirsFor(const std::string& exe_dir) {
+  if (exe_dir.empty()) return {};
+  return {exe_dir, DirectoryOf(exe_dir), exe_dir + "/../share/velmoran"};
 }
+
+namespace {
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -79,7 +77,7 @@ std::optional<std::string> ReadRegularFile(const std::string& path, size_t max_b
   return bytes;
 }
 
-DiskFiles::DiskFiles() : installed_dirs_(DefaultInstalledDirs()) {}
+DiskFiles::DiskFiles() : installed_dirs_(InstalledDirsFor(ExecutableDirectory())) {}
 
 DiskFiles::DiskFiles(std::vector<std::string> installed_dirs)
     : installed_dirs_(std::move(installed_dirs)) {}

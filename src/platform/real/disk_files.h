@@ -10,7 +10,8 @@ namespace velmoran {
 
 class DiskFiles : public FileStore {
  public:
-  // Directories searched by ReadInstalled, in order.
+  // Directories searched by ReadInstalled, in order: by default InstalledDirsFor the
+  // program's own directory.
   DiskFiles();
   explicit DiskFiles(std::vector<std::string> installed_dirs);
 
@@ -25,6 +26,12 @@ class DiskFiles : public FileStore {
  private:
   std::vector<std::string> installed_dirs_;
 };
+
+// Where the game looks for its instructions when the current directory has none, for a
+// program in `exe_dir`: beside it, the directory above (the program in a build tree),
+// then the installed share/velmoran beside its bin/. Nothing of the machine that built
+// the program is compiled in, so an installed tree can move.
+std::vector<std::string> InstalledDirsFor(const std::string& exe_dir);
 
 // Reads a regular file (never a directory, a device or a pipe), at most max_bytes of it.
 std::optional<std::string> ReadRegularFile(const std::string& path, size_t max_bytes);

@@ -1,16 +1,15 @@
 // velmoran-engine moves [--json] FILE: both sides' move counts and scores, then every
 // legal move of the side to move, sorted.
-#include <algorithm>
 #include <iostream>
-#include <sstream>
-#include <tuple>
 #include <vector>
 
 #include "core/game_state.h"
 #include "core/random_source.h"
 #include "player/evaluation.h"
-#include "rules/move_generation.h"
+#include "tools/engine/algebraic_notation.h"
+#include "tools/engine/command_line.h"
 #include "tools/engine/engine_commands.h"
+#include "tools/engine/game_session.h"
 
 namespace velmoran {
 namespace {
@@ -19,22 +18,9 @@ const char* SideName(int side) {
   return side == WHITE ? "WHITE" : "BLACK";
 }
 
-std::string MoveCoordinates(const MoveRecord& m) {
-  std::ostringstream out;
-  out << m.FromRow << ',' << m.FromCol << "->" << m.ToRow << ',' << m.ToCol;
-  return out.str();
-}
-
-std::vector<std::string> SortedMoves() {
-  PrepareLevelOne();
-  GenerateMoves(1);
-  std::vector<MoveRecord> moves(Game.MoveList[1].begin() + 1,
-                                Game.MoveList[1].begin() + 1 + Game.MoveCount(1));
-  auto key = [](const MoveRecord& m) { return std::tuple(m.FromRow, m.FromCol, m.ToRow, m.ToCol); };
-  std::sort(moves.begin(), moves.end(),
-            [&](const MoveRecord& a, const MoveRecord& b) { return key(a) < key(b); });
+std::vector<std::string> SortedMoves(Coords coords) {
   std::vector<std::string> out;
-  for (const MoveRecord& m : moves) out.push_back(MoveCoordinates(m));
+  for (const MoveRecord& m : LegalMoves()) out.push_back(MoveNotation(m, coords));
   return out;
 }
 
@@ -59,13 +45,8 @@ void PrintJson(const std::vector<std::string>& moves) {
   std::cout << "]}\n";
 }
 
-// One line on stderr; bytes that a terminal would act on are shown as '?'.
 int Fail(const std::string& where, const std::string& what) {
-  std::string line = "velmoran-engine: " + where + ": " + what;
-  for (char& ch : line)
-    if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = '?';
-  std::cerr << line << '\n';
-  return 2;
+  return velmoran::Fail(where + ": " + what);
 }
 
 }  // namespace
@@ -74,9 +55,16 @@ int RunMovesCommand(const std::vector<std::string>& args) {
   bool json = false;
   std::vector<std::string> files;
   std::string unknown;
-  for (const std::string& a : args) {
+  std::vector<std::string> position_args;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
     if (a == "--json") {
       json = true;
+    } else if (a == "--initial") {
+      position_args.push_back(a);
+    } else if ((a == "--coords" || a == "--king-assists") && i + 1 < args.size()) {
+      position_args.push_back(a);
+      position_args.push_back(args[++i]);
     } else if (a.size() > 1 && a[0] == '-') {
       if (unknown.empty()) unknown = a;
     } else {
@@ -85,12 +73,18 @@ int RunMovesCommand(const std::vector<std::string>& args) {
   }
   if (!unknown.empty())
     return Fail(files.empty() ? "moves" : files.front(), "unknown option " + unknown);
-  if (files.size() != 1) return Fail("moves", "usage: velmoran-engine moves [--json] FILE");
-  std::string error;
-  if (!LoadPositionFile(files.front(), error)) return Fail(files.front(), error);
+  position_args.insert(position_args.end(), files.begin(), files.end());
+  CommandArgs parsed =
+      ReadCommandArgs(position_args, {"--initial"}, {"--coords", "--king-assists"});
+  const Coords coords = parsed.CoordsOption(Coords::Board);
+  if (!parsed.error.empty()) return Fail("moves", parsed.error);
+  if (files.size() > 1 || (files.empty() && !parsed.Has("--initial")))
+    return Fail("moves", "usage: velmoran-engine moves [--json] FILE|--initial");
+  if (const std::string problem = SetUpPosition(parsed, "moves"); !problem.empty())
+    return velmoran::Fail(problem);
   SeedRandom(1);
   ComputeSideFigures();
-  const std::vector<std::string> moves = SortedMoves();
+  const std::vector<std::string> moves = SortedMoves(coords);
   json ? PrintJson(moves) : PrintText(moves);
   return 0;
 }

@@ -1,5 +1,5 @@
-// Reading a position file for velmoran-engine: the saved-game layout, read in full with
-// a cap on its size, into the game-state record.
+// Reading a position file for velmoran-engine: the saved-game layout, or a game record
+// played to its end, read in full with a cap on its size, into the game-state record.
 #include <fstream>
 #include <iterator>
 
@@ -7,6 +7,7 @@
 #include "rules/position.h"
 #include "shell/saved_game.h"
 #include "tools/engine/engine_commands.h"
+#include "tools/engine/game_record.h"
 
 namespace velmoran {
 namespace {
@@ -34,6 +35,14 @@ bool LoadPositionFile(const std::string& path, std::string& error) {
   }
   text.resize(static_cast<size_t>(in.gcount()));
   ResetGameState();
+  if (LooksLikeGameRecord(text)) {
+    const GameRecordRead record = ReadGameRecord(text);
+    int played = 0;
+    if (!record.ok) error = record.error;
+    if (!record.ok || !PlayRecordedGame(record.record, played, error)) return false;
+    LoadGamePosition();
+    return true;
+  }
   const SavedGameRead read = ReadSavedGameText(text);
   if (!read.ok) {
     error = read.error.empty() ? "not a saved game" : read.error;

@@ -22,6 +22,8 @@
 #include "tools/engine/engine_commands.h"
 #include "twin/literal_rules.h"
 #include "twin/literal_search.h"
+#include "tools/engine/algebraic_notation.h"
+#include "tools/engine/game_session.h"
 
 namespace velmoran {
 namespace {
@@ -135,6 +137,8 @@ struct SearchArgs {
   int level = 0;
   uint64_t seed = 1;
   bool json = false;
+  bool initial = false;
+  Coords coords = Coords::Board;
 };
 
 // Parses FILE --level N [--seed S] [--json]; an error text when something is wrong.
@@ -143,6 +147,13 @@ std::string ParseSearchArgs(const std::vector<std::string>& args, SearchArgs& pa
     const std::string& arg = args[i];
     if (arg == "--json") {
       parsed.json = true;
+    } else if (arg == "--initial") {
+      parsed.initial = true;
+    } else if (arg == "--coords") {
+      const auto coords = i + 1 < args.size() ? ParseCoords(args[i + 1]) : std::nullopt;
+      if (!coords) return "--coords must be board or algebraic";
+      parsed.coords = *coords;
+      ++i;
     } else if (arg == "--level" || arg == "--seed") {
       if (i + 1 >= args.size()) return arg + " needs a value";
       const std::string& value = args[++i];
@@ -163,7 +174,7 @@ std::string ParseSearchArgs(const std::vector<std::string>& args, SearchArgs& pa
       return "more than one position file (\"" + arg + "\")";
     }
   }
-  if (parsed.file.empty()) return "search needs a position file";
+  if (parsed.file.empty() == !parsed.initial) return "search needs a position file or --initial";
   if (parsed.level == 0) return "search needs --level N (1 to 9)";
   return "";
 }
@@ -201,9 +212,14 @@ int RunSearchCommand(const std::vector<std::string>& args) {
   if (!problem.empty()) return Fail(problem);
   ResetGameState();
   std::string error;
-  if (!LoadPositionFile(parsed.file, error)) return Fail(parsed.file + ": " + error);
+  if (parsed.initial) {
+    StartNewGame(false);
+  } else if (!LoadPositionFile(parsed.file, error)) {
+    return Fail(parsed.file + ": " + error);
+  }
   QuietMachine machine;
   const TimedSearch o = RunSearch(parsed.level, parsed.seed, SearchBestMove);
+  auto BoardMove = [&](const MoveRecord& m) { return MoveNotation(m, parsed.coords); };
   if (parsed.json) {
     std::cout << "{\"level\":" << parsed.level << ",\"seed\":" << parsed.seed
               << ",\"value\":" << o.value << ",\"move\":"

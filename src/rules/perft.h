@@ -1,0 +1,28 @@
+#pragma once
+// Counting move sequences ("perft"): how many sequences of exactly `depth` moves the
+// rules allow from a position. A position whose game is over (the king on an edge, or
+// no king on the board) has no moves. The count checks the move generator against other
+// implementations of the rules, so it runs on the game's own generator and makes no
+// list at the last move: the leaves are counted from the occupancy masks.
+#include <cstdint>
+#include <vector>
+
+#include "core/board.h"
+
+namespace velmoran {
+
+inline constexpr int PERFT_MAX_DEPTH = LEVELS - 2;
+
+// From the game position (GameBoard, SideToMove); depth 0..PERFT_MAX_DEPTH.
+// Uses BoardStack levels 0..depth and the random source (the generator shuffles).
+uint64_t Perft(int depth);
+
+struct PerftBranch {
+  MoveRecord move{};
+  uint64_t count = 0;  // sequences that start with this move
+};
+// The count under each first move, the moves sorted by from-row, from-column, to-row,
+// to-column; depth 1..PERFT_MAX_DEPTH.
+std::vector<PerftBranch> PerftDivide(int depth);
+
+}  // namespace velmoran

@@ -1,0 +1,73 @@
+#include "tools/engine/algebraic_notation.h"
+
+#include <cctype>
+
+namespace velmoran {
+namespace {
+
+struct Square {
+  int row = 0;
+  int col = 0;
+};
+
+std::optional<int> Digit(char ch) {
+  if (ch < '1' || ch > '9') return std::nullopt;
+  return ch - '0';
+}
+
+// "e3" (either case): the column letter, then the row digit.
+std::optional<Square> ParseAlgebraicSquare(std::string_view text) {
+  if (text.size() != 2) return std::nullopt;
+  const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  const auto row = Digit(text[1]);
+  if (letter < 'a' || letter > 'i' || !row) return std::nullopt;
+  return Square{*row, letter - 'a' + 1};
+}
+
+// "3,5": row, a comma, column.
+std::optional<Square> ParseBoardSquare(std::string_view text) {
+  if (text.size() != 3 || text[1] != ',') return std::nullopt;
+  const auto row = Digit(text[0]);
+  const auto col = Digit(text[2]);
+  if (!row || !col) return std::nullopt;
+  return Square{*row, *col};
+}
+
+}  // namespace
+
+std::optional<Coords> ParseCoords(std::string_view name) {
+  if (name == "board") return Coords::Board;
+  if (name == "algebraic") return Coords::Algebraic;
+  return std::nullopt;
+}
+
+std::string_view CoordsName(Coords coords) {
+  return coords == Coords::Board ? "board" : "algebraic";
+}
+
+std::string SquareNotation(int row, int col, Coords coords) {
+  if (coords == Coords::Board) return std::to_string(row) + "," + std::to_string(col);
+  return std::string(1, static_cast<char>('a' + col - 1)) + std::to_string(row);
+}
+
+std::string MoveNotation(const MoveRecord& move, Coords coords) {
+  const char* joint = coords == Coords::Board ? "->" : "-";
+  return SquareNotation(move.FromRow, move.FromCol, coords) + joint +
+         SquareNotation(move.ToRow, move.ToCol, coords);
+}
+
+std::optional<MoveRecord> ParseMoveNotation(std::string_view text, Coords coords) {
+  const std::string_view joint = coords == Coords::Board ? "->" : "-";
+  const size_t at = text.find(joint);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::string_view from = text.substr(0, at);
+  const std::string_view to = text.substr(at + joint.size());
+  auto parse = coords == Coords::Board ? ParseBoardSquare : ParseAlgebraicSquare;
+  const auto a = parse(from);
+  const auto b = parse(to);
+  if (!a || !b) return std::nullopt;
+  return MoveRecord{1, static_cast<int16_t>(a->row), static_cast<int16_t>(a->col),
+                    static_cast<int16_t>(b->row), static_cast<int16_t>(b->col)};
+}
+
+}  // namespace velmoran

@@ -1,0 +1,127 @@
+#include "tools/engine/game_session.h"
+
+#include <algorithm>
+#include <memory>
+#include <tuple>
+
+#include "core/game_state.h"
+#include "platform/virtual/virtual_platform.h"
+#include "play/execute_move.h"
+#include "player/evaluation.h"
+#include "player/search_state.h"
+#include "rules/history.h"
+#include "rules/move_generation.h"
+#include "rules/position.h"
+
+namespace velmoran {
+namespace {
+
+constexpr int16_t kKeyboard = 1;
+
+// The tool's settings that the game's move execution reads: nobody is the computer (so
+// nothing waits for the minimum thinking time), no sound, no search display.
+void QuietSettings() {
+  Game.PlayerType = {0, kKeyboard, kKeyboard};
+  Game.SoundOn = 0;
+  Game.SearchDisplayMode = 0;
+}
+
+}  // namespace
+
+void InstallQuietMachine() {
+  static std::unique_ptr<VirtualPlatform> machine;
+  if (machine) return;
+  machine = std::make_unique<VirtualPlatform>();
+  machine->Install();
+}
+
+void StartNewGame(bool king_assists) {
+  Game.Rows = 9;
+  Game.Cols = 9;
+  NewGamePosition();
+  Game.KingStartRow = Game.GameBoard[0][KING_ROW];
+  Game.KingStartCol = Game.GameBoard[0][KING_COL];
+  Game.KingAssists = AsFlag(king_assists);
+  Game.FirstSide = WHITE;
+  Game.SideToMove = WHITE;
+  ClearHistory();
+  Game.DrawCountdown = 0;
+  Game.DrawCountdownSide = 0;
+  Game.DrawDeadline = 0;
+  Game.DrawPieceCounts = {};
+  Game.GameTime = 0;
+  Game.SideTime = {};
+  Game.SideScore = {};
+  // The counters of the first turn, as the turn loop sets them before it plays.
+  Game.MoveNumber = 1;
+  Game.RoundNumber = 1;
+}
+
+GameOutcome CurrentOutcome() {
+  ComputeSideFigures();
+  if (Game.SideScore[BLACK] == WIN_SCORE) return {Ending::KingCaptured, BLACK};
+  if (Game.SideScore[WHITE] == WIN_SCORE) return {Ending::KingEscaped, WHITE};
+  const int side = Game.SideToMove;
+  if (Game.Mobility[side] > 0) return {};
+  if (Game.Mobility[Opponent(side)] <= 0) return {Ending::NeitherCanMove, 0};
+  return {Ending::NoMove, Opponent(side)};
+}
+
+std::string OutcomeText(const GameOutcome& outcome) {
+  const std::string winner = outcome.winner == WHITE ? "WHITE" : "BLACK";
+  switch (outcome.ending) {
+    case Ending::KingEscaped:
+      return "WHITE wins: the king escaped";
+    case Ending::KingCaptured:
+      return "BLACK wins: the king was captured";
+    case Ending::NoMove:
+      return winner + " wins: " + (outcome.winner == WHITE ? "BLACK" : "WHITE") +
+             " has no legal move";
+    case Ending::NeitherCanMove:
+      return "draw: neither side can move";
+    case Ending::None:
+      break;
+  }
+  return Game.SideToMove == BLACK ? "BLACK to move" : "WHITE to move";
+}
+
+std::vector<MoveRecord> LegalMoves() {
+  PrepareLevelOne();
+  GenerateMoves(1);
+  std::vector<MoveRecord> moves(Game.MoveList[1].begin() + 1,
+                                Game.MoveList[1].begin() + 1 + Game.MoveCount(1));
+  auto key = [](const MoveRecord& m) { return std::tuple(m.FromRow, m.FromCol, m.ToRow, m.ToCol); };
+  std::sort(moves.begin(), moves.end(),
+            [&](const MoveRecord& a, const MoveRecord& b) { return key(a) < key(b); });
+  return moves;
+}
+
+bool IsLegalGameMove(const MoveRecord& move) {
+  PrepareLevelOne();
+  return IsLegalMove(1, Game.SideToMove, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
+}
+
+void PlayGameMove(const MoveRecord& move) {
+  InstallQuietMachine();
+  QuietSettings();
+  Game.ChosenMove = move;
+  Game.ChosenMove.Valid = 1;
+  ExecuteChosenMove();
+  Game.SideToMove = static_cast<int16_t>(Opponent(Game.SideToMove));
+  ++Game.MoveNumber;
+  if (Game.SideToMove == Game.FirstSide) ++Game.RoundNumber;
+}
+
+GameSnapshot TakeSnapshot() {
+  return {Game.GameBoard, Game.History, Game.SideToMove, Game.MoveNumber, Game.RoundNumber};
+}
+
+void RestoreSnapshot(const GameSnapshot& snapshot) {
+  Game.GameBoard = snapshot.board;
+  Game.History = snapshot.history;
+  Game.SideToMove = snapshot.side_to_move;
+  Game.MoveNumber = snapshot.move_number;
+  Game.RoundNumber = snapshot.round_number;
+}
+
+}  // namespace velmoran

@@ -1,0 +1,56 @@
+// velmoran-engine perft FILE|--initial --depth N [--divide] [--json]: move sequences
+// counted by the game's move generator.
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "rules/perft.h"
+#include "tools/engine/command_line.h"
+#include "tools/engine/tool_commands.h"
+
+namespace velmoran {
+
+int RunPerftCommand(const std::vector<std::string>& args) {
+  CommandArgs parsed = ReadCommandArgs(args, {"--initial", "--divide", "--json"},
+                                       {"--depth", "--coords", "--king-assists"});
+  const Coords coords = parsed.CoordsOption(Coords::Algebraic);
+  const long long depth = parsed.Number("--depth", 1, PERFT_MAX_DEPTH, 0);
+  if (parsed.error.empty() && depth == 0)
+    parsed.error = "perft needs --depth N (1 to " + std::to_string(PERFT_MAX_DEPTH) + ")";
+  if (!parsed.error.empty()) return Fail("perft: " + parsed.error);
+  if (const std::string problem = SetUpPosition(parsed, "perft"); !problem.empty())
+    return Fail(problem);
+  const bool json = parsed.Has("--json");
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<PerftBranch> branches;
+  uint64_t total = 0;
+  if (parsed.Has("--divide")) {
+    branches = PerftDivide(static_cast<int>(depth));
+    for (const PerftBranch& b : branches) total += b.count;
+  } else {
+    total = Perft(static_cast<int>(depth));
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  char time_text[32];
+  std::snprintf(time_text, sizeof time_text, "%.3f", seconds);
+  if (json) {
+    std::cout << "{\"depth\":" << depth << ",\"nodes\":" << total;
+    if (parsed.Has("--divide")) {
+      std::cout << ",\"divide\":[";
+      for (size_t i = 0; i < branches.size(); ++i)
+        std::cout << (i ? "," : "") << "{\"move\":\"" << MoveNotation(branches[i].move, coords)
+                  << "\",\"nodes\":" << branches[i].count << '}';
+      std::cout << ']';
+    }
+    std::cout << ",\"seconds\":" << time_text << "}\n";
+    return 0;
+  }
+  for (const PerftBranch& b : branches)
+    std::cout << MoveNotation(b.move, coords) << ' ' << b.count << '\n';
+  if (!branches.empty()) std::cout << "moves " << branches.size() << '\n';
+  std::cout << "depth " << depth << " nodes " << total << '\n' << "seconds " << time_text << '\n';
+  return 0;
+}
+
+}  // namespace velmoran

@@ -1,0 +1,27 @@
+#pragma once
+// The one place where velmoran-engine asks the computer player for a move, so that the
+// search behind it can change without the commands noticing.
+#include <cstdint>
+
+#include "core/board.h"
+
+namespace velmoran {
+
+struct SearchedMove {
+  bool has_move = false;  // false only when the side to move has no legal move
+  MoveRecord move{};
+  int value = 0;  // the root value, from the view of the side to move
+  uint32_t evaluations = 0;
+  double seconds = 0;
+};
+
+// The computer's move for the side to move in the game position at `level` (1..9),
+// with the random source seeded by `seed`. When every move loses the search records
+// none, and the computer plays the first move of a freshly generated list.
+SearchedMove SearchGameMove(int level, uint64_t seed);
+
+// A search's seed drawn from a base seed and what tells the searches apart (a game's
+// number, a move's number), so that each is fixed however the searches are spread.
+uint64_t DerivedSeed(uint64_t base, uint64_t a, uint64_t b = 0);
+
+}  // namespace velmoran

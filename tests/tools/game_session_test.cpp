@@ -1,0 +1,116 @@
+// The game as the tool plays it: the result by the game's rules, moves and their undo.
+#include "tools/engine/game_session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/game_state.h"
+#include "rules/history.h"
+#include "rules/position.h"
+#include "shell/program_state.h"
+
+namespace velmoran {
+namespace {
+
+// A board of rows.size() x rows[0].size() from letters (W, K, B, X, '.'), the throne in
+// its middle.
+void SetBoard(const std::vector<std::string>& rows, int side_to_move) {
+  ResetProgramState();
+  Game.Rows = static_cast<int16_t>(rows.size());
+  Game.Cols = static_cast<int16_t>(rows[0].size());
+  Game.ThroneRow = static_cast<int16_t>(Game.Rows / 2 + 1);
+  Game.ThroneCol = static_cast<int16_t>(Game.Cols / 2 + 1);
+  Game.GameBoard = Position{};
+  for (int r = 1; r <= Game.Rows; ++r) {
+    for (int c = 1; c <= Game.Cols; ++c) {
+      const int16_t code = CellFromLetter(rows[r - 1][c - 1]);
+      Game.GameBoard[r][c] = code;
+      if (code == WHITE_KING) {
+        Game.GameBoard[0][KING_ROW] = static_cast<int16_t>(r);
+        Game.GameBoard[0][KING_COL] = static_cast<int16_t>(c);
+      }
+    }
+  }
+  CountPieces();
+  Game.SideToMove = static_cast<int16_t>(side_to_move);
+}
+
+TEST(GameSession, TheOutcomeFollowsTheGamesRules) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;
+    int side_to_move;
+    Ending ending;
+    int winner;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"a game going on", {".B.", "BK.", "..."}, BLACK, Ending::None, 0, "BLACK to move"},
+      {"the king on an edge",
+       {"K..", ".B.", "..."},
+       BLACK,
+       Ending::KingEscaped,
+       WHITE,
+       "WHITE wins: the king escaped"},
+      {"no king",
+       {"...", ".B.", "..."},
+       WHITE,
+       Ending::KingCaptured,
+       BLACK,
+       "BLACK wins: the king was captured"},
+      {"WHITE walled in",
+       {".B...", ".BBB.", "BBKB.", ".BBB.", "....."},
+       WHITE,
+       Ending::NoMove,
+       BLACK,
+       "BLACK wins: WHITE has no legal move"},
+      {"neither side can move",
+       {"BXB", "XKX", "BXB"},
+       BLACK,
+       Ending::NeitherCanMove,
+       0,
+       "draw: neither side can move"},
+  };
+  for (const Case& c : cases) {
+    SetBoard(c.rows, c.side_to_move);
+    const GameOutcome outcome = CurrentOutcome();
+    EXPECT_EQ(outcome.ending, c.ending) << c.what;
+    EXPECT_EQ(outcome.winner, c.winner) << c.what;
+    EXPECT_EQ(outcome.Over(), c.ending != Ending::None) << c.what;
+    EXPECT_EQ(OutcomeText(outcome), c.text) << c.what;
+  }
+}
+
+// A move goes through the game's execution: the board, the side, the counters and the
+// history change, and the snapshot taken before puts all of it back.
+TEST(GameSession, MovesCountTurnsAndComeBack) {
+  ResetProgramState();
+  StartNewGame(true);
+  EXPECT_EQ(Game.MoveNumber, 1);
+  EXPECT_EQ(Game.RoundNumber, 1);
+  ASSERT_EQ(LegalMoves().size(), 56u);
+  const GameSnapshot before = TakeSnapshot();
+  const MoveRecord move{1, 3, 5, 3, 8};
+  ASSERT_TRUE(IsLegalGameMove(move));
+  PlayGameMove(move);
+  EXPECT_EQ(Game.GameBoard[3][8], WHITE_MAN);
+  EXPECT_EQ(Game.GameBoard[3][5], EMPTY);
+  EXPECT_EQ(Game.SideToMove, BLACK);
+  EXPECT_EQ(Game.MoveNumber, 2);
+  EXPECT_EQ(Game.RoundNumber, 1);
+  EXPECT_EQ(Game.HistorySlot(), 1);
+  EXPECT_FALSE(IsLegalGameMove({1, 3, 8, 3, 9}));  // WHITE's man, BLACK to move
+  PlayGameMove({1, 1, 4, 2, 4});
+  EXPECT_EQ(Game.RoundNumber, 2);
+  RestoreSnapshot(before);
+  EXPECT_EQ(Game.GameBoard, before.board);
+  EXPECT_EQ(Game.SideToMove, WHITE);
+  EXPECT_EQ(Game.MoveNumber, 1);
+  EXPECT_EQ(Game.HistorySlot(), 0);
+  EXPECT_TRUE(Game.KingAssists);
+}
+
+}  // namespace
+}  // namespace velmoran

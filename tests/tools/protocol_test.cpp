@@ -1,0 +1,234 @@
+// velmoran-engine protocol, spoken to real engine processes over pipes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/engine_process.h"
+#include "support/engine_tool.h"
+
+namespace velmoran {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::EngineProcess;
+
+class Protocol : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("velmoran_protocol_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  fs::path dir_;
+};
+
+// The answer's text after "= " (or "=").
+std::string Text(const std::string& answer) {
+  if (answer.size() >= 2 && answer[0] == '=' && answer[1] == ' ') return answer.substr(2);
+  return answer.substr(answer.empty() ? 0 : 1);
+}
+
+bool IsOver(const std::string& status) {
+  return status != "WHITE to move" && status != "BLACK to move";
+}
+
+// A small referee: two engines keep their own copy of the game; the side to move's
+// engine chooses a move, the other is told it, and both must agree on the game's state.
+TEST_F(Protocol, TwoEnginesPlayAWholeGameToAResult) {
+  EngineProcess white, black;
+  for (EngineProcess* e : {&white, &black}) {
+    ASSERT_EQ(e->Ask("protocol_version"), "= 2");
+    ASSERT_EQ(e->Ask("name"), "= velmoran-engine");
+    ASSERT_EQ(e->Ask("new_game"), "=");
+  }
+  ASSERT_EQ(white.Ask("level 2"), "=");
+  ASSERT_EQ(white.Ask("seed 11"), "=");
+  ASSERT_EQ(black.Ask("level 1"), "=");
+  ASSERT_EQ(black.Ask("seed 12"), "=");
+  std::vector<std::string> moves;
+  std::string status = Text(white.Ask("status"));
+  for (int turn = 0; turn < 400 && !IsOver(status); ++turn) {
+    EngineProcess& mover = turn % 2 == 0 ? white : black;
+    EngineProcess& other = turn % 2 == 0 ? black : white;
+    ASSERT_EQ(status, turn % 2 == 0 ? "WHITE to move" : "BLACK to move");
+    const std::string answer = mover.Ask("generate_move");
+    ASSERT_EQ(answer.rfind("= ", 0), 0u) << answer;
+    const std::string move = Text(answer);
+    // The move was legal where it was chosen: the other engine lists it and takes it.
+    const std::string legal = " " + Text(other.Ask("legal_moves")) + " ";
+    ASSERT_NE(legal.find(" " + move + " "), std::string::npos) << move;
+    ASSERT_EQ(other.Ask("play " + move), "=") << move;
+    moves.push_back(move);
+    status = Text(white.Ask("status"));
+    ASSERT_EQ(Text(black.Ask("status")), status);
+    ASSERT_EQ(white.Ask("show_board"), black.Ask("show_board"));
+  }
+  ASSERT_TRUE(IsOver(status)) << "no result after " << moves.size() << " moves";
+  RecordProperty("moves", static_cast<int>(moves.size()));
+  RecordProperty("result", status);
+  // Once the game is over neither side moves, and nothing changes.
+  EXPECT_EQ(white.Ask("generate_move").rfind("? the game is over", 0), 0u);
+  EXPECT_EQ(black.Ask("play " + moves.front()), "? illegal move: the game is over");
+  EXPECT_EQ(Text(black.Ask("legal_moves")), "");
+  // Both copies of the game save the same bytes, and a third engine continues from them.
+  ASSERT_EQ(white.Ask("save " + Path("white.tmp")), "=");
+  ASSERT_EQ(black.Ask("save " + Path("black.tmp")), "=");
+  EXPECT_EQ(testing::ReadAll(dir_ / "white.tmp"), testing::ReadAll(dir_ / "black.tmp"));
+  EngineProcess third;
+  ASSERT_EQ(third.Ask("load " + Path("white.tmp")), "=");
+  EXPECT_EQ(Text(third.Ask("status")), status);
+  EXPECT_EQ(third.Ask("show_board"), white.Ask("show_board"));
+  // Taking the last move back reopens the game for the side that made it.
+  ASSERT_EQ(white.Ask("undo"), "=");
+  EXPECT_EQ(Text(white.Ask("status")), moves.size() % 2 ? "WHITE to move" : "BLACK to move");
+  const std::string legal = " " + Text(white.Ask("legal_moves")) + " ";
+  EXPECT_NE(legal.find(" " + moves.back() + " "), std::string::npos);
+  ASSERT_EQ(white.Ask("quit"), "=");
+  std::string rest;
+  EXPECT_EQ(white.WaitForExit(rest), 0);
+  EXPECT_EQ(rest, "");
+}
+
+// Every wrong command gets one "? ..." answer and leaves the game as it was.
+TEST_F(Protocol, ErrorsAreAnsweredAndChangeNothing) {
+  std::ofstream(dir_ / "garbage.tmp") << "not a saved game\n";
+  std::ofstream(dir_ / "bad.rec") << "[KingAssists \"off\"]\n\n1. e3-e1 e3-e2\n";
+  EngineProcess e;
+  ASSERT_EQ(e.Ask("play e3-c3"), "=");
+  ASSERT_EQ(e.Ask("play d1-d2"), "=");
+  const std::string board = e.Ask("show_board");
+  const std::string status = e.Ask("status");
+  const std::string legal = e.Ask("legal_moves");
+  struct Case {
+    std::string command;
+    std::string answer;  // the start of the answer
+  };
+  const std::vector<Case> cases = {
+      {"frobnicate", "? unknown command"},
+      {"7 frobnicate", "?7 unknown command"},
+      {"PLAY e3-e4", "? unknown command"},
+      {"play", "? usage: play MOVE"},
+      {"play e3-e4 e4-e5", "? usage: play MOVE"},
+      {"play e3", "? not a move"},
+      {"play z9-z1", "? not a move"},
+      {"play 5,5->5,6", "? not a move"},
+      {"play e5-e6", "? illegal move"},  // the king is walled in
+      {"play d9-d8", "? illegal move"},  // a piece of BLACK, WHITE to move
+      {"play e6-e6", "? illegal move"},
+      {"play c3-a1", "? illegal move"},  // diagonal
+      {"play c5-c3", "? illegal move"},  // onto a piece
+      {"level 0", "? the level is"},
+      {"level 10", "? the level is"},
+      {"level two", "? the level is"},
+      {"level", "? usage: level N"},
+      {"seed -1", "? the seed is"},
+      {"seed 1x", "? the seed is"},
+      {"king_assists maybe", "? king_assists takes on or off"},
+      {"coords sideways", "? coords takes board or algebraic"},
+      {"known_command", "? usage: known_command COMMAND"},
+      {"status now", "? status takes no arguments"},
+      {"generate_move 3", "? generate_move takes no arguments"},
+      {"load " + Path("absent.tmp"), "? " + Path("absent.tmp") + ": "},
+      {"load " + Path("garbage.tmp"), "? " + Path("garbage.tmp") + ": "},
+      {"load " + Path("bad.rec"), "? " + Path("bad.rec") + ": "},
+      {"load " + dir_.string(), "? " + dir_.string() + ": "},
+      {"save " + Path("no/such/dir/x.tmp"),
+       "? " + Path("no/such/dir/x.tmp") + ": cannot be written"},
+  };
+  for (const Case& c : cases) {
+    const std::string answer = e.Ask(c.command);
+    EXPECT_EQ(answer.rfind(c.answer, 0), 0u) << c.command << " -> " << answer;
+    EXPECT_EQ(answer.find('\n'), std::string::npos) << c.command << " -> " << answer;
+    EXPECT_EQ(e.Ask("show_board"), board) << c.command;
+    EXPECT_EQ(e.Ask("status"), status) << c.command;
+    EXPECT_EQ(e.Ask("legal_moves"), legal) << c.command;
+  }
+  // Blank lines, comments, control characters and an empty game's undo.
+  e.Send("\n   \n# a comment\n");
+  EXPECT_EQ(e.Ask("\tname # trailing"), "= velmoran-engine");
+  EXPECT_EQ(e.Ask("na\x01me"), "= velmoran-engine");
+  EXPECT_EQ(e.Ask("new_game"), "=");
+  EXPECT_EQ(e.Ask("undo"), "? nothing to undo");
+  EXPECT_EQ(e.Ask("42"), "?42 no command");
+  // The end of the input ends the protocol cleanly.
+  e.CloseInput();
+  std::string rest;
+  EXPECT_EQ(e.WaitForExit(rest), 0);
+  EXPECT_EQ(rest, "");
+}
+
+TEST_F(Protocol, ListsAndKnowsItsCommands) {
+  EngineProcess e;
+  const std::string list = e.Ask("list_commands");
+  ASSERT_EQ(list.rfind("= ", 0), 0u);
+  for (const char* name :
+       {"protocol_version", "name", "version", "known_command", "list_commands", "quit", "new_game",
+        "load", "save", "king_assists", "level", "seed", "play", "generate_move", "undo",
+        "legal_moves", "show_board", "status"}) {
+    EXPECT_NE(("\n" + Text(list) + "\n").find(std::string("\n") + name + "\n"), std::string::npos)
+        << name;
+    EXPECT_EQ(e.Ask(std::string("known_command ") + name), "= true") << name;
+  }
+  EXPECT_EQ(e.Ask("known_command genmove"), "= false");
+  EXPECT_EQ(e.Ask("3 version").rfind("=3 ", 0), 0u);
+}
+
+// Moves in either notation; the initial position's 56 moves of WHITE; the king option.
+TEST_F(Protocol, CoordinatesAndTheRuleOption) {
+  EngineProcess e;
+  const std::string algebraic = Text(e.Ask("legal_moves"));
+  EXPECT_EQ(std::count(algebraic.begin(), algebraic.end(), ' ') + 1, 56);
+  EXPECT_EQ(algebraic.rfind("e3-a3 e3-b3", 0), 0u) << algebraic;
+  ASSERT_EQ(e.Ask("coords board"), "=");
+  const std::string board = Text(e.Ask("legal_moves"));
+  EXPECT_EQ(board.rfind("3,5->3,1 3,5->3,2", 0), 0u) << board;
+  ASSERT_EQ(e.Ask("play 3,5->3,3"), "=");
+  ASSERT_EQ(e.Ask("coords algebraic"), "=");
+  EXPECT_NE(e.Ask("show_board").find("3  . . W . . . . . .  3"), std::string::npos);
+  ASSERT_EQ(e.Ask("king_assists on"), "=");
+  ASSERT_EQ(e.Ask("save " + Path("game.tmp")), "=");
+  const std::string saved = testing::ReadAll(dir_ / "game.tmp");
+  // Line 3: BLACK to move, WHITE first, KingAssists on (-1).
+  const size_t line3 = saved.find("\r\n", saved.find("\r\n") + 2) + 2;
+  EXPECT_EQ(saved.substr(line3, saved.find("\r\n", line3) - line3),
+            " 2             1            -1 ");
+}
+
+// The example session of doc/protocol.md is what the engine answers, line for line.
+TEST_F(Protocol, TheDocumentedExampleSessionIsWhatTheEngineSays) {
+  std::ifstream doc(fs::path(VELMORAN_SOURCE_DIR) / "doc" / "protocol.md");
+  ASSERT_TRUE(doc);
+  std::string line;
+  while (std::getline(doc, line) && line != "## An example session") {
+  }
+  while (std::getline(doc, line) && line != "```") {
+  }
+  std::vector<std::string> session;
+  while (std::getline(doc, line) && line != "```") session.push_back(line);
+  ASSERT_GT(session.size(), 20u);
+  EngineProcess e({"protocol"}, dir_.string());
+  size_t at = 0;
+  int commands = 0;
+  while (at < session.size()) {
+    ASSERT_EQ(session[at].rfind("> ", 0), 0u) << "line " << at << ": " << session[at];
+    std::string expected;
+    size_t end = at + 1;
+    for (; end < session.size() && !session[end].empty(); ++end)
+      expected += (expected.empty() ? "" : "\n") + session[end];
+    EXPECT_EQ(e.Ask(session[at].substr(2)), expected) << session[at];
+    ++commands;
+    at = end + 1;
+  }
+  EXPECT_GT(commands, 10);
+  EXPECT_TRUE(fs::exists(dir_ / "example.tmp"));
+}
+
+}  // namespace
+}  // namespace velmoran
