@@ -72,6 +72,9 @@ class SpeakerDevice {
   virtual void Queue(const SoundSegment& segment) = 0;
   // Seconds of queued sound not yet played; 0 when the queue is empty.
   virtual double QueuedSeconds() = 0;
+  // The program is about to wait for input: a device with nothing left to play may rest
+  // until the next Queue.
+  virtual void Rest() {}
 };
 
 // Text files in the current directory.

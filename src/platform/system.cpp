@@ -257,6 +257,7 @@ void Step() {
 
 void Idle(double seconds) {
   Present(true);
+  layer.devices.speaker->Rest();
   // Wake for the next clock second too, so the clock event is on time.
   const double now = layer.devices.clock->Now();
   const double to_next_second = std::floor(now) + 1.0 - now + 0.001;
@@ -281,6 +282,11 @@ std::string InKey() {
   std::string key = layer.keys.front();
   layer.keys.pop_front();
   return key;
+}
+
+bool KeyWaiting() {
+  StepInternal(false);
+  return !layer.keys.empty();
 }
 
 void PollInput() {

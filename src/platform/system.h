@@ -37,6 +37,8 @@ void Idle(double seconds = 0.05);
 // One key without waiting: "" when none is waiting. A step boundary. Keys wait in a
 // buffer of 16, as on a PC: when it is full the oldest is dropped, with a beep.
 std::string InKey();
+// Whether a key is waiting, without taking it. A step boundary.
+bool KeyWaiting();
 // A step boundary that asks the terminal for what it has at once, however recently it
 // was asked (InKey alone asks it at most every 5 ms).
 void PollInput();

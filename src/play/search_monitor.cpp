@@ -13,6 +13,7 @@
 #include "platform/speaker.h"
 #include "platform/system.h"
 #include "play/monitor_text.h"
+#include "player/search.h"
 #include "player/search_state.h"
 #include "rules/position.h"
 
@@ -105,7 +106,7 @@ void ShowEvalCountIfChanged() {
   WriteEvalCount();
 }
 
-bool KeyCheckDue() {
+bool KeyCheckIsDue() {
   if (DisplayOn()) return true;
   if (--Search.KeyCheckCountdown > 0) return false;
   Search.KeyCheckCountdown = POLLS_PER_CLOCK_READ;
@@ -263,7 +264,7 @@ void StartKeyChecks() {
 
 void PollSearchKeys() {
   if (Game.QuitRequested) return StopForQuit();
-  if (!KeyCheckDue()) return;
+  if (!KeyCheckIsDue()) return;
   LookAtSearchKeys();
 }
 
@@ -286,47 +287,84 @@ void LookAtSearchKeys() {
   if (Game.QuitRequested && Game.StopReason != STOP_ABORT_GAME) StopForQuit();
 }
 
+namespace {
+
+// The moves and the board the display shows, in the places it reads them from.
+void MirrorShown(const SearchProgress& pr) {
+  MirrorProgress(pr);
+  for (int p = 1; p <= std::min(pr.ply + 1, PLIES - 1); ++p) {
+    Game.MoveCount(p) = pr.move_count[p];
+    if (pr.move_index[p] >= 1 && pr.move_index[p] <= MAX_MOVES) {
+      Game.MoveList[p][pr.move_index[p]] = pr.tried[p];
+    }
+  }
+}
+
+}  // namespace
+
 void SearchMonitor::SearchStarted() {
   sys::FlushKeys();
   StartKeyChecks();
 }
 
-void SearchMonitor::SearchFinished() {
+void SearchMonitor::SearchFinished(const SearchProgress& pr) {
+  MirrorProgress(pr);
   // A key typed since the last check is seen before the search's result is used, however
   // short the search was.
   if (!Game.StopSearch) LookAtSearchKeys();
   WriteEvalCount();
 }
 
-void SearchMonitor::PollKeys() {
-  PollSearchKeys();
+bool SearchMonitor::PollKeys(const SearchProgress& pr) {
+  if (Game.QuitRequested) {
+    Game.StopReason = STOP_QUIT;
+    Game.StopSearch = -1;
+    return true;
+  }
+  if (!KeyCheckIsDue()) return false;
+  // What a key's handler and the best-move question look at.
+  MirrorProgress(pr);
+  LookAtSearchKeys();
+  return Game.StopSearch != 0;
 }
 
-void SearchMonitor::BestMoveChanged(int p, int m) {
+int SearchMonitor::DisplayMode() {
+  return Game.SearchDisplayMode;
+}
+
+void SearchMonitor::BestMoveChanged(const SearchProgress& pr, int p, int m) {
+  MirrorProgress(pr);
   ShowBestLine(p, m);
 }
 
-void SearchMonitor::LevelChanged(int level) {
+void SearchMonitor::LevelChanged(const SearchProgress& pr, int level, const Position& board) {
+  MirrorShown(pr);
+  Game.BoardStack[level] = board;
   ShowLevelBoard(level);
 }
 
-void SearchMonitor::MoveTried(int p, int m, bool legal) {
+void SearchMonitor::MoveTried(const SearchProgress& pr, int p, int m, bool legal) {
+  MirrorShown(pr);
   ShowTriedMove(p, m, legal);
 }
 
-void SearchMonitor::WindowSet(int p) {
+void SearchMonitor::WindowSet(const SearchProgress& pr, int p) {
+  MirrorShown(pr);
   ShowBounds(p);
 }
 
-void SearchMonitor::MoveTakenBack(int p) {
+void SearchMonitor::MoveTakenBack(const SearchProgress& pr, int p) {
+  MirrorShown(pr);
   DimMonitorLine(p);
 }
 
-void SearchMonitor::MoveSearched(int p) {
+void SearchMonitor::MoveSearched(const SearchProgress& pr, int p) {
+  MirrorShown(pr);
   ShowNodeStatus(p);
 }
 
-void SearchMonitor::LeafEvaluated() {
+void SearchMonitor::LeafEvaluated(const SearchProgress& pr) {
+  MirrorProgress(pr);
   ShowEvalCount();
 }
 

@@ -46,18 +46,21 @@ void ClearBestLineItems(int side);
 void StartKeyChecks();
 
 // The monitor as the search's observer: the screen and key side of a running search.
+// Each call first puts the search's progress where the display and the key handlers
+// read it (the search state, the move lists, the working levels).
 class SearchMonitor final : public SearchObserver {
  public:
   void SearchStarted() override;
-  void SearchFinished() override;
-  void PollKeys() override;
-  void BestMoveChanged(int p, int m) override;
-  void LevelChanged(int level) override;
-  void MoveTried(int p, int m, bool legal) override;
-  void WindowSet(int p) override;
-  void MoveTakenBack(int p) override;
-  void MoveSearched(int p) override;
-  void LeafEvaluated() override;
+  void SearchFinished(const SearchProgress& progress) override;
+  bool PollKeys(const SearchProgress& progress) override;
+  int DisplayMode() override;
+  void BestMoveChanged(const SearchProgress& progress, int p, int m) override;
+  void LevelChanged(const SearchProgress& progress, int level, const Position& board) override;
+  void MoveTried(const SearchProgress& progress, int p, int m, bool legal) override;
+  void WindowSet(const SearchProgress& progress, int p) override;
+  void MoveTakenBack(const SearchProgress& progress, int p) override;
+  void MoveSearched(const SearchProgress& progress, int p) override;
+  void LeafEvaluated(const SearchProgress& progress) override;
   void WaitForStep() override;
 };
 

@@ -1,19 +1,24 @@
 #pragma once
-// The computer player's search over the working positions of the game-state record.
+// The computer player's search of the game position: the game record's side of the
+// search machine (player/search_machine.h).
+#include "player/search_observer.h"
+
 namespace velmoran {
 
-class SearchObserver;
-
-// The iterative-deepening search; fills ChosenMove, ChosenMoveScore, BestLine, EvalCount.
-// It reports to `observer` and may be stopped by it (StopSearch).
+// The iterative-deepening search of BoardStack level 0 as LoadGamePosition left it, on a
+// machine of its own; fills ChosenMove, ChosenMoveScore, Mobility and the search state
+// (BestLine, EvalCount, ...), moves the game's random source on by the search's draws,
+// and sets StopSearch when a poll of `observer` stopped it.
 void SearchBestMove(SearchObserver& observer);
-// Searches the node at ply p, whose position is level p - 1 (the parent's move made).
-// Leaves PlyValue(p) from the view of LevelSide(p).
-void SearchNode(int p);
-// Plays record m of MoveList(p) on level p, and takes it back from level p - 1.
-void SearchMakeMove(int p, int m);
-void SearchUndoMove(int p, int m);
-// Record m of MoveList(p) became the best at ply p (m = 0: a search starts).
-void RecordBest(int p, int m);
+// The search's state where the game's monitor and the tests read it.
+void MirrorProgress(const SearchProgress& progress);
+
+struct SearchSetup;
+struct SearchOutcome;
+// What SearchBestMove searches: the game position of level 0 with the game's rules, level,
+// move counts and random source.
+SearchSetup GameSearchSetup();
+// What SearchBestMove leaves in the game after a search that ended in `progress`.
+void TakeSearchOutcome(const SearchOutcome& outcome, const SearchProgress& progress);
 
 }  // namespace velmoran

@@ -4,18 +4,10 @@
 #include <array>
 #include <cstdint>
 
+#include "player/search_machine.h"
+#include "player/search_observer.h"
+
 namespace velmoran {
-
-inline constexpr int WIN_SCORE = 32767;
-inline constexpr int LOSS_SCORE = -32767;
-inline constexpr int PLIES = 12;  // plies 0..11, one BoardStack level each
-
-struct LineMove {
-  int16_t FromRow = 0;
-  int16_t FromCol = 0;
-  int16_t ToRow = 0;
-  int16_t ToCol = 0;
-};
 
 struct SearchState {
   // Per ply: the value of the position for the side to move there, the best value of the
@@ -40,10 +32,6 @@ struct SearchState {
   uint32_t ShownEvalCount = 0;
   bool EvalCountShown = false;
   double EvalCountShownAt = -1;
-
-  // A loaded position may hold a king of BLACK: a level's recount then decides which king
-  // the header names, so every leaf is copied to its own level and recounted there.
-  bool LeavesOnOwnLevel = false;
 };
 
 extern SearchState Search;

@@ -17,6 +17,7 @@
 #include "platform/system.h"
 #include "play/computer_turn.h"
 #include "play/human_move_entry.h"
+#include "play/ponder.h"
 #include "play/side_scores.h"
 #include "player/evaluation.h"
 #include "rules/history.h"
@@ -278,6 +279,7 @@ void WaitForNextGame() {
 
 void GameEnd() {
   GameState& g = Game;
+  EndPondering();
   sys::SetCommandKey(F1, sys::KeyState::Disabled);
   game_ending = true;
   g.ClockRunning = 0;
@@ -373,6 +375,7 @@ void ExitProgram() {
   // From here on only a further request cuts the exit's own waits short.
   sys::BeginExit();
   GameState& g = Game;
+  EndPondering();
   MouseHide();
   DisableEverything();
   sys::WaitMusicEnd();

@@ -14,6 +14,35 @@ namespace {
 // The front end watching the search that runs now.
 SearchObserver* Watcher = nullptr;
 
+// The search as it stands, for the watcher: it lives in the record and the search state.
+SearchProgress Progress() {
+  SearchProgress pr;
+  pr.ply = Search.Ply;
+  pr.depth_limit = Search.DepthLimit;
+  pr.last_depth = Search.LastDepth;
+  pr.search_level = Search.SearchLevel;
+  pr.eval_count = Search.EvalCount;
+  pr.side = Game.LevelSide;
+  pr.value = Search.PlyValue;
+  pr.best = Search.PlyBest;
+  pr.lo = Search.PlyLo;
+  pr.hi = Search.PlyHi;
+  pr.move_index = Search.MoveIndex;
+  pr.best_line = Search.BestLine;
+  for (int p = 1; p < PLIES; ++p) {
+    pr.move_count[p] = Game.MoveCount(p);
+    const int m = Search.MoveIndex[p];
+    if (m >= 1 && m <= MAX_MOVES) pr.tried[p] = Game.MoveList[p][m];
+  }
+  pr.chosen = Game.ChosenMove;
+  pr.chosen_score = Game.ChosenMoveScore;
+  return pr;
+}
+
+void ShowLevel(int level) {
+  Watcher->LevelChanged(Progress(), level, Game.BoardStack[level]);
+}
+
 // Where the walk over the tree stands at ply p.
 enum class Step { EnterNode, NextMove, AfterReply, LeaveNode };
 
@@ -25,14 +54,14 @@ void ScoreLeaf(int p) {
   Game.LevelSide[p] = static_cast<int16_t>(side);
   Search.PlyValue[p] = static_cast<int16_t>(EvaluateLeaf(p));
   Search.EvalCount += 1;
-  Watcher->LeafEvaluated();
+  Watcher->LeafEvaluated(Progress());
 }
 
 // Steps 1 to 5 of a node at ply p; the next step to take.
 Step EnterNode(int p) {
   Search.Ply = static_cast<int16_t>(p);
   CopyLevelDown(p);
-  if (Game.SearchDisplayMode > 0) Watcher->LevelChanged(p);
+  if (Game.SearchDisplayMode > 0) ShowLevel(p);
   GenerateMoves(p);
   Game.Mobility[Game.LevelSide[p]] = Game.MoveCount(p);
   if (p > Search.DepthLimit) {
@@ -62,11 +91,11 @@ Step NextMove(int p) {
   Search.KeyPollCountdown -= 1;
   if (Search.KeyPollCountdown < 0) {
     Search.KeyPollCountdown = 6;
-    Watcher->PollKeys();
+    if (Watcher->PollKeys(Progress())) Game.StopSearch = -1;
   }
   if (Game.StopSearch) return Step::LeaveNode;
   SearchMakeMove(p, m);
-  if (Game.SearchDisplayMode > 0) Watcher->WindowSet(p);
+  if (Game.SearchDisplayMode > 0) Watcher->WindowSet(Progress(), p);
   return Step::EnterNode;
 }
 
@@ -80,7 +109,7 @@ Step AfterReply(int p) {
     Search.PlyBest[p] = Search.PlyValue[p];
     RecordBest(p, m);
   }
-  if (Game.SearchDisplayMode > 0) Watcher->MoveSearched(p);
+  if (Game.SearchDisplayMode > 0) Watcher->MoveSearched(Progress(), p);
   if (Search.PlyBest[p] >= Search.PlyHi[p]) {
     Search.PlyValue[p] = Search.PlyBest[p];
     return Step::LeaveNode;
@@ -114,7 +143,7 @@ void SearchTree() {
         break;
       case Step::LeaveNode:
         Search.Ply = static_cast<int16_t>(p - 1);
-        if (Game.SearchDisplayMode > 0) Watcher->LevelChanged(p - 1);
+        if (Game.SearchDisplayMode > 0) ShowLevel(p - 1);
         if (p == 1) return;
         p -= 1;
         step = Step::AfterReply;
@@ -129,23 +158,23 @@ void SearchMakeMove(int p, int m) {
   const MoveRecord move = Game.MoveList[p][m];
   const int side = Game.LevelSide[p];
   const bool ok = IsLegalMove(p, side, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
-  if (Game.SearchDisplayMode > 0) Watcher->MoveTried(p, m, ok);
+  if (Game.SearchDisplayMode > 0) Watcher->MoveTried(Progress(), p, m, ok);
   if (!ok) {
     if (Game.SearchDisplayMode > 0) Watcher->WaitForStep();
     return;
   }
   MakeMove(p, side, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
   if (Game.SearchDisplayMode > 0) {
-    Watcher->LevelChanged(p);
+    ShowLevel(p);
     if (Game.SearchDisplayMode == 2) Watcher->WaitForStep();
   }
 }
 
 void SearchUndoMove(int p, int m) {
   const MoveRecord move = Game.MoveList[p][m];
-  if (Game.SearchDisplayMode > 0) Watcher->MoveTakenBack(p);
+  if (Game.SearchDisplayMode > 0) Watcher->MoveTakenBack(Progress(), p);
   RestoreLevel(p, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
-  if (Game.SearchDisplayMode > 0) Watcher->LevelChanged(p);
+  if (Game.SearchDisplayMode > 0) ShowLevel(p);
 }
 
 void RecordBest(int p, int m) {
@@ -158,7 +187,7 @@ void RecordBest(int p, int m) {
       Game.ChosenMoveScore = Search.PlyBest[1];
     }
   }
-  Watcher->BestMoveChanged(p, m);
+  Watcher->BestMoveChanged(Progress(), p, m);
 }
 
 void SearchBestMove(SearchObserver& observer) {
@@ -178,7 +207,7 @@ void SearchBestMove(SearchObserver& observer) {
     SearchTree();
     if (std::abs(Search.PlyBest[1]) == 32767) break;
   }
-  observer.SearchFinished();
+  observer.SearchFinished(Progress());
   Watcher = nullptr;
 }
 

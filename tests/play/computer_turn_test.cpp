@@ -39,7 +39,7 @@ class ComputerTurnInTheGame : public ::testing::Test {
     return static_cast<size_t>(std::count(all.begin(), all.end(), hz));
   }
 
-  testing::SearchMachine machine_;
+  testing::SearchRig machine_;
 };
 
 TEST_F(ComputerTurnInTheGame, EscBeforeAnyMoveStartsTheTurnAgainWithANewSearch) {

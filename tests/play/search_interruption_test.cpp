@@ -10,6 +10,7 @@
 #include "play/computer_turn.h"
 #include "play/search_monitor.h"
 #include "player/search.h"
+#include "player/search_machine.h"
 #include "rules/history.h"
 #include "shell/program_state.h"
 #include "support/display_setup.h"
@@ -68,7 +69,7 @@ class SearchInterruption : public ::testing::Test {
   std::vector<double> Tones() const { return machine_.speaker.Frequencies(); }
   bool BoardUnchanged() const { return SameCells(Game.GameBoard, start_board_); }
 
-  testing::SearchMachine machine_;
+  testing::SearchRig machine_;
   Position start_board_{};
 };
 
@@ -257,33 +258,65 @@ TEST_F(SearchInterruption, QuitRequestedDuringTheSearchStopsWithReasonThree) {
   EXPECT_EQ(Game.HistorySlot(), 0);
 }
 
+// Stops a search at its first poll once `stop_at` leaves were scored, and notes where the
+// search stood: the ply, the moves made on the way there, and the board.
+class StopAfterLeaves final : public SearchObserver {
+ public:
+  StopAfterLeaves(const SearchMachine& machine, uint32_t stop_at)
+      : machine_(machine), stop_at_(stop_at) {}
+  bool PollKeys(const SearchProgress& pr) override {
+    if (pr.eval_count < stop_at_) return false;
+    if (ply < 0) {
+      ply = pr.ply;
+      tried = pr.tried;
+      board = machine_.CurrentBoard();
+    }
+    return true;
+  }
+  int ply = -1;
+  std::array<MoveRecord, PLIES> tried{};
+  Position board{};
+
+ private:
+  const SearchMachine& machine_;
+  uint32_t stop_at_;
+};
+
 TEST_F(SearchInterruption, AStoppedSearchNeverLeavesAMoveHalfMade) {
   Game.Level = 3;
+  LoadGamePosition();
+  SearchSetup setup;
+  setup.board = Game.BoardStack[0];
+  setup.side = WHITE;
+  setup.level = 3;
   int deepest_stop = 0;
   for (uint32_t stop_at : {1u, 40u, 700u, 5000u, 20000u, 61000u}) {
     SCOPED_TRACE("stopped after " + std::to_string(stop_at) + " evaluations");
+    SearchMachine machine;
+    StopAfterLeaves observer(machine, stop_at);
+    ASSERT_TRUE(machine.Run(setup, observer).stopped);
+    ASSERT_GE(observer.ply, 1);
+    deepest_stop = std::max(deepest_stop, observer.ply);
+    // At the stop the board held the stopped node's position: the root with the moves of
+    // the plies above it made, captures included.
+    LoadGamePosition();
+    for (int level = 1; level < observer.ply; ++level) {
+      CopyLevelDown(level);
+      const MoveRecord& m = observer.tried[level];
+      MakeMove(level, Game.LevelSide[level], m.FromRow, m.FromCol, m.ToRow, m.ToCol);
+    }
+    EXPECT_TRUE(SameCells(observer.board, Game.BoardStack[observer.ply - 1]));
+    // On the way out each of those moves was taken back whole.
+    EXPECT_TRUE(SameCells(machine.CurrentBoard(), setup.board));
+
+    // The turn stopped there leaves the game as it was.
     machine_.Install();
     Game.StopSearch = 0;
     Game.ChosenMove.Valid = 0;
-    int ply_at_stop = -1;
-    std::array<Position, LEVELS> at_stop{};
-    machine_.terminal.InjectWhen([=] { return Search.EvalCount >= stop_at; }, ESC,
-                                 [&] {
-                                   ply_at_stop = Search.Ply;
-                                   at_stop = Game.BoardStack;
-                                 });
+    machine_.terminal.InjectWhen([=] { return Search.EvalCount >= stop_at; }, ESC);
     machine_.terminal.WhenText(ACCEPT_QUESTION, VirtualTerminal::Keys("N"));
     ASSERT_TRUE(Turn());
     ASSERT_TRUE(Game.StopSearch);
-    ASSERT_GE(ply_at_stop, 1);
-    deepest_stop = std::max(deepest_stop, ply_at_stop);
-    // At the stop, level k < ply held the position of ply k with its move made; on the way
-    // out each of those moves was taken back whole, captures included, so level k holds
-    // the position of ply k again: what level k - 1 held at the stop.
-    for (int level = 1; level <= ply_at_stop; ++level) {
-      EXPECT_TRUE(SameCells(Game.BoardStack[level], at_stop[level - 1])) << level;
-    }
-    EXPECT_TRUE(SameCells(Game.BoardStack[1], Game.BoardStack[0]));
     EXPECT_TRUE(BoardUnchanged());
   }
   EXPECT_GE(deepest_stop, 3);
@@ -294,7 +327,7 @@ TEST_F(SearchInterruption, AnAcceptedMoveStoppedAnywhereIsALegalMoveOfTheGame) {
     SCOPED_TRACE("stopped after " + std::to_string(stop_at) + " evaluations");
     ResetProgramState();
     testing::UseDisplay(true);
-    auto machine = std::make_unique<testing::SearchMachine>();
+    auto machine = std::make_unique<testing::SearchRig>();
     machine->Install();
     machine->clock.ticking = true;
     NewGamePosition();
@@ -324,7 +357,7 @@ TEST_F(SearchInterruption, AnAcceptedMoveStoppedAnywhereIsALegalMoveOfTheGame) {
 TEST(SearchThinkingTime, AQuickSearchWaitsUntilTheMinimumThinkingTimeHasPassed) {
   ResetProgramState();
   testing::UseDisplay(true);
-  testing::SearchMachine machine;  // a clock that stands still while the search runs
+  testing::SearchRig machine;  // a clock that stands still while the search runs
   machine.Install();
   NewGamePosition();
   Game.SideToMove = WHITE;

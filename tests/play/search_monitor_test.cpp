@@ -68,7 +68,7 @@ class MonitorScreen : public ::testing::Test {
                   move.ToCol);
   }
 
-  testing::SearchMachine machine_;
+  testing::SearchRig machine_;
 };
 
 TEST_F(MonitorScreen, MoveTextsAreWrittenInThePlayersRows) {

@@ -71,7 +71,7 @@ class SearchKnownAnswers : public ::testing::Test {
     SearchBestMove(monitor);
   }
 
-  testing::SearchMachine machine_;
+  testing::SearchRig machine_;
 };
 
 TEST_F(SearchKnownAnswers, AMoveThatWinsAtOnceEndsTheSearchAfterTheFirstIteration) {

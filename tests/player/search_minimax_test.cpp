@@ -73,7 +73,7 @@ class SearchMinimax : public ::testing::Test {
     }
   }
 
-  testing::SearchMachine machine_;
+  testing::SearchRig machine_;
 };
 
 TEST_F(SearchMinimax, RootValueOnScatteredPositions) {

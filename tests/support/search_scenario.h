@@ -199,13 +199,13 @@ class TickingClock : public VirtualClock {
 };
 
 // The virtual machine with the search terminal in place of the scripted one.
-struct SearchMachine {
+struct SearchRig {
   TickingClock clock;
   SearchTerminal terminal{clock};
   VirtualSpeaker speaker{clock};
   MemoryFiles files;
   // A ticking clock runs through the terminal's usual five seconds of grace at once.
-  SearchMachine() { terminal.SetLinger(60); }
+  SearchRig() { terminal.SetLinger(60); }
   // A fresh machine also forgets what an earlier search left behind, so that a test's
   // triggers on the search state see only its own search.
   void Install() {

@@ -47,7 +47,7 @@ class EngineSearch : public ::testing::Test {
   ToolRun Engine(const std::string& args) { return testing::RunEngine(dir_, args); }
   // The same search in this process.
   testing::SearchResult SearchHere(int level, uint64_t seed) {
-    testing::SearchMachine machine;
+    testing::SearchRig machine;
     machine.Install();
     Game.Level = static_cast<int16_t>(level);
     LoadGamePosition();
@@ -107,7 +107,8 @@ TEST_F(EngineSearch, BadInputIsOneErrorLineAndStatusTwo) {
       std::string("bench --level +3"), "search " + file + " --level",
       "search " + file + " --level 2 --seed -1", "search " + file + " --level 2 --fast",
       "search " + missing + " --level 2", "search " + file + " " + file + " --level 2",
-      std::string("bench --level 5x"), std::string("bench --levels 2")};
+      std::string("bench --level 5x"), std::string("bench --levels 2"),
+      std::string("bench --twin-to"), std::string("bench --twin-to 10")};
   for (const std::string& args : bad) {
     const ToolRun r = Engine(args);
     EXPECT_EQ(r.status, 2) << args;
@@ -131,6 +132,16 @@ TEST_F(EngineSearch, BenchRunsEveryPositionWithBothSearchesAgreeing) {
   EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '{'), 1 + 5 * 3);
   EXPECT_NE(json.out.find("\"same\":true}\n"), std::string::npos);
   EXPECT_EQ(json.out.find("\"same\":false"), std::string::npos);
+}
+
+TEST_F(EngineSearch, BenchRunsTheTwinOnlyUpToTheLevelAsked) {
+  const ToolRun without = Engine("bench --level 2 --twin-to 1 --json");
+  ASSERT_EQ(without.status, 0) << without.err;
+  EXPECT_EQ(std::count(without.out.begin(), without.out.end(), '{'), 1 + 5 * 2);
+  EXPECT_EQ(without.out.find("\"twin\""), std::string::npos);
+  const ToolRun with = Engine("bench --level 1 --twin-to 1 --json");
+  ASSERT_EQ(with.status, 0) << with.err;
+  EXPECT_EQ(std::count(with.out.begin(), with.out.end(), '{'), 1 + 5 * 3);
 }
 
 }  // namespace

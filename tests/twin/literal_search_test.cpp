@@ -3,6 +3,9 @@
 // random source, the same best line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "play/search_monitor.h"
 #include "player/search.h"
 #include "shell/program_state.h"
@@ -14,7 +17,15 @@
 namespace velmoran {
 namespace {
 
-using testing::SearchMachine;
+// The comparisons run a short fixed-seed count by default; VELMORAN_TWIN_FACTOR=N runs
+// N times as many positions.
+int Scaled(int count) {
+  const char* factor = std::getenv("VELMORAN_TWIN_FACTOR");
+  const int n = factor != nullptr ? std::atoi(factor) : 1;
+  return count * std::max(n, 1);
+}
+
+using testing::SearchRig;
 using testing::SearchResult;
 
 class SearchTwin : public ::testing::Test {
@@ -56,6 +67,7 @@ class SearchTwin : public ::testing::Test {
 
   // Sparse positions on boards of 3..9 squares a side.
   void CompareOnScattered(int level, int count, uint64_t seed, int max_men) {
+    count = Scaled(count);
     SeedRandom(seed);
     for (int n = 0; n < count; ++n) {
       SeedRandom(seed * 7919 + n);
@@ -67,7 +79,7 @@ class SearchTwin : public ::testing::Test {
 
   // Positions of games played at random, most on the full board.
   void CompareOnWalks(int level, int count, uint64_t seed) {
-    const auto positions = twin::RandomWalkPositions(count, seed, true);
+    const auto positions = twin::RandomWalkPositions(Scaled(count), seed, true);
     for (size_t n = 0; n < positions.size(); ++n) {
       twin::InstallPosition(positions[n]);
       ExpectSameSearch(level, seed + n, "walk position " + std::to_string(n));
@@ -78,7 +90,7 @@ class SearchTwin : public ::testing::Test {
   // Walk positions that hold a king of BLACK (only a loaded game can bring one): the
   // header's king square then follows the recount of every level.
   void CompareWithKingsOfBothSides(int level, int count, uint64_t seed) {
-    const auto positions = twin::RandomWalkPositions(count, seed, true);
+    const auto positions = twin::RandomWalkPositions(Scaled(count), seed, true);
     int compared = 0;
     for (size_t n = 0; n < positions.size(); ++n) {
       twin::InstallPosition(positions[n]);
@@ -99,7 +111,7 @@ class SearchTwin : public ::testing::Test {
     return false;
   }
 
-  SearchMachine machine_;
+  SearchRig machine_;
 };
 
 TEST_F(SearchTwin, KingsOfBothSidesAtLevelsOneAndTwo) {
@@ -133,10 +145,21 @@ TEST_F(SearchTwin, LevelTwoOnPlayedPositions) {
   CompareOnWalks(2, 40, 22);
 }
 TEST_F(SearchTwin, LevelThreeOnScatteredPositions) {
-  CompareOnScattered(3, 500, 31, 4);
+  CompareOnScattered(3, 2000, 31, 4);
 }
 TEST_F(SearchTwin, LevelThreeOnPlayedPositions) {
   CompareOnWalks(3, 4, 32);
+}
+
+// With the search shown, every step goes through the display and the boards are made
+// square by square: the same moves, values and counts.
+TEST_F(SearchTwin, LevelsOneAndTwoWithTheSearchShown) {
+  Game.SearchDisplayMode = 1;
+  CompareOnScattered(1, 150, 51, 5);
+  ASSERT_FALSE(HasFatalFailure());
+  CompareOnScattered(2, 60, 52, 4);
+  // The status of the last node searched is on the screen.
+  EXPECT_EQ(sys::Screen().RowText(2).substr(0, 2), "L:");
 }
 
 }  // namespace

@@ -23,10 +23,10 @@ constexpr std::array<HelpEntry, 9> kCommands = {{
     {"search", "search FILE|--initial --level N [--seed S] [--json] [--coords board|algebraic]",
      "  The computer's search at level N (1..9) on the position: its value, its move, the\n"
      "  number of leaf evaluations and the time. The same seed gives the same move.\n"},
-    {"bench", "bench [--level N] [--json]",
+    {"bench", "bench [--level N] [--twin-to N] [--json]",
      "  Searches a fixed set of positions at levels 1 to 4 (or N alone), with the literal\n"
-     "  search beside it for levels 1 to 3, and prints evaluations per second; exit status 1\n"
-     "  when the two searches disagree.\n"},
+     "  search beside it for levels 1 to 3 (or up to the level of --twin-to, 0 for none),\n"
+     "  and prints evaluations per second; exit status 1 when the two searches disagree.\n"},
     {"show", "show FILE|--initial [--coords board|algebraic] [--king-assists on|off]",
      "  The position as a diagram: W a WHITE man, K the king, B a BLACK man, k a king of\n"
      "  BLACK, X a blocked square, + the empty throne. In algebraic coordinates (the default)\n"

@@ -30,9 +30,10 @@ namespace velmoran {
 namespace {
 
 constexpr uint64_t BENCH_SEED = 20260101;
+// The literal twin takes seconds a position at level 3 and minutes at level 4.
 constexpr int TWIN_MAX_BENCH_LEVEL = 3;
 
-struct SearchOutcome {
+struct TimedSearch {
   int value = 0;
   bool has_move = false;
   MoveRecord move{};
@@ -40,7 +41,7 @@ struct SearchOutcome {
   double seconds = 0;
 
   double PerSecond() const { return seconds > 0 ? evaluations / seconds : 0; }
-  bool SameResult(const SearchOutcome& other) const {
+  bool SameResult(const TimedSearch& other) const {
     return value == other.value && has_move == other.has_move && move == other.move &&
            evaluations == other.evaluations;
   }
@@ -74,7 +75,7 @@ struct QuietMachine {
 };
 
 // Searches the game position (GameBoard, SideToMove, KingAssists) at `level`.
-SearchOutcome RunSearch(int level, uint64_t seed, const std::function<void(SearchObserver&)>& search) {
+TimedSearch RunSearch(int level, uint64_t seed, const std::function<void(SearchObserver&)>& search) {
   Game.Level = static_cast<int16_t>(level);
   Game.SearchDisplayMode = 0;
   Game.StopSearch = 0;
@@ -87,7 +88,7 @@ SearchOutcome RunSearch(int level, uint64_t seed, const std::function<void(Searc
   SearchMonitor monitor;
   search(monitor);
   const auto stop = std::chrono::steady_clock::now();
-  SearchOutcome outcome;
+  TimedSearch outcome;
   outcome.has_move = Game.ChosenMove.Valid > 0;
   outcome.move = Game.ChosenMove;
   // With no root move recorded (every move loses) the root value is the last iteration's.
@@ -100,14 +101,14 @@ SearchOutcome RunSearch(int level, uint64_t seed, const std::function<void(Searc
 // A bench search: the position set up afresh and searched again until a second has been
 // spent (five times at most); the fastest run counts, as the others only add the noise of
 // a machine busy with other work. Every run gives the same result.
-SearchOutcome BenchSearch(const BenchPosition& position, int level,
+TimedSearch BenchSearch(const BenchPosition& position, int level,
                           const std::function<void(SearchObserver&)>& search) {
-  std::optional<SearchOutcome> best;
+  std::optional<TimedSearch> best;
   double spent = 0;
   for (int run = 0; run < 5 && spent < 1.0; ++run) {
     ResetGameState();
     SetUpBenchPosition(position);
-    const SearchOutcome outcome = RunSearch(level, BENCH_SEED, search);
+    const TimedSearch outcome = RunSearch(level, BENCH_SEED, search);
     spent += outcome.seconds;
     if (!best || outcome.seconds < best->seconds) best = outcome;
   }
@@ -120,7 +121,7 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
-std::string JsonOutcome(const SearchOutcome& o) {
+std::string JsonOutcome(const TimedSearch& o) {
   std::ostringstream out;
   out << "{\"value\":" << o.value
       << ",\"move\":" << (o.has_move ? "\"" + BoardMove(o.move) + "\"" : std::string("null"))
@@ -176,8 +177,8 @@ std::string ParseSearchArgs(const std::vector<std::string>& args, SearchArgs& pa
   return "";
 }
 
-void PrintBenchLine(const BenchPosition& position, int level, const SearchOutcome& fast,
-                    const std::optional<SearchOutcome>& twin, bool json, bool first) {
+void PrintBenchLine(const BenchPosition& position, int level, const TimedSearch& fast,
+                    const std::optional<TimedSearch>& twin, bool json, bool first) {
   if (json) {
     std::cout << (first ? "" : ",") << "\n  {\"position\":\"" << position.name
               << "\",\"level\":" << level << ",\"search\":" << JsonOutcome(fast);
@@ -215,7 +216,7 @@ int RunSearchCommand(const std::vector<std::string>& args) {
     return Fail(parsed.file + ": " + error);
   }
   QuietMachine machine;
-  const SearchOutcome o = RunSearch(parsed.level, parsed.seed, SearchBestMove);
+  const TimedSearch o = RunSearch(parsed.level, parsed.seed, SearchBestMove);
   auto BoardMove = [&](const MoveRecord& m) { return MoveNotation(m, parsed.coords); };
   if (parsed.json) {
     std::cout << "{\"level\":" << parsed.level << ",\"seed\":" << parsed.seed
@@ -236,10 +237,17 @@ int RunSearchCommand(const std::vector<std::string>& args) {
 
 int RunBenchCommand(const std::vector<std::string>& args) {
   int only_level = 0;
+  int twin_to = TWIN_MAX_BENCH_LEVEL;
   bool json = false;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--json") {
       json = true;
+    } else if (args[i] == "--twin-to") {
+      if (i + 1 >= args.size()) return Fail("--twin-to needs a value");
+      const auto level = ParseInteger(args[++i], 0, 9);
+      if (!level)
+        return Fail("--twin-to must be a whole number from 0 to 9, not \"" + args[i] + "\"");
+      twin_to = static_cast<int>(*level);
     } else if (args[i] == "--level") {
       if (i + 1 >= args.size()) return Fail("--level needs a value");
       const auto level = ParseInteger(args[++i], 1, 9);
@@ -261,16 +269,16 @@ int RunBenchCommand(const std::vector<std::string>& args) {
   } else {
     std::printf("seed %llu; the search, then the literal twin (levels 1 to %d); fastest of the"
                 " runs in about a second\n",
-                static_cast<unsigned long long>(BENCH_SEED), TWIN_MAX_BENCH_LEVEL);
+                static_cast<unsigned long long>(BENCH_SEED), twin_to);
     std::printf("%-16s %5s %7s %-9s %10s %9s %12s %10s %9s %12s %7s\n", "position", "level",
                 "value", "move", "evals", "seconds", "evals/s", "twin evals", "twin s",
                 "twin evals/s", "ratio");
   }
   for (const BenchPosition& position : BenchPositions()) {
     for (int level = low; level <= high; ++level) {
-      const SearchOutcome fast = BenchSearch(position, level, SearchBestMove);
-      std::optional<SearchOutcome> twin;
-      if (level <= TWIN_MAX_BENCH_LEVEL) {
+      const TimedSearch fast = BenchSearch(position, level, SearchBestMove);
+      std::optional<TimedSearch> twin;
+      if (level <= twin_to) {
         twin = BenchSearch(position, level, twin::SearchBestMove);
         all_same = all_same && fast.SameResult(*twin);
       }

@@ -1,0 +1,307 @@
+#include "player/search_board.h"
+
+#include <algorithm>
+
+#include "rules/bit_count.h"
+
+namespace velmoran::search_board {
+namespace {
+
+constexpr int kMan = 1;
+constexpr int kKing = 100;
+
+int OtherSide(int side) {
+  return side == WHITE ? BLACK : side == BLACK ? WHITE : 0;
+}
+
+// The square beside `at` on a line that holds an enemy piece of the kind with a serving
+// piece of the mover beyond it, the lower side first; 0 when there is none. The far piece
+// must be the mover's; a king serves only when it may assist.
+int EnclosedOnLine(const Rules& rules, uint32_t own, uint32_t opp, uint32_t kings, int at,
+                   int kind) {
+  const uint32_t far = rules.king_assists ? own : own & ~kings;
+  const uint32_t mid = kind == kKing ? opp & kings : opp & ~kings;
+  if ((((far << 2) & (mid << 1)) >> at & 1u) != 0) return at - 1;
+  if ((((far >> 2) & (mid >> 1)) >> at & 1u) != 0) return at + 1;
+  return 0;
+}
+
+int RowCapture(const Board& b, const Rules& rules, int side, int row, int col, int kind) {
+  return EnclosedOnLine(rules, b.side_row[side][row], b.side_row[OtherSide(side)][row],
+                        b.king_row[row], col, kind);
+}
+
+int ColumnCapture(const Board& b, const Rules& rules, int side, int row, int col, int kind) {
+  return EnclosedOnLine(rules, b.side_col[side][col], b.side_col[OtherSide(side)][col],
+                        b.king_col[col], row, kind);
+}
+
+// A neighbour of the king on the other line hems it in when it is off the board, a
+// piece of the mover, or the throne.
+bool HemsKing(const Board& b, const Rules& rules, int side, int row, int col) {
+  return !rules.OnBoard(row, col) || (b.side_row[side][row] >> col & 1u) != 0 ||
+         (row == rules.throne_row && col == rules.throne_col);
+}
+
+// The king enclosed by the piece landing on (row, col): first along the row, then along
+// the column, each time with both neighbours on the other line hemming it.
+bool KingEnclosed(const Board& b, const Rules& rules, int side, int row, int col, int& king_row,
+                  int& king_col) {
+  if (const int kc = RowCapture(b, rules, side, row, col, kKing); kc != 0) {
+    if (HemsKing(b, rules, side, row - 1, kc) && HemsKing(b, rules, side, row + 1, kc)) {
+      king_row = row;
+      king_col = kc;
+      return true;
+    }
+  }
+  if (const int kr = ColumnCapture(b, rules, side, row, col, kKing); kr != 0) {
+    if (HemsKing(b, rules, side, kr, col - 1) && HemsKing(b, rules, side, kr, col + 1)) {
+      king_row = kr;
+      king_col = col;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Puts a piece on an empty square (sign 1) or takes it off (sign -1).
+void FlipSquare(Board& b, int row, int col, int side, bool king, int sign) {
+  const auto cb = static_cast<uint16_t>(Bit(col));
+  const auto rb = static_cast<uint16_t>(Bit(row));
+  b.occupied_row[row] ^= cb;
+  b.occupied_col[col] ^= rb;
+  b.side_row[side][row] ^= cb;
+  b.side_col[side][col] ^= rb;
+  const int in_row = sign * kPow3[col];
+  const int in_col = sign * kPow3[row];
+  b.occupied_row_digits[row] = static_cast<uint16_t>(b.occupied_row_digits[row] + in_row);
+  b.occupied_col_digits[col] = static_cast<uint16_t>(b.occupied_col_digits[col] + in_col);
+  b.side_row_digits[side][row] = static_cast<uint16_t>(b.side_row_digits[side][row] + in_row);
+  b.side_col_digits[side][col] = static_cast<uint16_t>(b.side_col_digits[side][col] + in_col);
+  if (king) {
+    b.king_row[row] ^= cb;
+    b.king_col[col] ^= rb;
+  }
+}
+
+void Capture(Board& b, int row, int col, Undo& undo) {
+  undo.captured_row = static_cast<int8_t>(row);
+  undo.captured_col = static_cast<int8_t>(col);
+  undo.captured_side = static_cast<int8_t>((b.side_row[WHITE][row] >> col & 1u) ? WHITE : BLACK);
+  undo.captured_king = (b.king_row[row] >> col & 1u) != 0;
+  FlipSquare(b, row, col, undo.captured_side, undo.captured_king, -1);
+  if (undo.captured_side == BLACK && b.closeness_known) {
+    b.closeness -= ClosenessTerm(row, col, b.king_row_at, b.king_col_at);
+  }
+}
+
+}  // namespace
+
+Rules MakeRules(int rows, int cols, int throne_row, int throne_col, bool king_assists) {
+  Rules r;
+  r.rows = rows;
+  r.cols = cols;
+  r.throne_row = throne_row;
+  r.throne_col = throne_col;
+  r.throne_on_board = r.OnBoard(throne_row, throne_col);
+  r.king_assists = king_assists;
+  r.past_row_end = 511u & ~((1u << cols) - 1);
+  r.past_col_end = 511u & ~((1u << rows) - 1);
+  return r;
+}
+
+Board FromPosition(const Position& p, const Rules& rules) {
+  Board b;
+  for (int r = 1; r <= rules.rows; ++r) {
+    for (int c = 1; c <= rules.cols; ++c) {
+      const int code = p[r][c];
+      if (code == EMPTY) continue;
+      const auto cb = static_cast<uint16_t>(Bit(c));
+      const auto rb = static_cast<uint16_t>(Bit(r));
+      b.occupied_row[r] |= cb;
+      b.occupied_col[c] |= rb;
+      const int side = IsPieceOf(WHITE, code) ? WHITE : IsPieceOf(BLACK, code) ? BLACK : 0;
+      if (side != 0) {
+        b.side_row[side][r] |= cb;
+        b.side_col[side][c] |= rb;
+        ++b.count[side];
+      }
+      if (code == WHITE_KING || code == BLACK_KING) {
+        b.king_row[r] |= cb;
+        b.king_col[c] |= rb;
+      }
+    }
+  }
+  for (int r = 1; r <= rules.rows; ++r) {
+    b.occupied_row_digits[r] = kTernary[(b.occupied_row[r] >> 1) | rules.past_row_end];
+    for (int side = WHITE; side <= BLACK; ++side) {
+      b.side_row_digits[side][r] = kTernary[b.side_row[side][r] >> 1];
+    }
+  }
+  for (int c = 1; c <= rules.cols; ++c) {
+    b.occupied_col_digits[c] = kTernary[(b.occupied_col[c] >> 1) | rules.past_col_end];
+    for (int side = WHITE; side <= BLACK; ++side) {
+      b.side_col_digits[side][c] = kTernary[b.side_col[side][c] >> 1];
+    }
+  }
+  b.king_row_at = p[0][KING_ROW];
+  b.king_col_at = p[0][KING_COL];
+  RecountKing(b, rules);
+  return b;
+}
+
+Position ToPosition(const Board& b, const Position& fixed, const Rules& rules) {
+  Position p{};
+  for (int r = 1; r <= rules.rows; ++r) {
+    for (int c = 1; c <= rules.cols; ++c) {
+      const bool king = (b.king_row[r] >> c & 1u) != 0;
+      if (b.side_row[WHITE][r] >> c & 1u) {
+        p[r][c] = king ? WHITE_KING : WHITE_MAN;
+      } else if (b.side_row[BLACK][r] >> c & 1u) {
+        p[r][c] = king ? BLACK_KING : BLACK_MAN;
+      } else if (b.occupied_row[r] >> c & 1u) {
+        p[r][c] = fixed[r][c];
+      }
+    }
+  }
+  p[0][WHITE_COUNT] = static_cast<int16_t>(b.count[WHITE]);
+  p[0][BLACK_COUNT] = static_cast<int16_t>(b.count[BLACK]);
+  p[0][KING_ROW] = static_cast<int16_t>(b.king_row_at);
+  p[0][KING_COL] = static_cast<int16_t>(b.king_col_at);
+  return p;
+}
+
+void RecountKing(Board& b, const Rules& rules) {
+  int king_row = 0;
+  for (int r = 1; r <= rules.rows; ++r) {
+    if (b.king_row[r] != 0) king_row = r;
+  }
+  if (king_row == 0) return;
+  const int king_col = std::bit_width(static_cast<unsigned>(b.king_row[king_row])) - 1;
+  if (king_row != b.king_row_at || king_col != b.king_col_at) b.closeness_known = false;
+  b.king_row_at = king_row;
+  b.king_col_at = king_col;
+}
+
+void MakeMove(Board& b, const Rules& rules, int side, int fr, int fc, int tr, int tc, Undo& undo) {
+  undo.from_row = static_cast<int8_t>(fr);
+  undo.from_col = static_cast<int8_t>(fc);
+  undo.to_row = static_cast<int8_t>(tr);
+  undo.to_col = static_cast<int8_t>(tc);
+  undo.captured_row = 0;
+  undo.count = b.count;
+  undo.king_row_at = b.king_row_at;
+  undo.king_col_at = b.king_col_at;
+  undo.closeness = b.closeness;
+  undo.closeness_known = b.closeness_known;
+  const int piece_side = (b.side_row[WHITE][fr] >> fc & 1u) ? WHITE : BLACK;
+  const bool king = (b.king_row[fr] >> fc & 1u) != 0;
+  undo.piece_side = static_cast<int8_t>(piece_side);
+  undo.piece_king = king;
+  FlipSquare(b, fr, fc, piece_side, king, -1);
+  FlipSquare(b, tr, tc, piece_side, king, 1);
+  if (king) {
+    b.king_row_at = tr;
+    b.king_col_at = tc;
+    b.closeness_known = false;
+  } else if (piece_side == BLACK && b.closeness_known) {
+    b.closeness += ClosenessTerm(tr, tc, b.king_row_at, b.king_col_at) -
+                   ClosenessTerm(fr, fc, b.king_row_at, b.king_col_at);
+  }
+  // Without the option a king move captures nothing, and nothing is captured without an
+  // enemy piece beside the landing square. Otherwise one capture at most: men along the
+  // row, then along the column, then the king.
+  const int opp = OtherSide(side);
+  const uint32_t beside = ((b.side_row[opp][tr] >> (tc - 1)) | (b.side_row[opp][tr] >> (tc + 1)) |
+                           (b.side_col[opp][tc] >> (tr - 1)) | (b.side_col[opp][tc] >> (tr + 1))) &
+                          1u;
+  if ((!king || rules.king_assists) && beside != 0) {
+    bool captured = true;
+    int kr = 0, kc = 0;
+    if (const int col = RowCapture(b, rules, side, tr, tc, kMan); col != 0) {
+      Capture(b, tr, col, undo);
+    } else if (const int row = ColumnCapture(b, rules, side, tr, tc, kMan); row != 0) {
+      Capture(b, row, tc, undo);
+    } else if (KingEnclosed(b, rules, side, tr, tc, kr, kc)) {
+      Capture(b, kr, kc, undo);
+      b.king_row_at = 0;
+      b.king_col_at = 0;
+      b.closeness_known = false;
+    } else {
+      captured = false;
+    }
+    if (captured) {
+      int& count = b.count[OtherSide(side) == WHITE ? WHITE : BLACK];
+      if (--count < 0) count = 0;
+    }
+  }
+}
+
+void UndoMove(Board& b, const Undo& undo) {
+  if (undo.captured_row != 0) {
+    FlipSquare(b, undo.captured_row, undo.captured_col, undo.captured_side, undo.captured_king,
+               1);
+  }
+  FlipSquare(b, undo.to_row, undo.to_col, undo.piece_side, undo.piece_king, -1);
+  FlipSquare(b, undo.from_row, undo.from_col, undo.piece_side, undo.piece_king, 1);
+  b.count = undo.count;
+  b.king_row_at = undo.king_row_at;
+  b.king_col_at = undo.king_col_at;
+  b.closeness = undo.closeness;
+  b.closeness_known = undo.closeness_known;
+}
+
+int BlackPiecesReachingThrone(const Rules& rules, uint32_t row_occupied, uint32_t row_black,
+                              uint32_t col_occupied, uint32_t col_black) {
+  const int tr = rules.throne_row;
+  const int tc = rules.throne_col;
+  if ((row_occupied >> tc & 1u) != 0) return 0;
+  const uint32_t row = Walled(row_occupied, rules.cols);
+  const uint32_t col = Walled(col_occupied, rules.rows);
+  const int left = std::bit_width(row & ((1u << tc) - 1)) - 1;
+  const int right = std::countr_zero(row & (~0u << (tc + 1)));
+  const int up = std::bit_width(col & ((1u << tr) - 1)) - 1;
+  const int down = std::countr_zero(col & (~0u << (tr + 1)));
+  int n = 0;
+  if (left >= 1) n += row_black >> left & 1u;
+  if (right <= rules.cols) n += row_black >> right & 1u;
+  if (up >= 1) n += col_black >> up & 1u;
+  if (down <= rules.rows) n += col_black >> down & 1u;
+  return n;
+}
+
+int CountMoves(const Board& b, const Rules& rules, int side) {
+  if (side != WHITE && side != BLACK) return 0;
+  int total = 0;
+  for (int r = 1; r <= rules.rows; ++r) total += RowMoves(b, r, side);
+  for (int c = 1; c <= rules.cols; ++c) total += ColMoves(b, c, side);
+  if (side == BLACK) total -= BlackPiecesReachingThrone(b, rules);
+  return total;
+}
+
+int Closeness(const Board& b, const Rules& rules, int king_row, int king_col) {
+  int sum = 0;
+  for (int r = 1; r <= rules.rows; ++r) {
+    for (uint32_t men = b.side_row[BLACK][r]; men != 0; men &= men - 1) {
+      sum += ClosenessTerm(r, std::countr_zero(men), king_row, king_col);
+    }
+  }
+  return sum;
+}
+
+int EvaluateLeaf(Board& b, const Rules& rules, int side, int white_moves, int black_moves) {
+  const int kr = b.king_row_at;
+  const int kc = b.king_col_at;
+  if (kr == 1 || kr == rules.rows || kc == 1 || kc == rules.cols) {
+    return side == WHITE ? kWon : -kWon;
+  }
+  if (!rules.OnBoard(kr, kc)) return side == BLACK ? kWon : -kWon;
+  if (side != WHITE && side != BLACK) return 0;  // a side with no pieces has no value
+  const uint32_t row_pieces = b.side_row[WHITE][kr] | b.side_row[BLACK][kr];
+  const uint32_t col_pieces = b.side_col[WHITE][kc] | b.side_col[BLACK][kc];
+  const int roads = OpenRoads(rules, row_pieces, col_pieces, kr, kc);
+  return ScoreFromParts(side, roads, white_moves, black_moves, KnownCloseness(b, rules),
+                        b.count[WHITE], b.count[BLACK]);
+}
+
+}  // namespace velmoran::search_board

@@ -1,0 +1,936 @@
+#include "player/search_machine.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+
+#include "player/search_board.h"
+#include "rules/line_moves.h"
+
+namespace velmoran {
+namespace {
+
+using search_board::Bit;
+using search_board::Board;
+using search_board::Reach;
+using search_board::Rules;
+using search_board::Undo;
+using search_board::Walled;
+
+constexpr int kMostMoves = MAX_MOVES;
+// The key poll comes at the first move tried and then at every seventh.
+constexpr int kPollEvery = 7;
+
+int OtherSide(int side) {
+  return 3 - side;
+}
+
+// For one shuffled order: the positions (bit k - 1 for position k) of any set of lines
+// 1..9, looked up in two halves, so that a piece's lines come out in the shuffled order by
+// walking bits.
+struct OrderMap {
+  // Four 16-bit entries a word: low entries for lines 1..5, high ones for lines 6..9.
+  uint64_t low[8] = {};
+  uint64_t high[4] = {};
+
+  // From the order held in a word (line order[k] in nibble k): the inverse, in which
+  // nibble i holds the position of line i.
+  [[gnu::always_inline]] void Build(uint64_t order_word, int n) {
+    uint64_t place = 0;
+    for (int k = 1; k <= n; ++k) {
+      place |= static_cast<uint64_t>(k) << (4 * ((order_word >> (4 * k)) & 15u));
+    }
+    // The bit of line i's position; a line past the board's end has none.
+    const auto bit_of = [place](int line) {
+      return (uint64_t{1} << ((place >> (4 * line)) & 15u)) >> 1;
+    };
+    constexpr uint64_t kEvery = 0x0001000100010001ULL;  // one copy in each entry
+    // Doubling: the entries with bit b set are those without it plus that line's bit; the
+    // first two lines fill one word, each further one doubles the words.
+    const uint64_t b1 = bit_of(1), b2 = bit_of(2);
+    const uint64_t l0 = (b1 << 16) | (b2 << 32) | ((b1 | b2) << 48);
+    const uint64_t l1 = l0 | bit_of(3) * kEvery;
+    const uint64_t b4 = bit_of(4) * kEvery;
+    const uint64_t l2 = l0 | b4;
+    const uint64_t l3 = l1 | b4;
+    const uint64_t b5 = bit_of(5) * kEvery;
+    low[0] = l0;
+    low[1] = l1;
+    low[2] = l2;
+    low[3] = l3;
+    low[4] = l0 | b5;
+    low[5] = l1 | b5;
+    low[6] = l2 | b5;
+    low[7] = l3 | b5;
+    const uint64_t b6 = bit_of(6), b7 = bit_of(7);
+    const uint64_t h0 = (b6 << 16) | (b7 << 32) | ((b6 | b7) << 48);
+    const uint64_t h1 = h0 | bit_of(8) * kEvery;
+    const uint64_t b9 = bit_of(9) * kEvery;
+    high[0] = h0;
+    high[1] = h1;
+    high[2] = h0 | b9;
+    high[3] = h1 | b9;
+  }
+  // `lines` has bit i for line i.
+  uint32_t Positions(uint32_t lines) const {
+    const uint32_t l = (lines >> 1) & 31u;
+    const uint32_t h = (lines >> 6) & 15u;
+    return static_cast<uint32_t>((low[l >> 2] >> (16 * (l & 3u))) & 0xFFFFu) |
+           static_cast<uint32_t>((high[h >> 2] >> (16 * (h & 3u))) & 0xFFFFu);
+  }
+};
+
+// The moves of one node in exactly the order the move list would hold them, after the
+// same four shuffles of the random source: rows in the shuffled row order, the row's
+// pieces in the shuffled column order, a piece's vertical moves (shuffled target rows)
+// before its horizontal ones (shuffled target columns).
+struct MoveStream {
+  int side = 0;
+  // The four shuffled orders, line order(k) in nibble k of each word.
+  uint64_t row_order = 0;
+  uint64_t col_order = 0;
+  uint64_t target_row_order = 0;
+  uint64_t target_col_order = 0;
+  // Where the lines stand in the shuffled orders.
+  OrderMap col_position;
+  OrderMap target_row_position;
+  OrderMap target_col_position;
+  int row_index = 0;
+  uint32_t pieces_left = 0;
+  int from_row = 0;
+  int from_col = 0;
+  uint32_t vertical_left = 0;
+  uint32_t horizontal_left = 0;
+};
+
+// An order of up to nine lines held in one word, line i's place in bits 4i..4i + 3.
+constexpr uint64_t IdentityOrder(int n) {
+  uint64_t word = 0;
+  for (int i = 1; i <= n; ++i) word |= static_cast<uint64_t>(i) << (4 * i);
+  return word;
+}
+
+inline uint64_t SwapPlaces(uint64_t word, int a, int b) {
+  const uint64_t t = ((word >> (4 * a)) ^ (word >> (4 * b))) & 15u;
+  return word ^ (t << (4 * a)) ^ (t << (4 * b));
+}
+
+// Line order(k) of an order held in a word.
+inline int At(uint64_t order, int k) {
+  return static_cast<int>((order >> (4 * k)) & 15u);
+}
+
+// The four shuffles of a move generation (rows, columns, target rows, target columns),
+// each order(i) = i and then n swaps of two draws each, in that order of draws. The draws
+// are taken at once, and the four chains of swaps run side by side in registers.
+struct ShufflePlan {
+  int rows = 0;
+  int cols = 0;
+  int draws = 0;
+  uint64_t n[72] = {};  // the n of each draw's RandomInt(n)
+};
+
+ShufflePlan MakeShufflePlan(int rows, int cols) {
+  ShufflePlan plan;
+  plan.rows = rows;
+  plan.cols = cols;
+  for (const int n : {rows, cols, rows, cols}) {
+    for (int d = 0; d < 2 * n; ++d) plan.n[plan.draws++] = static_cast<uint64_t>(n);
+  }
+  return plan;
+}
+
+// kRows and kCols fix the board's size for the usual 9 x 9 board, so that every loop runs
+// a known number of times; 0 takes the size from the plan.
+template <int kRows, int kCols>
+void ShuffleOrders(RandomSource& random, const ShufflePlan& plan, MoveStream& s) {
+  const int rows = kRows > 0 ? kRows : plan.rows;
+  const int cols = kCols > 0 ? kCols : plan.cols;
+  int draws[72];
+  random.RandomInts(plan.n, plan.draws, draws);
+  const int* row_draws = draws;
+  const int* col_draws = draws + 2 * rows;
+  const int* target_row_draws = draws + 2 * (rows + cols);
+  const int* target_col_draws = draws + 2 * (2 * rows + cols);
+  uint64_t row_word = IdentityOrder(rows), col_word = IdentityOrder(cols);
+  uint64_t target_row_word = row_word, target_col_word = col_word;
+  const int most = std::max(rows, cols);
+  for (int i = 0; i < most; ++i) {
+    if (i < rows) {
+      row_word = SwapPlaces(row_word, row_draws[2 * i], row_draws[2 * i + 1]);
+      target_row_word =
+          SwapPlaces(target_row_word, target_row_draws[2 * i], target_row_draws[2 * i + 1]);
+    }
+    if (i < cols) {
+      col_word = SwapPlaces(col_word, col_draws[2 * i], col_draws[2 * i + 1]);
+      target_col_word =
+          SwapPlaces(target_col_word, target_col_draws[2 * i], target_col_draws[2 * i + 1]);
+    }
+  }
+  s.row_order = row_word;
+  s.col_order = col_word;
+  s.target_row_order = target_row_word;
+  s.target_col_order = target_col_word;
+  s.col_position.Build(col_word, cols);
+  s.target_row_position.Build(target_row_word, rows);
+  s.target_col_position.Build(target_col_word, cols);
+}
+
+void StartStream(MoveStream& s, int side, const Rules& rules, const ShufflePlan& plan,
+                 RandomSource& random) {
+  s.side = side;
+  if (plan.rows == 9 && plan.cols == 9) {
+    ShuffleOrders<9, 9>(random, plan, s);
+  } else {
+    ShuffleOrders<0, 0>(random, plan, s);
+  }
+  s.pieces_left = 0;
+  s.vertical_left = 0;
+  s.horizontal_left = 0;
+  // A side without pieces (no side at all) has nothing to walk.
+  s.row_index = side == WHITE || side == BLACK ? 0 : rules.rows;
+}
+
+// The targets of the piece on (r, c), as positions in the target orders.
+inline void PieceTargets(const MoveStream& s, const Board& b, const Rules& rules, int r, int c,
+                         uint32_t& vertical, uint32_t& horizontal) {
+  uint32_t v = Reach(Walled(b.occupied_col[c], rules.rows), r);
+  uint32_t h = Reach(Walled(b.occupied_row[r], rules.cols), c);
+  if (s.side == BLACK && rules.throne_on_board) {
+    if (c == rules.throne_col) v &= ~Bit(rules.throne_row);
+    if (r == rules.throne_row) h &= ~Bit(rules.throne_col);
+  }
+  vertical = s.target_row_position.Positions(v);
+  horizontal = s.target_col_position.Positions(h);
+}
+
+bool NextPiece(MoveStream& s, const Board& b, const Rules& rules) {
+  while (s.pieces_left == 0) {
+    if (++s.row_index > rules.rows) return false;
+    s.pieces_left = s.col_position.Positions(b.side_row[s.side][At(s.row_order, s.row_index)]);
+  }
+  const int r = At(s.row_order, s.row_index);
+  const int c = At(s.col_order, std::countr_zero(s.pieces_left) + 1);
+  s.pieces_left &= s.pieces_left - 1;
+  s.from_row = r;
+  s.from_col = c;
+  PieceTargets(s, b, rules, r, c, s.vertical_left, s.horizontal_left);
+  return true;
+}
+
+bool NextMove(MoveStream& s, const Board& b, const Rules& rules, MoveRecord& move) {
+  for (;;) {
+    if (s.vertical_left != 0) {
+      const int k = std::countr_zero(s.vertical_left) + 1;
+      s.vertical_left &= s.vertical_left - 1;
+      move = MoveRecord{1, static_cast<int16_t>(s.from_row), static_cast<int16_t>(s.from_col),
+                        static_cast<int16_t>(At(s.target_row_order, k)),
+                        static_cast<int16_t>(s.from_col)};
+      return true;
+    }
+    if (s.horizontal_left != 0) {
+      const int k = std::countr_zero(s.horizontal_left) + 1;
+      s.horizontal_left &= s.horizontal_left - 1;
+      move = MoveRecord{1, static_cast<int16_t>(s.from_row), static_cast<int16_t>(s.from_col),
+                        static_cast<int16_t>(s.from_row),
+                        static_cast<int16_t>(At(s.target_col_order, k))};
+      return true;
+    }
+    if (!NextPiece(s, b, rules)) return false;
+  }
+}
+
+// What every leaf below one node shares: each side's moves along each line and in all,
+// the parts of the evaluation a man's move without a capture leaves alone or changes by
+// one term, and the landing squares where such a move would take a piece (or stand next
+// to the king, whose capture the board decides).
+struct LeafBase {
+  int8_t row_moves[3][10] = {};
+  int8_t col_moves[3][10] = {};
+  int total[3] = {};  // along all lines, BLACK's before the throne is taken off
+  int throne = 0;     // BLACK pieces reaching the empty throne
+  int closeness = 0;
+  int roads = 0;
+  int king_row = 0;
+  int king_col = 0;
+  uint32_t king_row_pieces = 0;
+  uint32_t king_col_pieces = 0;
+  // Rows and columns on which a move may change who reaches the throne or the king's roads.
+  uint32_t watched_rows = 0;
+  uint32_t watched_cols = 0;
+  // The squares on the king's four roads (for OpenRoads without the spans).
+  uint32_t road_up = 0, road_down = 0, road_left = 0, road_right = 0;
+  search_board::Lines capture_row{};  // bit c: landing on (r, c) captures
+  search_board::Lines capture_col{};  // bit r: the same, found along column c
+};
+
+}  // namespace
+
+struct SearchMachine::State {
+  Rules rules;
+  ShufflePlan shuffle_plan;
+  Board board;
+  Position fixed{};  // the root's cells, for the squares no piece enters
+  RandomSource random;
+  SearchProgress progress;
+  std::array<int16_t, 3> mobility{};
+  std::array<MoveStream, PLIES> streams{};
+  std::array<Undo, PLIES> undo{};
+  LeafBase leaf_base;
+  SearchObserver* observer = nullptr;
+  bool showing = false;
+  int display_mode = 0;
+  bool stopped = false;
+  bool recount_kings = false;  // a king of BLACK, or more than one king, on the board
+  int poll_countdown = 0;
+  uint64_t leaf_draws = 0;  // the draws of the two move generations a leaf stands for
+
+  // --- bookkeeping ---------------------------------------------------------------
+
+  void Poll() {
+    if (observer->PollKeys(progress)) stopped = true;
+    Refresh();
+  }
+
+  void Refresh() {
+    display_mode = observer->DisplayMode();
+    showing = display_mode > 0;
+  }
+
+  Position Cells() const { return search_board::ToPosition(board, fixed, rules); }
+
+  void SetMobility(int side, int count) {
+    if (side >= 0 && side <= 2) mobility[side] = static_cast<int16_t>(count);
+  }
+
+  bool RootResultUsable() const {
+    return progress.depth_limit != 1 || progress.best[1] == WIN_SCORE ||
+           progress.best[1] == LOSS_SCORE;
+  }
+
+  void RecordBest(int p, const MoveRecord& move, int m) {
+    progress.best_line[p] = {move.FromRow, move.FromCol, move.ToRow, move.ToCol};
+    if (p != 1) return;
+    if (RootResultUsable()) {
+      progress.chosen = move;
+      progress.chosen_score = progress.best[1];
+    }
+    observer->BestMoveChanged(progress, 1, m);
+    Refresh();
+  }
+
+  void AfterMove(int side, const MoveRecord& m, int p) {
+    search_board::MakeMove(board, rules, side, m.FromRow, m.FromCol, m.ToRow, m.ToCol, undo[p]);
+    if (recount_kings) search_board::RecountKing(board, rules);
+  }
+
+  // Both sides' counts and the score of the position on the board, from the view of the
+  // side to move there.
+  int ScoreLeaf(int side) {
+    const int white = std::min(search_board::CountMoves(board, rules, WHITE), kMostMoves);
+    const int black = std::min(search_board::CountMoves(board, rules, BLACK), kMostMoves);
+    mobility[WHITE] = static_cast<int16_t>(white);
+    mobility[BLACK] = static_cast<int16_t>(black);
+    random.Skip(leaf_draws);
+    ++progress.eval_count;
+    return search_board::EvaluateLeaf(board, rules, side, white, black);
+  }
+
+  // The move after `m` of a list cut at 288 moves: the 288th slot holds the last move.
+  bool TakeMove(MoveStream& s, int m, int count, MoveRecord& move) {
+    if (count > kMostMoves && m == kMostMoves) {
+      MoveRecord last{};
+      while (NextMove(s, board, rules, last)) move = last;
+      return true;
+    }
+    return NextMove(s, board, rules, move);
+  }
+
+  // --- the tree ------------------------------------------------------------------
+
+  void SearchNode(int p);
+  void TryMoves(int p, int count);
+  void ShownLeaf(int q);
+  template <int S>
+  void ComputeLeafBase();
+  template <int S>
+  void FastLeafMoves(int p);
+  template <int S>
+  int BoardLeaf(int p, int fr, int fc, int tr, int tc, int& white_moves, int& black_moves);
+  template <int S, bool Vertical, bool King>
+  int FastLeaf(int fr, int fc, int tr, int tc, int from_delta_white, int from_delta_black,
+               int from_closeness, bool watched, int& white_moves, int& black_moves);
+
+  void SearchAll();
+};
+
+namespace {
+
+bool KingOnBoardOffEdge(const Board& b, const Rules& rules) {
+  const int kr = b.king_row_at;
+  const int kc = b.king_col_at;
+  return kr > 1 && kr < rules.rows && kc > 1 && kc < rules.cols;
+}
+
+}  // namespace
+
+template <int S>
+void SearchMachine::State::ComputeLeafBase() {
+  constexpr int O = 3 - S;
+  LeafBase& lb = leaf_base;
+  const Board& b = board;
+  int white = 0, black = 0;
+  for (int r = 1; r <= rules.rows; ++r) {
+    const int w = search_board::RowMoves(b, r, WHITE);
+    const int k = search_board::RowMoves(b, r, BLACK);
+    lb.row_moves[WHITE][r] = static_cast<int8_t>(w);
+    lb.row_moves[BLACK][r] = static_cast<int8_t>(k);
+    white += w;
+    black += k;
+  }
+  for (int c = 1; c <= rules.cols; ++c) {
+    const int w = search_board::ColMoves(b, c, WHITE);
+    const int k = search_board::ColMoves(b, c, BLACK);
+    lb.col_moves[WHITE][c] = static_cast<int8_t>(w);
+    lb.col_moves[BLACK][c] = static_cast<int8_t>(k);
+    white += w;
+    black += k;
+  }
+  lb.total[WHITE] = white;
+  lb.total[BLACK] = black;
+  lb.throne = search_board::BlackPiecesReachingThrone(b, rules);
+  const int kr = b.king_row_at;
+  const int kc = b.king_col_at;
+  lb.king_row = kr;
+  lb.king_col = kc;
+  lb.king_row_pieces = b.side_row[WHITE][kr] | b.side_row[BLACK][kr];
+  lb.king_col_pieces = b.side_col[WHITE][kc] | b.side_col[BLACK][kc];
+  lb.roads = search_board::OpenRoads(rules, lb.king_row_pieces, lb.king_col_pieces, kr, kc);
+  lb.closeness = search_board::KnownCloseness(board, rules);
+  lb.road_up = search_board::Span(1, kr - 1);
+  lb.road_down = search_board::Span(kr + 1, rules.rows);
+  lb.road_left = search_board::Span(1, kc - 1);
+  lb.road_right = search_board::Span(kc + 1, rules.cols);
+  lb.watched_rows = Bit(kr);
+  lb.watched_cols = Bit(kc);
+  if (rules.throne_on_board) {
+    lb.watched_rows |= Bit(rules.throne_row);
+    lb.watched_cols |= Bit(rules.throne_col);
+  }
+  // A man landing beside an enemy man with a piece of its own beyond captures; the moving
+  // man itself is never that piece, as the square between would lie on its path. All
+  // lines at once, one line a vector lane.
+  using Lanes = uint16_t __attribute__((vector_size(32)));
+  const auto hits = [&](const search_board::Lines& own_lines, const search_board::Lines& opp_lines,
+                        const search_board::Lines& king_lines, search_board::Lines& out) {
+    Lanes own, opp, kings;
+    std::memcpy(&own, own_lines.data(), sizeof own);
+    std::memcpy(&opp, opp_lines.data(), sizeof opp);
+    std::memcpy(&kings, king_lines.data(), sizeof kings);
+    const Lanes far = rules.king_assists ? own : own & ~kings;
+    const Lanes mid = opp & ~kings;
+    Lanes hit = ((far << 2) & (mid << 1)) | ((far >> 2) & (mid >> 1));
+    // BLACK beside the king may take it.
+    if constexpr (S == BLACK) hit |= (kings << 1) | (kings >> 1);
+    std::memcpy(out.data(), &hit, sizeof hit);
+  };
+  hits(b.side_row[S], b.side_row[O], b.king_row, lb.capture_row);
+  hits(b.side_col[S], b.side_col[O], b.king_col, lb.capture_col);
+}
+
+// The leaf after a man of side S moves from (fr, fc) to (tr, tc) without a capture,
+// scored from the parent's lines: the move changes the line it moves along and the two
+// lines across it, one of which (the one it leaves) all moves of the piece that way share.
+// Returns the value for the parent (the leaf's score negated).
+template <int S, bool Vertical, bool King>
+[[gnu::always_inline]] inline int SearchMachine::State::FastLeaf(
+    int fr, int fc, int tr, int tc, int from_delta_white, int from_delta_black,
+    int from_closeness, bool watched, int& white_moves, int& black_moves) {
+  constexpr int O = 3 - S;
+  const Board& b = board;
+  const LeafBase& lb = leaf_base;
+  using search_board::kPow3;
+  // Mobility: the line moved along and the line arrived on.
+  int white = lb.total[WHITE] + from_delta_white;
+  int black = lb.total[BLACK] + from_delta_black;
+  {
+    const int line = Vertical ? fc : fr;
+    const int a_from = Vertical ? fr : fc;
+    const int a_to = Vertical ? tr : tc;
+    const int change = kPow3[a_to] - kPow3[a_from];
+    const int occupied = (Vertical ? b.occupied_col_digits[line] : b.occupied_row_digits[line]) +
+                         change;
+    const int own = (Vertical ? b.side_col_digits[S][line] : b.side_row_digits[S][line]) + change;
+    const int opp = Vertical ? b.side_col_digits[O][line] : b.side_row_digits[O][line];
+    const int s_along = kLineMoves[occupied + own];
+    const int o_along = kLineMoves[occupied + opp];
+    const int arrived = Vertical ? tr : tc;
+    const int at = kPow3[Vertical ? tc : tr];
+    const int occupied2 =
+        (Vertical ? b.occupied_row_digits[arrived] : b.occupied_col_digits[arrived]) + at;
+    const int own2 =
+        (Vertical ? b.side_row_digits[S][arrived] : b.side_col_digits[S][arrived]) + at;
+    const int opp2 = Vertical ? b.side_row_digits[O][arrived] : b.side_col_digits[O][arrived];
+    const int s_arrived = kLineMoves[occupied2 + own2];
+    const int o_arrived = kLineMoves[occupied2 + opp2];
+    const int ds = s_along + s_arrived - (Vertical ? lb.col_moves[S][line] : lb.row_moves[S][line]) -
+                   (Vertical ? lb.row_moves[S][arrived] : lb.col_moves[S][arrived]);
+    const int d_o = o_along + o_arrived -
+                    (Vertical ? lb.col_moves[O][line] : lb.row_moves[O][line]) -
+                    (Vertical ? lb.row_moves[O][arrived] : lb.col_moves[O][arrived]);
+    if constexpr (S == WHITE) {
+      white += ds;
+      black += d_o;
+    } else {
+      black += ds;
+      white += d_o;
+    }
+  }
+  int throne = lb.throne;
+  int roads = lb.roads;
+  if (watched) {
+    // BLACK may not stop on the throne: only a move on its row or column changes who
+    // reaches it.
+    if (rules.throne_on_board) {
+      const int thr = rules.throne_row;
+      const int thc = rules.throne_col;
+      if (fr == thr || tr == thr || fc == thc || tc == thc) {
+        uint32_t row_occupied = b.occupied_row[thr];
+        uint32_t row_black = b.side_row[BLACK][thr];
+        uint32_t col_occupied = b.occupied_col[thc];
+        uint32_t col_black = b.side_col[BLACK][thc];
+        constexpr bool kBlack = S == BLACK;
+        if (fr == thr) {
+          row_occupied ^= Bit(fc);
+          if (kBlack) row_black ^= Bit(fc);
+        }
+        if (tr == thr) {
+          row_occupied ^= Bit(tc);
+          if (kBlack) row_black ^= Bit(tc);
+        }
+        if (fc == thc) {
+          col_occupied ^= Bit(fr);
+          if (kBlack) col_black ^= Bit(fr);
+        }
+        if (tc == thc) {
+          col_occupied ^= Bit(tr);
+          if (kBlack) col_black ^= Bit(tr);
+        }
+        throne = search_board::BlackPiecesReachingThrone(rules, row_occupied, row_black,
+                                                         col_occupied, col_black);
+      }
+    }
+    // The king's roads: only a move on its row or column opens or closes one.
+    const int kr = lb.king_row;
+    const int kc = lb.king_col;
+    uint32_t row_pieces = lb.king_row_pieces;
+    uint32_t col_pieces = lb.king_col_pieces;
+    if (fr == kr) row_pieces ^= Bit(fc);
+    if (tr == kr) row_pieces ^= Bit(tc);
+    if (fc == kc) col_pieces ^= Bit(fr);
+    if (tc == kc) col_pieces ^= Bit(tr);
+    roads = ((col_pieces & lb.road_up) == 0) + ((col_pieces & lb.road_down) == 0) +
+            ((row_pieces & lb.road_left) == 0) + ((row_pieces & lb.road_right) == 0);
+  }
+  black -= throne;
+  white = std::min(white, kMostMoves);
+  black = std::min(black, kMostMoves);
+  white_moves = white;
+  black_moves = black;
+  int closeness = lb.closeness;
+  if constexpr (King) {
+    // The king on an edge has won; elsewhere its roads and BLACK's closeness are counted
+    // from its new square.
+    if (tr == 1 || tr == rules.rows || tc == 1 || tc == rules.cols) return WIN_SCORE;
+    uint32_t row_pieces = b.side_row[WHITE][tr] | b.side_row[BLACK][tr];
+    uint32_t col_pieces = b.side_col[WHITE][tc] | b.side_col[BLACK][tc];
+    if constexpr (Vertical) {
+      row_pieces |= Bit(tc);
+      col_pieces ^= Bit(fr) | Bit(tr);
+    } else {
+      row_pieces ^= Bit(fc) | Bit(tc);
+      col_pieces |= Bit(tr);
+    }
+    roads = search_board::OpenRoads(rules, row_pieces, col_pieces, tr, tc);
+    closeness = search_board::Closeness(b, rules, tr, tc);
+  } else if constexpr (S == BLACK) {
+    closeness += search_board::ClosenessTerm(tr, tc, lb.king_row, lb.king_col) - from_closeness;
+  }
+  return -search_board::ScoreFromParts(O, roads, white, black, closeness, b.count[WHITE],
+                                       b.count[BLACK]);
+}
+
+// The leaf after a king move or a capture, made on the board and scored there.
+template <int S>
+int SearchMachine::State::BoardLeaf(int p, int fr, int fc, int tr, int tc, int& white_moves,
+                                    int& black_moves) {
+  const MoveRecord move{1, static_cast<int16_t>(fr), static_cast<int16_t>(fc),
+                        static_cast<int16_t>(tr), static_cast<int16_t>(tc)};
+  AfterMove(S, move, p);
+  const Undo& u = undo[p];
+  // Only the lines of the squares the move changed count anew.
+  uint32_t rows = Bit(fr) | Bit(tr);
+  uint32_t cols = Bit(fc) | Bit(tc);
+  if (u.captured_row != 0) {
+    rows |= Bit(u.captured_row);
+    cols |= Bit(u.captured_col);
+  }
+  const LeafBase& lb = leaf_base;
+  int white = lb.total[WHITE];
+  int black = lb.total[BLACK];
+  for (; rows != 0; rows &= rows - 1) {
+    const int r = std::countr_zero(rows);
+    white += search_board::RowMoves(board, r, WHITE) - lb.row_moves[WHITE][r];
+    black += search_board::RowMoves(board, r, BLACK) - lb.row_moves[BLACK][r];
+  }
+  for (; cols != 0; cols &= cols - 1) {
+    const int c = std::countr_zero(cols);
+    white += search_board::ColMoves(board, c, WHITE) - lb.col_moves[WHITE][c];
+    black += search_board::ColMoves(board, c, BLACK) - lb.col_moves[BLACK][c];
+  }
+  black -= search_board::BlackPiecesReachingThrone(board, rules);
+  white_moves = std::min(white, kMostMoves);
+  black_moves = std::min(black, kMostMoves);
+  const int value = -search_board::EvaluateLeaf(board, rules, 3 - S, white_moves, black_moves);
+  search_board::UndoMove(board, u);
+  return value;
+}
+
+// The moves of the last interior ply, whose replies are leaves: walked piece by piece in
+// the stream's order, each leaf scored from the node's lines without touching the board
+// unless the move captures or is the king's.
+template <int S>
+void SearchMachine::State::FastLeafMoves(int p) {
+  constexpr int O = 3 - S;
+  using search_board::kPow3;
+  const MoveStream& s = streams[p];
+  SearchProgress& pr = progress;
+  const LeafBase& lb = leaf_base;
+  const Board& b = board;
+  int best = pr.best[p];
+  int lo = pr.lo[p];
+  const int hi = pr.hi[p];
+  int m = 0;
+  uint32_t leaves = 0;
+  int last_white = -1;
+  int last_black = 0;
+  int countdown = poll_countdown;
+  // The leaves' evaluations and draws go into the count at every poll and at the end.
+  const auto flush = [&] {
+    pr.eval_count += leaves;
+    random.Skip(leaf_draws * leaves);
+    leaves = 0;
+    pr.move_index[p] = static_cast<int16_t>(m);
+    pr.lo[p] = static_cast<int16_t>(lo);
+    poll_countdown = countdown;
+  };
+  const auto finish = [&] {
+    flush();
+    if (last_white >= 0) {
+      mobility[WHITE] = static_cast<int16_t>(last_white);
+      mobility[BLACK] = static_cast<int16_t>(last_black);
+    }
+  };
+  for (int i = 1; i <= rules.rows; ++i) {
+    const int r = At(s.row_order, i);
+    const uint32_t own = b.side_row[S][r];
+    if (own == 0) continue;
+    for (uint32_t at = s.col_position.Positions(own); at != 0; at &= at - 1) {
+      const int c = At(s.col_order, std::countr_zero(at) + 1);
+      uint32_t vertical = 0, horizontal = 0;
+      PieceTargets(s, b, rules, r, c, vertical, horizontal);
+      const bool king = (b.king_row[r] >> c & 1u) != 0;
+      // What every move of the piece one way shares: the line it leaves.
+      int row_left[3] = {}, col_left[3] = {};
+      if (vertical != 0) {
+        const int occupied = b.occupied_row_digits[r] - kPow3[c];
+        row_left[S] = kLineMoves[occupied + b.side_row_digits[S][r] - kPow3[c]] - lb.row_moves[S][r];
+        row_left[O] = kLineMoves[occupied + b.side_row_digits[O][r]] - lb.row_moves[O][r];
+      }
+      if (horizontal != 0) {
+        const int occupied = b.occupied_col_digits[c] - kPow3[r];
+        col_left[S] = kLineMoves[occupied + b.side_col_digits[S][c] - kPow3[r]] - lb.col_moves[S][c];
+        col_left[O] = kLineMoves[occupied + b.side_col_digits[O][c]] - lb.col_moves[O][c];
+      }
+      const int from_closeness =
+          S == BLACK ? search_board::ClosenessTerm(r, c, lb.king_row, lb.king_col) : 0;
+      // A move on the throne's or the king's lines may change who reaches the throne or
+      // the king's roads.
+      const bool piece_watched = ((lb.watched_rows >> r | lb.watched_cols >> c) & 1u) != 0;
+      for (int way = 0; way < 2; ++way) {
+        uint32_t targets = way == 0 ? vertical : horizontal;
+        for (; targets != 0; targets &= targets - 1) {
+          const int k = std::countr_zero(targets) + 1;
+          const int tr = way == 0 ? At(s.target_row_order, k) : r;
+          const int tc = way == 0 ? c : At(s.target_col_order, k);
+          ++m;
+          if (--countdown < 0) {
+            countdown = kPollEvery - 1;
+            flush();
+            Poll();
+            if (stopped) {
+              finish();
+              return;
+            }
+          }
+          int white = 0, black = 0, value = 0;
+          const bool captures = ((lb.capture_row[tr] >> tc | lb.capture_col[tc] >> tr) & 1u) != 0;
+          // Without the option a king move captures nothing.
+          const bool may_capture = captures && (!king || rules.king_assists);
+          if (may_capture || (king && S == BLACK)) {
+            value = BoardLeaf<S>(p, r, c, tr, tc, white, black);
+          } else if (king) {
+            value = way == 0 ? FastLeaf<S, true, true>(r, c, tr, tc, row_left[WHITE],
+                                                       row_left[BLACK], 0, true, white, black)
+                             : FastLeaf<S, false, true>(r, c, tr, tc, col_left[WHITE],
+                                                        col_left[BLACK], 0, true, white, black);
+          } else if (way == 0) {
+            const bool watched = piece_watched || ((lb.watched_rows >> tr) & 1u) != 0;
+            value = FastLeaf<S, true, false>(r, c, tr, tc, row_left[WHITE], row_left[BLACK],
+                                             from_closeness, watched, white, black);
+          } else {
+            const bool watched = piece_watched || ((lb.watched_cols >> tc) & 1u) != 0;
+            value = FastLeaf<S, false, false>(r, c, tr, tc, col_left[WHITE], col_left[BLACK],
+                                              from_closeness, watched, white, black);
+          }
+          ++leaves;
+          last_white = white;
+          last_black = black;
+          // Strictly better only: of equal values the first move tried stays best.
+          if (value > best) {
+            best = value;
+            pr.best[p] = static_cast<int16_t>(best);
+            const MoveRecord move{1, static_cast<int16_t>(r), static_cast<int16_t>(c),
+                                  static_cast<int16_t>(tr), static_cast<int16_t>(tc)};
+            if (p == 1) flush();  // the root's best is shown with the progress up to date
+            RecordBest(p, move, m);
+          }
+          if (best >= hi) {
+            finish();
+            pr.value[p] = static_cast<int16_t>(best);
+            return;
+          }
+          if (best > lo) lo = best;
+        }
+      }
+    }
+  }
+  finish();
+  pr.value[p] = static_cast<int16_t>(best);
+}
+
+void SearchMachine::State::ShownLeaf(int q) {
+  progress.ply = q;
+  observer->LevelChanged(progress, q, Cells());
+  Refresh();
+  progress.value[q] = static_cast<int16_t>(ScoreLeaf(progress.side[q]));
+  if (showing) {
+    observer->LeafEvaluated(progress);
+    Refresh();
+  }
+  progress.ply = q - 1;
+  if (showing) {
+    observer->LevelChanged(progress, q - 1, Cells());
+    Refresh();
+  }
+}
+
+// The moves of an interior node, one at a time; the reply is a node of its own, or a
+// leaf scored on the board when the moves are shown or cannot take the fast way.
+void SearchMachine::State::TryMoves(int p, int count) {
+  SearchProgress& pr = progress;
+  MoveStream& s = streams[p];
+  const int side = pr.side[p];
+  const int moves = std::min(count, kMostMoves);
+  const bool leaves = p == pr.depth_limit;
+  for (int m = 1; m <= moves; ++m) {
+    pr.move_index[p] = static_cast<int16_t>(m);
+    if (--poll_countdown < 0) {
+      poll_countdown = kPollEvery - 1;
+      Poll();
+    }
+    if (stopped) return;
+    MoveRecord move{};
+    TakeMove(s, m, count, move);
+    pr.tried[p] = move;
+    if (showing) {
+      observer->MoveTried(pr, p, m, true);
+      Refresh();
+      AfterMove(side, move, p);
+      if (showing) {
+        observer->LevelChanged(pr, p, Cells());
+        Refresh();
+        if (display_mode == 2) {
+          observer->WaitForStep();
+          Refresh();
+        }
+      }
+      if (showing) {
+        observer->WindowSet(pr, p);
+        Refresh();
+      }
+    } else {
+      AfterMove(side, move, p);
+    }
+    if (leaves) {
+      if (showing) {
+        ShownLeaf(p + 1);
+      } else {
+        pr.value[p + 1] = static_cast<int16_t>(ScoreLeaf(pr.side[p + 1]));
+      }
+    } else {
+      SearchNode(p + 1);
+    }
+    pr.value[p] = static_cast<int16_t>(-pr.value[p + 1]);
+    if (showing) {
+      observer->MoveTakenBack(pr, p);
+      Refresh();
+    }
+    search_board::UndoMove(board, undo[p]);
+    if (showing) {
+      observer->LevelChanged(pr, p, Cells());
+      Refresh();
+    }
+    if (stopped) return;
+    // Strictly better only: of equal values the first move tried stays best.
+    if (pr.value[p] > pr.best[p]) {
+      pr.best[p] = pr.value[p];
+      RecordBest(p, move, m);
+    }
+    if (showing) {
+      observer->MoveSearched(pr, p);
+      Refresh();
+    }
+    if (pr.best[p] >= pr.hi[p]) break;
+    if (pr.best[p] > pr.lo[p]) pr.lo[p] = pr.best[p];
+  }
+  // Fail-soft: after a cut-off the value may lie above the window.
+  pr.value[p] = pr.best[p];
+}
+
+void SearchMachine::State::SearchNode(int p) {
+  if (stopped) return;
+  SearchProgress& pr = progress;
+  pr.ply = p;
+  if (showing) {
+    observer->LevelChanged(pr, p, Cells());
+    Refresh();
+  }
+  const int side = pr.side[p];
+  StartStream(streams[p], side, rules, shuffle_plan, random);
+  const bool leaves = p == pr.depth_limit;
+  const bool fast = leaves && !showing && !recount_kings && KingOnBoardOffEdge(board, rules) &&
+                    (side == WHITE || side == BLACK);
+  int count = 0;
+  if (fast) {
+    if (side == WHITE) {
+      ComputeLeafBase<WHITE>();
+    } else {
+      ComputeLeafBase<BLACK>();
+    }
+    count = side == WHITE ? leaf_base.total[WHITE] : leaf_base.total[BLACK] - leaf_base.throne;
+  } else {
+    count = search_board::CountMoves(board, rules, side);
+  }
+  const int listed = std::min(count, kMostMoves);
+  pr.move_count[p] = static_cast<int16_t>(listed);
+  SetMobility(side, listed);
+  pr.hi[p] = static_cast<int16_t>(-pr.lo[p - 1]);
+  pr.lo[p] = static_cast<int16_t>(-pr.hi[p - 1]);
+  pr.best[p] = LOSS_SCORE;
+  if (listed < 1) {
+    pr.value[p] = LOSS_SCORE;
+  } else if (fast && count <= kMostMoves) {
+    if (side == WHITE) {
+      FastLeafMoves<WHITE>(p);
+    } else {
+      FastLeafMoves<BLACK>(p);
+    }
+  } else {
+    TryMoves(p, count);
+  }
+  pr.ply = p - 1;
+  if (showing) {
+    observer->LevelChanged(pr, p - 1, Cells());
+    Refresh();
+  }
+}
+
+void SearchMachine::State::SearchAll() {
+  SearchProgress& pr = progress;
+  observer->BestMoveChanged(pr, 1, 0);
+  pr.eval_count = 0;
+  poll_countdown = 0;
+  observer->SearchStarted();
+  Refresh();
+  for (pr.depth_limit = 1; pr.depth_limit <= pr.last_depth; ++pr.depth_limit) {
+    for (int p = 0; p <= 10; ++p) {
+      pr.lo[p] = LOSS_SCORE;
+      pr.hi[p] = WIN_SCORE;
+    }
+    pr.ply = 0;
+    SearchNode(1);
+    if (std::abs(pr.best[1]) == WIN_SCORE) break;
+  }
+}
+
+SearchMachine::SearchMachine() : state_(std::make_unique<State>()) {}
+SearchMachine::~SearchMachine() = default;
+
+SearchOutcome SearchMachine::Run(const SearchSetup& setup, SearchObserver& observer) {
+  State& s = *state_;
+  s.rules = search_board::MakeRules(setup.rows, setup.cols, setup.throne_row, setup.throne_col,
+                                    setup.king_assists);
+  s.shuffle_plan = MakeShufflePlan(setup.rows, setup.cols);
+  s.fixed = setup.board;
+  s.board = search_board::FromPosition(setup.board, s.rules);
+  int kings = 0;
+  bool king_of_black = false;
+  for (int r = 1; r <= setup.rows; ++r) {
+    kings += std::popcount(static_cast<unsigned>(s.board.king_row[r]));
+    king_of_black = king_of_black || (s.board.king_row[r] & s.board.side_row[BLACK][r]) != 0;
+  }
+  // A loaded game may hold a king of BLACK: every position's header then names the king
+  // its recount finds last, as a working level's does.
+  s.recount_kings = king_of_black || kings > 1;
+  s.random = setup.random;
+  s.mobility = setup.mobility;
+  s.observer = &observer;
+  s.stopped = false;
+  s.leaf_draws = 8 * (static_cast<uint64_t>(setup.rows) + static_cast<uint64_t>(setup.cols));
+
+  SearchProgress& pr = s.progress;
+  pr = SearchProgress{};
+  pr.search_level = std::min(setup.level, MAX_SEARCH_LEVEL);
+  pr.last_depth = pr.search_level + 1;
+  pr.side[0] = static_cast<int16_t>(setup.side);
+  pr.side[1] = static_cast<int16_t>(setup.side);
+  for (int p = 2; p < PLIES; ++p) pr.side[p] = static_cast<int16_t>(OtherSide(pr.side[p - 1]));
+  s.SearchAll();
+  observer.SearchFinished(pr);
+
+  SearchOutcome out;
+  out.chosen = pr.chosen;
+  out.score = pr.chosen_score;
+  out.root_best = pr.best[1];
+  out.depth_limit = static_cast<int16_t>(pr.depth_limit);
+  out.search_level = static_cast<int16_t>(pr.search_level);
+  out.last_depth = static_cast<int16_t>(pr.last_depth);
+  out.eval_count = pr.eval_count;
+  out.best_line = pr.best_line;
+  out.mobility = s.mobility;
+  out.random = s.random;
+  out.stopped = s.stopped;
+  return out;
+}
+
+Position SearchMachine::CurrentBoard() const {
+  return search_board::ToPosition(state_->board, state_->fixed, state_->rules);
+}
+
+const SearchProgress& SearchMachine::Progress() const {
+  return state_->progress;
+}
+
+}  // namespace velmoran

@@ -1,0 +1,148 @@
+// The random source as a value, and its integer shortcut for RandomInt: equal to the
+// floating-point form wherever it is taken. The shortcut is exact by argument for every
+// product farther than its margin from a whole number; these cases walk every whole
+// number's neighbourhood, margin included, for every n it serves.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "core/random_source.h"
+
+namespace velmoran {
+namespace {
+
+constexpr uint64_t kTop = uint64_t{1} << 53;  // draws are 53-bit: 0 .. 2^53 - 1
+
+// The least 53-bit draw whose product with n reaches k whole units.
+uint64_t FirstReaching(int k, int n) {
+  const unsigned __int128 whole = static_cast<unsigned __int128>(k) * kTop;
+  return static_cast<uint64_t>((whole + static_cast<unsigned>(n) - 1) / static_cast<unsigned>(n));
+}
+
+TEST(RandomIntShortcut, AgreesWithTheFloatingPointFormAroundEveryWholeNumber) {
+  constexpr int64_t kReach = 4096;  // four times the margin on either side
+  for (int n = 1; n <= RandomSource::kShortcutMaxN; ++n) {
+    SCOPED_TRACE("n = " + std::to_string(n));
+    int64_t fell_back = 0;
+    for (int k = 0; k <= n; ++k) {
+      const int64_t at = static_cast<int64_t>(FirstReaching(k, n));
+      for (int64_t d = -kReach; d <= kReach; ++d) {
+        const int64_t bits = at + d;
+        if (bits < 0 || bits >= static_cast<int64_t>(kTop)) continue;
+        const auto b = static_cast<uint64_t>(bits);
+        if (!RandomSource::ShortcutApplies(b, n)) {
+          ++fell_back;
+          continue;
+        }
+        ASSERT_EQ(RandomSource::ShortcutFromBits(b, n), RandomSource::RandomIntFromBits(b, n))
+            << "bits " << b;
+      }
+    }
+    // Near every whole number the floating-point form decides.
+    EXPECT_GT(fell_back, 0);
+  }
+}
+
+TEST(RandomIntShortcut, AgreesWithTheFloatingPointFormOnDrawsAcrossTheRange) {
+  std::mt19937_64 sample(20261223);
+  for (int n = 1; n <= RandomSource::kShortcutMaxN; ++n) {
+    for (int i = 0; i < 200000; ++i) {
+      const uint64_t b = sample() >> 11;
+      const int expected = RandomSource::RandomIntFromBits(b, n);
+      ASSERT_GE(expected, 1);
+      ASSERT_LE(expected, n);
+      if (RandomSource::ShortcutApplies(b, n)) {
+        ASSERT_EQ(RandomSource::ShortcutFromBits(b, n), expected) << "n " << n << " bits " << b;
+      }
+    }
+  }
+}
+
+TEST(RandomIntShortcut, RandomIntIsTheFloatingPointFormOfRnd) {
+  // The same seed drawn both ways, for the n the game uses and past the shortcut's range.
+  for (int n : {1, 2, 3, 4, 7, 9, 10, 15, 16, 100, 1000000}) {
+    RandomSource a(77 + static_cast<uint64_t>(n));
+    RandomSource b = a;
+    for (int i = 0; i < 20000; ++i) {
+      const int expected = static_cast<int>(b.Rnd() * n + 1);
+      ASSERT_EQ(a.RandomInt(n), expected) << "n " << n << " draw " << i;
+    }
+  }
+}
+
+// The seed whose first draw has the given 64 bits: the mixing function undone step by step
+// (each step is a bijection of 64-bit words).
+uint64_t SeedForFirstDraw(uint64_t bits) {
+  const auto unshift = [](uint64_t x, int s) {
+    uint64_t y = x;
+    for (int i = 0; i < 64 / s + 1; ++i) y = x ^ (y >> s);
+    return y;
+  };
+  const auto inverse = [](uint64_t c) {
+    uint64_t x = c;  // Newton's steps double the correct low bits of c's inverse mod 2^64
+    for (int i = 0; i < 6; ++i) x *= 2 - c * x;
+    return x;
+  };
+  uint64_t z = unshift(bits, 31);
+  z = unshift(z * inverse(0x94D049BB133111EBULL), 27);
+  z = unshift(z * inverse(0xBF58476D1CE4E5B9ULL), 30);
+  return z - 0x9E3779B97F4A7C15ULL;
+}
+
+TEST(RandomIntShortcut, DrawsNearAWholeNumberTakeTheFloatingPointFormOneByOneAndAtOnce) {
+  int near = 0;
+  for (int n : {2, 7, 9}) {
+    for (int k = 1; k < n; ++k) {
+      for (int64_t d : {-2, -1, 0, 1, 2, 3000}) {
+        const uint64_t b = static_cast<uint64_t>(static_cast<int64_t>(FirstReaching(k, n)) + d);
+        near += RandomSource::ShortcutApplies(b, n) ? 0 : 1;
+        const RandomSource start(SeedForFirstDraw(b << 11));
+        RandomSource one = start;
+        ASSERT_EQ(one.Rnd(), static_cast<double>(b) * 0x1.0p-53) << "the seed was not found";
+        one = start;
+        const int expected = RandomSource::RandomIntFromBits(b, n);
+        EXPECT_EQ(one.RandomInt(n), expected) << "n " << n << " bits " << b;
+        // Eight draws at once and one more: the vector step and the tail.
+        uint64_t ns[9];
+        int at_once[9];
+        for (uint64_t& x : ns) x = static_cast<uint64_t>(n);
+        RandomSource many = start;
+        many.RandomInts(ns, 9, at_once);
+        RandomSource single = start;
+        for (int i = 0; i < 9; ++i) EXPECT_EQ(at_once[i], single.RandomInt(n)) << i;
+        EXPECT_EQ(at_once[0], expected);
+        EXPECT_EQ(many, single);
+      }
+    }
+  }
+  EXPECT_GT(near, 0);
+}
+
+TEST(RandomSourceValue, ACopyGoesOnExactlyAsTheOriginalWould) {
+  RandomSource original(12345);
+  for (int i = 0; i < 10; ++i) original.Rnd();
+  RandomSource copy = original;
+  EXPECT_EQ(copy, original);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(copy.RandomInt(9), original.RandomInt(9));
+  // A draw taken by its number, then skipped, is the draw RandomInt makes.
+  const int ahead = copy.RandomIntAt(copy.DrawsMade() + 3, 9);
+  copy.Skip(2);
+  EXPECT_EQ(copy.RandomInt(9), ahead);
+  EXPECT_EQ(copy.DrawsMade(), original.DrawsMade() + 3);
+}
+
+TEST(RandomSourceValue, TheGameTakesASearchsPositionBack) {
+  SeedRandom(99);
+  RandomSource taken = GameRandomSource();
+  const double first = Rnd();
+  SetGameRandomSource(taken);
+  EXPECT_EQ(Rnd(), first);
+  taken.Skip(40);
+  SetGameRandomSource(taken);
+  EXPECT_EQ(RandomDrawsMade(), 40u);
+  ResetRandomSource();
+  EXPECT_EQ(GameRandomSource(), RandomSource());
+}
+
+}  // namespace
+}  // namespace velmoran
