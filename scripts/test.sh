@@ -16,5 +16,8 @@ build-sanitize/tests/velmoran_e2e_tests --gtest_filter='RandomInput*' --gtest_br
 
 cmake --preset default
 cmake --build --preset default
-ctest --preset default
+# The tests that keep the processors busy first, then those that drive the real programs
+# in tmux and time their answers, so that the two never compete for a small machine.
+ctest --preset default -L 'unit|twin|fuzz'
+ctest --preset default -L e2e
 build/tests/velmoran_unit_tests --gtest_shuffle --gtest_brief=1
