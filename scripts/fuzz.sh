@@ -19,7 +19,15 @@ for target in build-fuzz/tests/fuzz/*_fuzz; do
     echo "fuzz $name: ${runs:-?} inputs in ${seconds}s, no finding"
   else
     echo "fuzz $name: FINDING"
-    grep -E 'ERROR|SUMMARY|runtime error' "$work.log" | head -20
+    grep -E 'ERROR|SUMMARY|runtime error|deadly signal' "$work.log" | head -20
+    # The input that failed is kept, and shown, so that the finding can be replayed.
+    mkdir -p build-fuzz/findings
+    for artifact in "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-*; do
+      [ -f "$artifact" ] || continue
+      cp "$artifact" build-fuzz/findings/"$name-$(basename "$artifact")"
+      echo "kept build-fuzz/findings/$name-$(basename "$artifact"):"
+      od -An -c "$artifact" | head -20
+    done
     status=1
   fi
   rm -rf "$work" "$work.log"
