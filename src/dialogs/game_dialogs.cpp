@@ -79,6 +79,8 @@ void AnswerDrawOffer(const Position& board) {
     // The players share the keyboard: the reply is typed on the offering side's line.
     std::string answer;
     AskYesNo(answer);
+    // Unanswered because the program is ending: the offer is neither taken nor declined.
+    if (answer.empty()) return;
     accepted = answer == "Y";
     if (accepted) {
       g.GameOver = -1;

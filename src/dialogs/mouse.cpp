@@ -51,9 +51,10 @@ void MousePoll() {
   if (Game.SearchDisplayMode != 0) ShowMouseDiagnostics();
 }
 
-// A click counts on release; holding a button keeps the caller here.
+// A click counts on release; holding a button keeps the caller here, until the program
+// is asked to end.
 void MouseWaitRelease() {
-  while (Mouse.MouseButtons != 0) MousePoll();
+  while (Mouse.MouseButtons != 0 && !sys::CutShort()) MousePoll();
 }
 
 // A diamond in bright white over the background of the cell under the mouse.

@@ -32,12 +32,12 @@ void BlanksToLineEnd(int row, int col) {
   screen.Print(std::string(TextScreen::COLS + 1 - col, ' '));
 }
 
-
-// Waits for Y or N by key or click on the "(Y/N)? " that ends before (row, col).
+// Waits for Y or N by key or click on the "(Y/N)? " that ends before (row, col); "" when
+// the wait is cut short.
 std::string ReadYesNo(int row, int col) {
   InputCursor cursor;
   std::string answer;
-  while (answer.empty()) {
+  while (answer.empty() && !sys::CutShort()) {
     cursor.At(row, col);
     answer = sys::InKey();
     if (IsLowerLetter(answer)) answer = UpperLetter(answer);
@@ -69,7 +69,7 @@ std::string WaitKeyAt(int row, int col) {
   for (;;) {
     cursor.At(row, col);
     std::string key = sys::InKey();
-    if (!key.empty()) return key;
+    if (!key.empty() || sys::CutShort()) return key;
     sys::Idle();
   }
 }
@@ -82,6 +82,11 @@ void AskYesNo(std::string& answer) {
   for (;;) {
     answer = ReadYesNo(row, col);
     MouseHide();
+    // A request to end the program leaves the question unanswered.
+    if (sys::CutShort()) {
+      answer.clear();
+      return;
+    }
     screen.Locate(row, col);
     SetSideColour(Game.SideToMove, MessageStyle::Bright);
     // Near the right edge the echo shrinks to one letter so it stays on the line.
@@ -150,7 +155,7 @@ void Pause(double seconds) {
   for (;;) {
     // The absolute difference ends a wait that spans midnight at midnight.
     const double waited = std::fabs(sys::TimeOfDay() - t0);
-    if (waited >= seconds) return;
+    if (waited >= seconds || sys::CutShort()) return;
     if (!sys::InKey().empty()) return;
     if (Mouse.MouseCursorShown) {
       MousePoll();
@@ -165,7 +170,7 @@ void Pause(double seconds) {
 
 void WaitAnyKey() {
   sys::FlushKeys();
-  while (sys::InKey().empty()) sys::Idle();
+  while (sys::InKey().empty() && !sys::CutShort()) sys::Idle();
 }
 
 void SaveTextState() {

@@ -1,5 +1,6 @@
 #pragma once
-// The toolkit for questions and waits.
+// The toolkit for questions and waits. Every wait returns at once when the program is
+// asked from outside to end (sys::CutShort); a question then stays unanswered ("").
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,8 @@ void ListNumbers(std::string& list, int low, int high);
 void Pause(double seconds);
 // Waits for a key, whatever was typed before.
 void WaitAnyKey();
-// Waits for a key (typed before or after) with the text cursor at (row, col).
+// Waits for a key (typed before or after) with the text cursor at (row, col); "" when
+// the wait is cut short.
 std::string WaitKeyAt(int row, int col);
 
 // The terminal's text cursor where a prompt waits for its input. `At` puts it there, and

@@ -90,7 +90,8 @@ void PageThrough(PageColours colours) {
     while (!source.AtEnd()) {
       ShowPage(source, colours);
       sys::FlushKeys();
-      if (sys::WaitKey() == std::string(1, KEY_ESC)) return;
+      // A request to end the program closes the window as Esc does.
+      if (sys::WaitKey() == std::string(1, KEY_ESC) || sys::CutShort()) return;
       SoundTone(55, 0.5);
     }
     // After the last page the file is opened again: the next page is the first.

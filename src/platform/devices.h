@@ -48,6 +48,9 @@ class TerminalDevice {
   virtual std::optional<InputEvent> Poll() = 0;
   // Returns when input may be waiting or after at most `seconds`.
   virtual void WaitForInput(double seconds) = 0;
+  // Sleeps for `seconds` even while input is waiting (input that comes faster than it
+  // is read); only a request to end the program wakes it early.
+  virtual void Rest(double seconds) { WaitForInput(seconds); }
   // Buttons of the mouse, 0 when there is none.
   virtual int MouseButtonCount() = 0;
   // True when the terminal shows no colours at all: the display then counts as a
@@ -69,6 +72,9 @@ class SpeakerDevice {
   virtual void Queue(const SoundSegment& segment) = 0;
   // Seconds of queued sound not yet played; 0 when the queue is empty.
   virtual double QueuedSeconds() = 0;
+  // The program is about to wait for input: a device with nothing left to play may rest
+  // until the next Queue.
+  virtual void Rest() {}
 };
 
 // Text files in the current directory.

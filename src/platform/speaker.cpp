@@ -32,7 +32,7 @@ bool MusicPlaying() {
 }
 
 void WaitMusicEnd() {
-  for (double left = InstalledDevices().speaker->QueuedSeconds(); left > 0;
+  for (double left = InstalledDevices().speaker->QueuedSeconds(); left > 0 && !CutShort();
        left = InstalledDevices().speaker->QueuedSeconds()) {
     Idle(std::min(left, 0.05));
   }

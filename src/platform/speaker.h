@@ -13,7 +13,8 @@ void PlayTune(std::string_view macro);
 // A short tone and the tenth of a tick of silence that keeps it apart from the next.
 void ToneThenRest(double hz, double ticks);
 bool MusicPlaying();
-// Waits (a step boundary on every pass) until the queue is empty.
+// Waits (a step boundary on every pass) until the queue is empty, or the wait is cut
+// short (CutShort).
 void WaitMusicEnd();
 
 }  // namespace velmoran::sys

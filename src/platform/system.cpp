@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <optional>
 
 #include "platform/key_codes.h"
 #include "platform/mouse_driver.h"
@@ -30,6 +31,10 @@ struct Layer {
   std::function<void()> quit_handler;
   bool quit_pending = false;
   bool quit_running = false;
+  int quit_requests = 0;         // from outside, before the exit began
+  int requests_during_exit = 0;  // from outside, once it had begun
+  bool exit_begun = false;
+  bool flooded = false;  // the last poll stopped at its limit with input still waiting
   bool in_step = false;
   bool mouse_cursor_visible = false;
   uint64_t presented_revision = ~0ULL;
@@ -38,10 +43,36 @@ struct Layer {
   int presented_col = 0;
   double last_present = -1e9;
   double last_poll = -1e9;
+  double last_beep = -1e9;
 };
 
 Layer layer;
 constexpr size_t MAX_MOUSE_REPORTS = 32;
+// A PC keyboard buffer held 15 keys and beeped at the 16th; endless input (a pipe, a
+// stuck key) must not fill the memory either.
+constexpr size_t MAX_KEYS = 16;
+// Events taken from the terminal in one step, so that a step always ends.
+constexpr int MAX_EVENTS_PER_STEP = 256;
+constexpr double POLL_INTERVAL = 0.005;
+// After a poll that stopped at its limit, the waits rest this long before the next.
+constexpr double FLOOD_REST = 0.02;
+// Times compared after a rest of exactly the time left may differ in the last digits.
+constexpr double CLOCK_SLACK = 1e-6;
+constexpr SoundSegment FULL_BUFFER_BEEP{880, 1 / TICKS_PER_SECOND};
+constexpr double BEEP_INTERVAL = 1.0;
+
+// Marks a handler as running for as long as it runs, however it is left (the exit
+// sequence unwinds through it).
+class RunningFlag {
+ public:
+  explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
+  ~RunningFlag() { flag_ = false; }
+  RunningFlag(const RunningFlag&) = delete;
+  RunningFlag& operator=(const RunningFlag&) = delete;
+
+ private:
+  bool& flag_;
+};
 
 // Which command key a key text is, or 0.
 int CommandKeyNumber(const std::string& key) {
@@ -66,14 +97,34 @@ void RunCommand(int number) {
   CommandKey& key = layer.commands[number];
   key.pending = false;
   if (!key.handler) return;
-  key.running = true;
-  try {
-    key.handler();
-  } catch (...) {
-    key.running = false;
-    throw;
+  const RunningFlag running(key.running);
+  key.handler();
+}
+
+// The oldest key goes when the buffer is full, with a beep while the speaker is silent.
+// Under endless input the beeps come at most once a second, so that waiting for the
+// music to end still ends.
+void QueueKey(const std::string& key) {
+  if (layer.keys.size() >= MAX_KEYS) {
+    layer.keys.pop_front();
+    SpeakerDevice* speaker = layer.devices.speaker;
+    const double now = layer.devices.clock->Now();
+    if (speaker != nullptr && speaker->QueuedSeconds() <= 0 &&
+        std::fabs(now - layer.last_beep) >= BEEP_INTERVAL) {
+      speaker->Queue(FULL_BUFFER_BEEP);
+      layer.last_beep = now;
+    }
   }
-  key.running = false;
+  layer.keys.push_back(key);
+}
+
+void NoteQuitRequest() {
+  if (layer.exit_begun) {
+    ++layer.requests_during_exit;
+  } else {
+    ++layer.quit_requests;
+  }
+  layer.quit_pending = true;
 }
 
 void Dispatch(const InputEvent& event) {
@@ -91,14 +142,14 @@ void Dispatch(const InputEvent& event) {
       if (layer.mouse_reports.size() > MAX_MOUSE_REPORTS) layer.mouse_reports.pop_front();
       return;
     case InputEvent::Kind::Quit:
-      layer.quit_pending = true;
+      NoteQuitRequest();
       return;
     case InputEvent::Kind::Key:
       break;
   }
   const int number = CommandKeyNumber(event.key);
   if (number == 0 || layer.commands[number].state == KeyState::Disabled) {
-    layer.keys.push_back(event.key);
+    QueueKey(event.key);
     return;
   }
   CommandKey& key = layer.commands[number];
@@ -133,22 +184,32 @@ void DeliverClockEvent() {
   if (second == layer.last_second) return;
   layer.last_second = second;
   if (!layer.clock_enabled || layer.clock_running || !layer.clock_handler) return;
-  layer.clock_running = true;
-  try {
-    layer.clock_handler();
-  } catch (...) {
-    layer.clock_running = false;
-    throw;
+  const RunningFlag running(layer.clock_running);
+  layer.clock_handler();
+}
+
+// At most a step's worth of events; `flooded` tells the waits to rest before the next.
+void PollTerminal() {
+  int taken = 0;
+  while (taken < MAX_EVENTS_PER_STEP) {
+    std::optional<InputEvent> event = layer.devices.terminal->Poll();
+    if (!event) break;
+    ++taken;
+    Dispatch(*event);
   }
-  layer.clock_running = false;
+  layer.flooded = taken == MAX_EVENTS_PER_STEP;
 }
 
 void StepInternal(bool force_poll) {
   const double now = layer.devices.clock->Now();
-  // The search calls Step very often; the terminal is asked for input every 5 ms.
-  if (force_poll || std::fabs(now - layer.last_poll) >= 0.005) {
+  // The search calls Step very often; the terminal is asked for input every 5 ms. Input
+  // that comes faster than it is read is read no more often than every FLOOD_REST.
+  const double since = std::fabs(now - layer.last_poll);
+  const bool due =
+      layer.flooded ? since >= FLOOD_REST - CLOCK_SLACK : force_poll || since >= POLL_INTERVAL;
+  if (due) {
     layer.last_poll = now;
-    while (auto event = layer.devices.terminal->Poll()) Dispatch(*event);
+    PollTerminal();
   }
   for (int n = 1; n <= COMMAND_KEYS; ++n) {
     CommandKey& key = layer.commands[n];
@@ -158,14 +219,8 @@ void StepInternal(bool force_poll) {
     // Like the command keys, the quit handler is never entered twice at once: the
     // exit sequence it starts waits at step boundaries of its own.
     layer.quit_pending = false;
-    layer.quit_running = true;
-    try {
-      layer.quit_handler();
-    } catch (...) {
-      layer.quit_running = false;
-      throw;
-    }
-    layer.quit_running = false;
+    const RunningFlag running(layer.quit_running);
+    layer.quit_handler();
   }
   DeliverClockEvent();
   Present(false);
@@ -202,10 +257,20 @@ void Step() {
 
 void Idle(double seconds) {
   Present(true);
+  layer.devices.speaker->Rest();
   // Wake for the next clock second too, so the clock event is on time.
   const double now = layer.devices.clock->Now();
   const double to_next_second = std::floor(now) + 1.0 - now + 0.001;
-  layer.devices.terminal->WaitForInput(std::max(0.0, std::min(seconds, to_next_second)));
+  const double wait = std::max(0.0, std::min(seconds, to_next_second));
+  if (layer.flooded) {
+    // Input keeps coming faster than anyone types: rest until the next poll is due
+    // instead of reading on and on.
+    const double since = std::fabs(now - layer.last_poll);
+    const double rest = std::max(FLOOD_REST - since, POLL_INTERVAL);
+    layer.devices.terminal->Rest(std::min(wait, rest));
+  } else {
+    layer.devices.terminal->WaitForInput(wait);
+  }
   StepInternal(true);
 }
 
@@ -217,6 +282,11 @@ std::string InKey() {
   std::string key = layer.keys.front();
   layer.keys.pop_front();
   return key;
+}
+
+bool KeyWaiting() {
+  StepInternal(false);
+  return !layer.keys.empty();
 }
 
 void PollInput() {
@@ -231,7 +301,7 @@ void FlushKeys() {
 std::string WaitKey() {
   for (;;) {
     std::string key = InKey();
-    if (!key.empty()) return key;
+    if (!key.empty() || CutShort()) return key;
     Idle();
   }
 }
@@ -275,6 +345,15 @@ bool ClockEventEnabled() {
 
 void BindQuitEvent(std::function<void()> handler) {
   layer.quit_handler = std::move(handler);
+}
+
+bool CutShort() {
+  if (layer.exit_begun) return layer.requests_during_exit > 0 || layer.quit_requests > 1;
+  return layer.quit_requests > 0;
+}
+
+void BeginExit() {
+  layer.exit_begun = true;
 }
 
 bool TakeMouseReport(MouseReport& report) {

@@ -34,14 +34,17 @@ void Step();
 // waiting loop calls this instead of spinning.
 void Idle(double seconds = 0.05);
 
-// One key without waiting: "" when none is waiting. A step boundary.
+// One key without waiting: "" when none is waiting. A step boundary. Keys wait in a
+// buffer of 16, as on a PC: when it is full the oldest is dropped, with a beep.
 std::string InKey();
+// Whether a key is waiting, without taking it. A step boundary.
+bool KeyWaiting();
 // A step boundary that asks the terminal for what it has at once, however recently it
 // was asked (InKey alone asks it at most every 5 ms).
 void PollInput();
 // Reads keys until none is waiting.
 void FlushKeys();
-// Waits for a key and returns it.
+// Waits for a key and returns it; "" when the wait is cut short (CutShort).
 std::string WaitKey();
 
 // Command keys: 1..10 are F1..F10, 11 cursor up, 12 left, 13 right, 14 down.
@@ -56,8 +59,15 @@ void BindClockEvent(std::function<void()> handler);
 void EnableClockEvent(bool on);
 bool ClockEventEnabled();
 
-// Run at a step boundary when the outside world asks the program to end (a signal).
+// Run at a step boundary when the outside world asks the program to end (a signal,
+// Ctrl+C, the terminal lost); run again for a request that comes while it is not running.
 void BindQuitEvent(std::function<void()> handler);
+// True while every wait must return at once. The first request from outside makes it
+// so, whatever the program is waiting for. Once the exit sequence has begun (BeginExit)
+// its own waits (music, the closing notice) run again, and only a further request cuts
+// them short: that hurries the exit, which still writes its files.
+bool CutShort();
+void BeginExit();
 
 // The mouse reports the terminal delivered, oldest first (used by the mouse driver).
 bool TakeMouseReport(MouseReport& report);

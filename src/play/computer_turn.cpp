@@ -9,8 +9,8 @@
 #include "display/board_display.h"
 #include "platform/system.h"
 #include "play/execute_move.h"
+#include "play/ponder.h"
 #include "play/search_monitor.h"
-#include "player/search.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
 
@@ -24,7 +24,7 @@ void SearchWaitAndMove() {
   const double turn_start = sys::TimeOfDay();
   LoadGamePosition();
   SearchMonitor monitor;
-  SearchBestMove(monitor);
+  SearchBestMoveOrPondered(monitor);
   // The search may have drawn its working positions on the board.
   DrawBoard(Game.GameBoard);
   if (Game.StopSearch && Game.StopReason != STOP_PLAY_BEST) return;

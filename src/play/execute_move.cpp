@@ -15,15 +15,6 @@
 namespace velmoran {
 namespace {
 
-// Level 1 into GameBoard: the squares in use and the whole header row, so that the
-// piece counts and the king's square always come along.
-void CopyLevelOneToGame() {
-  const Position& level1 = Game.BoardStack[1];
-  Game.GameBoard[0] = level1[0];
-  for (int r = 1; r <= Game.Rows; ++r)
-    std::copy_n(level1[r].begin(), Game.Cols + 1, Game.GameBoard[r].begin());
-}
-
 void SoundMove() {
   if (!Game.SoundOn) return;
   sys::ToneThenRest(155 + 4 * RandomInt(10), 0.5);
@@ -31,6 +22,14 @@ void SoundMove() {
 }
 
 }  // namespace
+
+// The whole header row, so that the piece counts and the king's square always come along.
+void CopyLevelOneToGame() {
+  const Position& level1 = Game.BoardStack[1];
+  Game.GameBoard[0] = level1[0];
+  for (int r = 1; r <= Game.Rows; ++r)
+    std::copy_n(level1[r].begin(), Game.Cols + 1, Game.GameBoard[r].begin());
+}
 
 void ExecuteChosenMove() {
   LoadGamePosition();

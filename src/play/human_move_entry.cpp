@@ -16,6 +16,7 @@
 #include "platform/speaker.h"
 #include "platform/system.h"
 #include "play/execute_move.h"
+#include "play/ponder.h"
 #include "play/search_monitor.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
@@ -123,30 +124,55 @@ bool AbortAndRestart() {
 // command to ignore now; the game ended; the move is handed to the computer.
 enum class Command { NotACommand, Rewrite, Ignored, GameEnded, HandOver };
 
-// The one-key commands: D, Q/X, R/F, "!" and Esc.
+// The one-key commands: D, Q/X, R/F, "!" and Esc. The computer does not think on the
+// player's time while a dialog is open.
 Command RunCommandKey(const std::string& key) {
   if (key.size() != 1) return Command::NotACommand;
   switch (key[0]) {
     case KEY_ESC:
       return Command::HandOver;
-    case 'D':
+    case 'D': {
       if (Game.DrawOffered || Game.DrawCountdown) return Command::Ignored;
+      const PonderingPaused paused;
       OfferDraw();
       return Command::Rewrite;
+    }
     case 'Q':
-    case 'X':
+    case 'X': {
+      const PonderingPaused paused;
       AskResignOrAbort(GiveUp::Abort);
       return Command::Rewrite;
+    }
     case 'R':
-    case 'F':
+    case 'F': {
+      const PonderingPaused paused;
       AskResignOrAbort(GiveUp::Resign);
       return Command::Rewrite;
-    case '!':
+    }
+    case '!': {
+      const PonderingPaused paused;
       return AbortAndRestart() ? Command::GameEnded : Command::Ignored;
+    }
     default:
       return Command::NotACommand;
   }
 }
+
+// The computer thinks on the player's time while the move is being entered; an entry that
+// ends without a move stops it.
+class PonderingDuringEntry {
+ public:
+  ~PonderingDuringEntry() {
+    if (!moved_) StopPondering();
+  }
+  void Moved(const MoveRecord& move) {
+    moved_ = true;
+    PonderOnly(move);
+  }
+
+ private:
+  bool moved_ = false;
+};
 
 // The square of a click on the board, counted on release; a click beside it is nothing.
 std::optional<SquarePick> ClickedSquare() {
@@ -154,6 +180,8 @@ std::optional<SquarePick> ClickedSquare() {
   MousePoll();
   if (Mouse.MouseButtons == 0) return std::nullopt;
   MouseWaitRelease();
+  // A button still held when the program is asked to end is no click.
+  if (sys::CutShort()) return std::nullopt;
   const SquarePick pick = SquareFromMouse();
   if (pick.row == 0) return std::nullopt;
   return pick;
@@ -268,8 +296,10 @@ void ReadHumanMove(bool& moved) {
   CopyLevelDown(1);
   g.ChosenMove.Valid = 0;
   MoveRecord& move = g.ChosenMove;
+  PonderingDuringEntry pondering;
   for (;;) {
     Entry entry = WritePrompt(side);
+    StartPondering();
     Blip(100);
     sys::FlushKeys();
     const EntryEnd end = ReadEntry(side, entry, move);
@@ -279,6 +309,7 @@ void ReadHumanMove(bool& moved) {
       move.Valid = 0;
       continue;
     }
+    pondering.Moved(move);
     // The pitch is drawn only when it sounds, so the random sequence does not depend on it.
     if (g.SoundOn) Blip(49 + 8 * RandomInt(4));
     ExecuteChosenMove();

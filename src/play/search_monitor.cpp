@@ -135,6 +135,11 @@ void StopOnEscape() {
   Game.StopSearch = -1;
 }
 
+void StopForQuit() {
+  Game.StopReason = STOP_QUIT;
+  Game.StopSearch = -1;
+}
+
 void AbortOnBang() {
   if (!AskAbortAndRestart()) return;
   Game.StopReason = STOP_ABORT_GAME;
@@ -258,11 +263,7 @@ void StartKeyChecks() {
 }
 
 void PollSearchKeys() {
-  if (Game.QuitRequested) {
-    Game.StopReason = STOP_QUIT;
-    Game.StopSearch = -1;
-    return;
-  }
+  if (Game.QuitRequested) return StopForQuit();
   if (!KeyCheckIsDue()) return;
   LookAtSearchKeys();
 }
@@ -282,6 +283,8 @@ void LookAtSearchKeys() {
   } else if (key == "!") {
     AbortOnBang();
   }
+  // A quit asked for while either question waited ends the turn without a move.
+  if (Game.QuitRequested && Game.StopReason != STOP_ABORT_GAME) StopForQuit();
 }
 
 namespace {

@@ -31,9 +31,7 @@ void MirrorProgress(const SearchProgress& pr) {
   }
 }
 
-namespace {
-
-SearchSetup SetupFromGame() {
+SearchSetup GameSearchSetup() {
   SearchSetup setup;
   setup.board = Game.BoardStack[0];
   setup.side = Game.LevelSide[1];
@@ -48,15 +46,17 @@ SearchSetup SetupFromGame() {
   return setup;
 }
 
-}  // namespace
+void TakeSearchOutcome(const SearchOutcome& out, const SearchProgress& progress) {
+  SetGameRandomSource(out.random);
+  MirrorProgress(progress);
+  Game.Mobility = out.mobility;
+  if (out.stopped) Game.StopSearch = -1;
+}
 
 void SearchBestMove(SearchObserver& observer) {
   SearchMachine machine;
-  const SearchOutcome out = machine.Run(SetupFromGame(), observer);
-  SetGameRandomSource(out.random);
-  MirrorProgress(machine.Progress());
-  Game.Mobility = out.mobility;
-  if (out.stopped) Game.StopSearch = -1;
+  const SearchOutcome out = machine.Run(GameSearchSetup(), observer);
+  TakeSearchOutcome(out, machine.Progress());
 }
 
 }  // namespace velmoran

@@ -13,4 +13,12 @@ void SearchBestMove(SearchObserver& observer);
 // The search's state where the game's monitor and the tests read it.
 void MirrorProgress(const SearchProgress& progress);
 
+struct SearchSetup;
+struct SearchOutcome;
+// What SearchBestMove searches: the game position of level 0 with the game's rules, level,
+// move counts and random source.
+SearchSetup GameSearchSetup();
+// What SearchBestMove leaves in the game after a search that ended in `progress`.
+void TakeSearchOutcome(const SearchOutcome& outcome, const SearchProgress& progress);
+
 }  // namespace velmoran

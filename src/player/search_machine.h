@@ -46,6 +46,9 @@ struct SearchSetup {
   // Both sides' move counts before the search (a search that scores nothing leaves them).
   std::array<int16_t, 3> mobility{};
   RandomSource random;
+
+  // Equal setups give equal searches, seed for seed.
+  friend bool operator==(const SearchSetup&, const SearchSetup&) = default;
 };
 
 struct SearchOutcome {

@@ -40,7 +40,9 @@ void ShowClosingNotice(bool colour, bool sound) {
   if (sound) sys::PlayTune(FAREWELL_TUNE);
   // Long enough to be read; a key cuts it short.
   const double start = sys::TimeOfDay();
-  while (sys::TimeOfDay() - start < SHOWN_SECONDS && sys::TimeOfDay() >= start) {
+  // A request from outside meanwhile hurries the exit.
+  while (sys::TimeOfDay() - start < SHOWN_SECONDS && sys::TimeOfDay() >= start &&
+         !sys::CutShort()) {
     if (!sys::InKey().empty()) break;
     sys::Idle();
   }

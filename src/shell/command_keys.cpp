@@ -11,6 +11,7 @@
 #include "help/instructions_viewer.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
+#include "play/ponder.h"
 #include "shell/quit_dialog.h"
 #include "shell/score_file.h"
 #include "shell/status_rows.h"
@@ -112,6 +113,7 @@ void NextBlackColour() {
 }
 
 void QuitCommand() {
+  const PonderingPaused paused;
   sys::SetCommandKey(F1, sys::KeyState::Disabled);
   SoundTone(1900, 1);
   const CursorAndColours kept = KeepCursorAndColours();
@@ -137,6 +139,7 @@ void SwitchBlackPlayer() {
 }
 
 void HelpCommand() {
+  const PonderingPaused paused;
   sys::SetCommandKey(F5, sys::KeyState::Disabled);
   const bool pointer_shown = Mouse.MouseCursorShown != 0;
   MouseHide();

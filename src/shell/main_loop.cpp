@@ -1,6 +1,8 @@
 #include "shell/main_loop.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/game_state.h"
 #include "core/random_source.h"
@@ -15,6 +17,7 @@
 #include "platform/system.h"
 #include "play/computer_turn.h"
 #include "play/human_move_entry.h"
+#include "play/ponder.h"
 #include "play/side_scores.h"
 #include "player/evaluation.h"
 #include "rules/history.h"
@@ -37,20 +40,29 @@ inline constexpr int16_t WON = 32767;
 inline constexpr const char* GAME_END_TUNE = "MBMLT255L64O3C>C<C>C<C>C<C>C<C";
 inline constexpr double NEXT_GAME_WAIT_COMPUTERS = 60;
 inline constexpr double NEXT_GAME_WAIT_PEOPLE = 600;
+inline constexpr double MAX_SHOWN_GAME_TIME = 99 * 3600 + 59 * 60 + 59;
 
 bool exiting = false;
+// From the end of a game's last turn until its result is counted and saved.
+bool game_ending = false;
 
 void DisableEverything() {
   sys::EnableClockEvent(false);
   sys::SetAllCommandKeys(sys::KeyState::Disabled);
 }
 
-
-// A signal from outside is a quit: at the next turn boundary during a game, else at once.
+// A request from outside (a signal, Ctrl+C, the terminal gone) is a confirmed quit: at
+// the next turn boundary during a game (every wait on the way returns at once), after
+// the result is counted when a game is ending, else at once.
 void QuitFromOutside() {
   if (exiting) return;
   Game.QuitRequested = -1;
-  if (!Game.ClockRunning) ExitProgram();
+  if (!Game.ClockRunning && !game_ending) ExitProgram();
+}
+
+// Counters stop at the highest number they hold instead of turning negative.
+void CountUp(int16_t& counter) {
+  if (counter < INT16_MAX) ++counter;
 }
 
 // Before the files are loaded there is nothing to save, and saving would write defaults
@@ -106,7 +118,7 @@ void GameStart() {
   GameState& g = Game;
   DisableEverything();
   sys::WaitMusicEnd();
-  ++g.GameNumber;
+  CountUp(g.GameNumber);
   g.ClockRunning = 0;
   DrawFrame();
   sys::SetAllCommandKeys(sys::KeyState::Enabled);
@@ -209,8 +221,8 @@ void TurnLoop() {
   GameState& g = Game;
   for (;;) {
     if (!g.Resumed) {
-      ++g.MoveNumber;
-      if (g.SideToMove == g.FirstSide) ++g.RoundNumber;
+      CountUp(g.MoveNumber);
+      if (g.SideToMove == g.FirstSide) CountUp(g.RoundNumber);
     }
     // A game that ended in the turn the quit was asked for is finished first (Game end).
     if (g.QuitRequested && !g.GameOver) ExitProgram();
@@ -267,7 +279,9 @@ void WaitForNextGame() {
 
 void GameEnd() {
   GameState& g = Game;
+  EndPondering();
   sys::SetCommandKey(F1, sys::KeyState::Disabled);
+  game_ending = true;
   g.ClockRunning = 0;
   if (g.SoundOn) sys::PlayTune(GAME_END_TUNE);
   ShowResult();
@@ -279,8 +293,10 @@ void GameEnd() {
   DeleteSavedGame();
   sys::SetCommandKey(F5, sys::KeyState::Enabled);
   sys::SetCommandKey(F1, sys::KeyState::Enabled);
-  // F1 is off since the game ended, so a request here came in its last turn: the result is
-  // counted and the finished game is not saved for the next start.
+  game_ending = false;
+  // F1 is off since the game ended, so a request here came in its last turn or while the
+  // result showed: the result is counted and the finished game is not saved for the next
+  // start.
   if (g.QuitRequested) ExitProgram();
   WaitForNextGame();
 }
@@ -320,7 +336,9 @@ std::string ResultText() {
   text +=
       "GAME NUMBER" + SpacedNumber(g.GameNumber) + " IN" + SpacedNumber(g.RoundNumber) + " ROUND";
   if (g.RoundNumber != 1) text += "S";
-  text += " (TIME:" + SpacedNumber(std::floor(g.GameTime)) + " SEC)";
+  // The game clock stops at 99:59:59; a hand-edited file's time is not written in full.
+  text += " (TIME:" + SpacedNumber(std::floor(std::clamp(g.GameTime, 0.0, MAX_SHOWN_GAME_TIME))) +
+          " SEC)";
   return text;
 }
 
@@ -354,7 +372,10 @@ void PlayTurn() {
 
 void ExitProgram() {
   exiting = true;
+  // From here on only a further request cuts the exit's own waits short.
+  sys::BeginExit();
   GameState& g = Game;
+  EndPondering();
   MouseHide();
   DisableEverything();
   sys::WaitMusicEnd();
@@ -371,6 +392,7 @@ void ExitProgram() {
 
 void Main(std::string_view command_line) {
   exiting = false;
+  game_ending = false;
   StartUp(command_line);
   for (;;) {
     GameStart();

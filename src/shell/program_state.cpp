@@ -4,12 +4,16 @@
 #include "core/random_source.h"
 #include "dialogs/mouse.h"
 #include "dialogs/prompts.h"
+#include "play/ponder.h"
 #include "player/search_state.h"
 #include "rules/fast_board.h"
 
 namespace velmoran {
 
 void ResetProgramState() {
+  EndPondering();
+  ResetPonderingCounts();
+  SetPonderWorkers(kFollowCores);
   ResetGameState();
   ResetRandomSource();
   ResetFastBoard();

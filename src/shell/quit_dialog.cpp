@@ -101,7 +101,8 @@ void RunQuitDialog() {
     Game.SearchDisplayMode =
         static_cast<int16_t>(Game.SearchDisplayMode >= 2 ? 0 : Game.SearchDisplayMode + 1);
   }
-  if (IsYes(key)) {
+  // A request from outside while the window is open is a yes.
+  if (IsYes(key) || sys::CutShort()) {
     WriteAnswer(answer_row, answer_col, "Y");
     MarkQuit();
     Game.QuitRequested = -1;

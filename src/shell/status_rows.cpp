@@ -148,16 +148,16 @@ void ShowClocks() {
   s.Locate(23, 1);
   if (g.ClockRunning) {
     SetSideColour(side, MessageStyle::Plain);
-    s.Print("CURRENT MOVE:" + NumberField(g.MoveTime[side], 7) + " SEC");
+    s.Print("CURRENT MOVE:" + ClippedField(g.MoveTime[side], 7) + " SEC");
   } else {
     Normal();
     s.Print(std::string(34, ' '));
   }
   s.Locate(23, 35);
   s.SetColour(g.WhiteColour, g.BackgroundColour);
-  s.Print("WHITE:" + NumberField(g.SideTime[1], 7) + " SEC");
+  s.Print("WHITE:" + ClippedField(g.SideTime[1], 7) + " SEC");
   s.SetColour(g.BlackColour, g.BackgroundColour);
-  s.Print("  BLACK:" + NumberField(g.SideTime[2], 7) + " SEC");
+  s.Print("  BLACK:" + ClippedField(g.SideTime[2], 7) + " SEC");
   Normal();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -217,12 +218,15 @@ TEST_F(PlayerAtTerminal, SoundOffIsSilentSoundOnIsHeard) {
     ASSERT_TRUE(game->TypeMove("3531")) << game->Screen();
     ASSERT_TRUE(game->WaitFor("ROUND:    2  MOVE:    3  PLAYER: WHITE")) << game->Screen();
     QuitWith("F1");
+    ASSERT_TRUE(std::filesystem::exists(recording)) << "no recording of the speaker";
     const std::string samples = testing::ReadWholeFile(recording);
-    ASSERT_GT(samples.size(), 44100u) << "no recording of the speaker";
     if (sound) {
       EXPECT_GT(SoundingSamples(samples), 4410);  // more than a tenth of a second of tones
     } else {
       EXPECT_EQ(SoundingSamples(samples), 0);
+      // A silent speaker rests: the device gets not even silence, some seconds of game
+      // give less than a second of samples.
+      EXPECT_LT(samples.size(), 2u * 44100u);
     }
   }
 }

@@ -2,10 +2,11 @@
 // colours and echoes every key text, mouse report and quit request it gets, so that the
 // terminal tests can check in tmux what a player's terminal receives and shows.
 //
-// Arguments: "mono" renders in black and white; "slowquit" makes the quit request take
-// 30 s (to show that a second request ends the program at once); "tone" plays a tone of
-// a second on the key "t"; "nomouse" leaves the mouse driver alone, as the game's "no
-// mouse" option does.
+// Arguments: "mono" renders in black and white; "slowquit" makes the exit after a quit
+// request take 30 s unless a further request hurries it; "deafquit" makes it take 30 s
+// whatever comes (a program that has stopped listening); "tone" plays a tone of a second
+// on the key "t"; "nomouse" leaves the mouse driver alone, as the game's "no mouse"
+// option does. The exit writes PROBE.OUT with the number of requests it saw.
 #include <unistd.h>
 
 #include <cstdio>
@@ -65,11 +66,12 @@ void ShowLine(int row, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool colour = true, slow_quit = false, tone = false, mouse = true;
+  bool colour = true, slow_quit = false, deaf_quit = false, tone = false, mouse = true;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "mono") colour = false;
     if (arg == "slowquit") slow_quit = true;
+    if (arg == "deafquit") slow_quit = deaf_quit = true;
     if (arg == "tone") tone = true;
     if (arg == "nomouse") mouse = false;
   }
@@ -83,8 +85,11 @@ int main(int argc, char** argv) {
       sys::BindQuitEvent([&] {
         ++quits;
         ShowLine(12, "QUIT EVENT " + std::to_string(quits));
-        sys::WriteFile("PROBE.OUT", "QUIT " + std::to_string(quits) + "\r\n");
-        for (int i = 0; i < (slow_quit ? 600 : 20); ++i) sys::Idle(0.05);
+        sys::BeginExit();
+        for (int i = 0; i < (slow_quit ? 600 : 20) && (deaf_quit || !sys::CutShort()); ++i) {
+          sys::Idle(0.05);
+        }
+        sys::WriteFile("PROBE.OUT", std::string(sys::CutShort() ? "HURRIED" : "QUIT") + "\r\n");
         sys::EndProgram(0);
       });
       const int buttons = mouse ? sys::MouseDriverReset() : 0;

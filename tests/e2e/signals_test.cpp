@@ -140,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(Endings, OutsideQuit,
                                            Ending{"ctrl_c", 0, "C-c"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A second signal while the first is still being handled ends the program at once; the
-// files it leaves are each either whole or absent, never cut short.
+// A second signal while the first is still being handled only hurries the exit: the
+// program still ends with status 0 and every file it writes is there and whole.
 TEST(OutsideQuitTwice, LeavesOnlyWholeFiles) {
   if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   GameTerminal game;
@@ -152,25 +152,19 @@ TEST(OutsideQuitTwice, LeavesOnlyWholeFiles) {
   ASSERT_GT(pid, 0);
   ASSERT_EQ(kill(pid, SIGHUP), 0);
   kill(pid, SIGTERM);
-  const int status = game.ExitStatus();
-  EXPECT_TRUE(status == 0 || status == 128 + SIGTERM) << status;
+  EXPECT_EQ(game.ExitStatus(), 0);
   EXPECT_TRUE(game.TerminalRestored());
   const auto lines = [](const std::string& text) {
     int n = 0;
     for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) ++n;
     return n;
   };
-  if (game.HasFile("VELMORAN.TMP")) {
-    const std::string saved = game.FileText("VELMORAN.TMP");
-    EXPECT_EQ(lines(saved), 27);
-    EXPECT_EQ(saved.substr(saved.size() - 2), "\r\n");
-  }
-  if (game.HasFile("VELMORAN.SCR")) {
-    EXPECT_EQ(lines(game.FileText("VELMORAN.SCR")), 1);
-  }
-  if (game.HasFile("VELMORAN.SET")) {
-    EXPECT_EQ(lines(game.FileText("VELMORAN.SET")), 2);
-  }
+  ASSERT_TRUE(game.HasFile("VELMORAN.TMP"));
+  const std::string saved = game.FileText("VELMORAN.TMP");
+  EXPECT_EQ(lines(saved), 27);
+  EXPECT_EQ(saved.substr(saved.size() - 2), "\r\n");
+  EXPECT_EQ(lines(game.FileText("VELMORAN.SCR")), 1);
+  EXPECT_EQ(lines(game.FileText("VELMORAN.SET")), 2);
 }
 
 // Whether a process ends within `seconds`.
@@ -218,6 +212,50 @@ TEST(WindowClosed, TheProgramEndsAndTheGameIsKept) {
   ASSERT_TRUE(game.Answer(HOME_PROMPT, {"2"}, LEVEL_PROMPT)) << game.Screen();
   ASSERT_TRUE(game.Answer(LEVEL_PROMPT, {"1"}, "YOUR MOVE?")) << game.Screen();
   EXPECT_NE(game.Line(1).find("ROUND:    2  MOVE:    3  PLAYER: WHITE"), std::string::npos);
+}
+
+// Signals a game lives through (a stray SIGUSR1, an alarm, a closed pipe, a file-size
+// limit's signal): the game goes on as if nothing came, and ends as usual.
+TEST(HarmlessSignals, TheGameGoesOn) {
+  if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  GameTerminal game;
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(game.PassTitle());
+  ASSERT_TRUE(game.AnswerSetup("2", "N", "1")) << game.Screen();
+  const int pid = game.GamePid();
+  ASSERT_GT(pid, 0);
+  for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXFSZ}) {
+    ASSERT_EQ(kill(pid, sig), 0) << sig;
+  }
+  ASSERT_TRUE(game.TypeMove("3531")) << game.Screen();
+  ASSERT_TRUE(game.WaitFor("ROUND:    2  MOVE:    3  PLAYER: WHITE")) << game.Screen();
+  ASSERT_TRUE(game.Answer("F1=QUIT", {"F1"}, "QUIT?"));
+  game.Pane().SendKeys({"y"});
+  EXPECT_EQ(game.ExitStatus(), 0) << game.Screen();
+  EXPECT_TRUE(game.TerminalRestored());
+  EXPECT_TRUE(game.HasFile("VELMORAN.TMP"));
+}
+
+// A signal that must end the process (a CPU-time limit here) still gives the terminal
+// back first, whether the game's output goes to the terminal or elsewhere.
+TEST(FatalSignals, GiveTheTerminalBackFirst) {
+  if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  for (const char* after : {"", " > screen.out"}) {
+    SCOPED_TRACE(after);
+    GameTerminal game;
+    ASSERT_TRUE(game.Start(testing::GameStart().Around("", after)));
+    int pid = 0;
+    for (int i = 0; i < 100 && pid == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      pid = game.GamePid();
+    }
+    ASSERT_GT(pid, 0);
+    // Past the start-up, the terminal taken.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_EQ(kill(pid, SIGXCPU), 0);
+    EXPECT_EQ(game.ExitStatus(), 128 + SIGXCPU);
+    EXPECT_TRUE(game.TerminalRestored()) << game.TerminalSettings();
+  }
 }
 
 }  // namespace

@@ -59,17 +59,40 @@ class RealTerminal : public ::testing::Test {
     options.height = height;
     std::vector<std::string> argv = {
         "sh", "-c",
-        "stty -g > before; \"$0\" \"$@\"; echo $? > status; stty -g > after.new; "
-        "mv after.new after",
+        "stty -g > before; \"$0\" \"$@\"" + redirect_ +
+            "; echo $? > status; stty -g > after.new; mv after.new after",
         VELMORAN_PROBE_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     session_ = std::make_unique<TmuxSession>(argv, options);
     ASSERT_TRUE(session_->Started());
+    if (!redirect_.empty()) {
+      // The screen goes elsewhere: the probe is ready once it has written its process id.
+      for (int i = 0; i < 250 && ProbePid() == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      ASSERT_GT(ProbePid(), 0);
+      // The terminal must really have been taken for the test to mean anything.
+      const std::string before = ReadText(dir_ / "before");
+      for (int i = 0; i < 100 && TtySettings() == before; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      ASSERT_NE(TtySettings(), before);
+      return;
+    }
     ASSERT_TRUE(session_->WaitForText("READY")) << session_->Capture();
     ASSERT_TRUE(session_->WaitForText("BUTTONS")) << session_->Capture();
   }
 
   int ProbePid() const { return std::atoi(ReadText(dir_ / "PROBE.PID").c_str()); }
+
+  // The pane's terminal settings now, as "stty -g" gives them.
+  std::string TtySettings() const {
+    const std::string tty = session_->Format("#{pane_tty}");
+    const std::string file = (dir_ / "now").string();
+    const std::string command = "stty -g < " + tty + " > " + file + " 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return "";
+    return ReadText(dir_ / "now");
+  }
 
   // Waits for the shell around the probe to record the exit status.
   int ExitStatus(double seconds = 10) const {
@@ -97,6 +120,7 @@ class RealTerminal : public ::testing::Test {
 
   std::filesystem::path dir_;
   std::unique_ptr<TmuxSession> session_;
+  std::string redirect_;  // a shell redirection for the probe, for example " > out"
 };
 
 TEST_F(RealTerminal, PicturesArriveAsUnicodeInTheirColours) {
@@ -261,34 +285,60 @@ TEST_F(RealTerminal, SignalsBecomeAQuitAndTheTerminalIsGivenBack) {
     EXPECT_TRUE(session_->WaitForText("QUIT EVENT 1", 5)) << sig;
     EXPECT_EQ(ExitStatus(), 0) << sig;
     EXPECT_TRUE(TerminalRestored()) << sig;
-    EXPECT_EQ(ReadText(dir_ / "PROBE.OUT"), "QUIT 1\r\n") << sig;
+    EXPECT_EQ(ReadText(dir_ / "PROBE.OUT"), "QUIT\r\n") << sig;
     session_.reset();
     std::filesystem::remove(dir_ / "status");
     std::filesystem::remove(dir_ / "after");
   }
 }
 
-// The probe's "slowquit" exit takes 30 s; a second request ends it at once.
-TEST_F(RealTerminal, SecondQuitRequestEndsAtOnce) {
+// The probe's "slowquit" exit takes 30 s; a second request hurries it, and the exit
+// still writes its file and ends in the ordinary way.
+TEST_F(RealTerminal, SecondQuitRequestHurriesTheExit) {
   StartProbe("tmux-256color", {"slowquit"});
   ASSERT_EQ(kill(ProbePid(), SIGTERM), 0);
   ASSERT_TRUE(session_->WaitForText("QUIT EVENT 1", 5));
+  ASSERT_EQ(kill(ProbePid(), SIGTERM), 0);
+  EXPECT_EQ(ExitStatus(3), 0);
+  EXPECT_TRUE(TerminalRestored());
+  EXPECT_EQ(ReadText(dir_ / "PROBE.OUT"), "HURRIED\r\n");
+}
+
+TEST_F(RealTerminal, CtrlCIsAQuitRequestAndTwiceHurriesIt) {
+  StartProbe("tmux-256color", {"slowquit"});
+  session_->SendKeys({"C-c"});
+  ASSERT_TRUE(session_->WaitForText("QUIT EVENT 1", 5)) << session_->Capture();
+  session_->SendKeys({"C-c"});
+  EXPECT_EQ(ExitStatus(3), 0);
+  EXPECT_TRUE(TerminalRestored());
+  EXPECT_EQ(ReadText(dir_ / "PROBE.OUT"), "HURRIED\r\n");
+}
+
+// Two Ctrl+C in one read (a paste, a fast double press): a quit, hurried, never a kill.
+TEST_F(RealTerminal, TwoCtrlCInOneReadStillEndInOrder) {
+  StartProbe("tmux-256color", {"slowquit"});
+  session_->SendLiteral("\x03\x03");
+  EXPECT_EQ(ExitStatus(3), 0) << session_->Capture();
+  EXPECT_TRUE(TerminalRestored());
+  EXPECT_EQ(ReadText(dir_ / "PROBE.OUT"), "HURRIED\r\n");
+}
+
+// A program that no longer listens is not kept alive by its own guard: a request that
+// comes more than 5 s after the first ends it at once, the terminal given back.
+TEST_F(RealTerminal, ADeafExitIsEndedByALateRequest) {
+  StartProbe("tmux-256color", {"deafquit"});
+  ASSERT_EQ(kill(ProbePid(), SIGTERM), 0);
+  ASSERT_TRUE(session_->WaitForText("QUIT EVENT 1", 5));
+  ASSERT_EQ(kill(ProbePid(), SIGTERM), 0);
+  EXPECT_EQ(ExitStatus(1), -1) << "a second request within 5 s only hurries";
+  std::this_thread::sleep_for(std::chrono::milliseconds(4500));
   ASSERT_EQ(kill(ProbePid(), SIGTERM), 0);
   EXPECT_EQ(ExitStatus(3), 128 + SIGTERM);
   EXPECT_TRUE(TerminalRestored());
 }
 
-TEST_F(RealTerminal, CtrlCIsAQuitRequestAndTwiceEndsAtOnce) {
-  StartProbe("tmux-256color", {"slowquit"});
-  session_->SendKeys({"C-c"});
-  ASSERT_TRUE(session_->WaitForText("QUIT EVENT 1", 5)) << session_->Capture();
-  session_->SendKeys({"C-c"});
-  EXPECT_EQ(ExitStatus(3), 128 + SIGINT);
-  EXPECT_TRUE(TerminalRestored());
-}
-
 TEST_F(RealTerminal, CrashSignalRestoresTheTerminalAndStillKills) {
-  for (int sig : {SIGSEGV, SIGABRT, SIGQUIT}) {
+  for (int sig : {SIGSEGV, SIGABRT, SIGQUIT, SIGXCPU, SIGVTALRM, SIGPROF, SIGRTMIN + 3}) {
     StartProbe("tmux-256color");
     ASSERT_EQ(kill(ProbePid(), sig), 0);
     EXPECT_EQ(ExitStatus(), 128 + sig) << sig;
@@ -297,6 +347,33 @@ TEST_F(RealTerminal, CrashSignalRestoresTheTerminalAndStillKills) {
     std::filesystem::remove(dir_ / "status");
     std::filesystem::remove(dir_ / "after");
   }
+}
+
+// With the output sent elsewhere the terminal library keeps its modes on standard
+// error: a signal still gives that terminal back.
+TEST_F(RealTerminal, OutputElsewhereStillGetsItsTerminalBack) {
+  redirect_ = " > out";
+  for (int sig : {SIGSEGV, SIGXCPU, SIGTERM}) {
+    StartProbe("tmux-256color");
+    ASSERT_EQ(kill(ProbePid(), sig), 0);
+    EXPECT_EQ(ExitStatus(), sig == SIGTERM ? 0 : 128 + sig) << sig;
+    EXPECT_TRUE(TerminalRestored()) << sig;
+    session_.reset();
+    for (const char* name : {"status", "after", "PROBE.PID"}) std::filesystem::remove(dir_ / name);
+  }
+}
+
+// Signals a game can live through: it goes on reading keys, and ends when asked.
+TEST_F(RealTerminal, HarmlessSignalsLeaveItRunning) {
+  StartProbe("tmux-256color");
+  for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXFSZ}) {
+    ASSERT_EQ(kill(ProbePid(), sig), 0) << sig;
+  }
+  session_->SendLiteral("k");
+  EXPECT_TRUE(session_->WaitForText("KEY 1: 6B", 5)) << session_->Capture();
+  session_->SendLiteral("q");
+  EXPECT_EQ(ExitStatus(), 0);
+  EXPECT_TRUE(TerminalRestored());
 }
 
 // Input that is not a terminal and at its end (here /dev/null): one quit request, and
@@ -312,12 +389,11 @@ TEST_F(RealTerminal, InputAtItsEndAsksOnceToQuit) {
   ASSERT_TRUE(session_->Started());
   ASSERT_TRUE(session_->WaitForText("QUIT EVENT 1", 5)) << session_->Capture();
   EXPECT_FALSE(session_->WaitForText("QUIT EVENT 2", 1));
-  // The end of the input is no request of the player's: only a second signal ends the
-  // program at once (a hang-up brings both, in either order, and must still save).
+  // A signal after it (a hang-up brings both, in either order) only hurries the exit,
+  // which still writes its file.
   ASSERT_EQ(kill(ProbePid(), SIGTERM), 0);
-  EXPECT_EQ(ExitStatus(0.5), -1);
-  ASSERT_EQ(kill(ProbePid(), SIGTERM), 0);
-  EXPECT_EQ(ExitStatus(3), 128 + SIGTERM);
+  EXPECT_EQ(ExitStatus(3), 0);
+  EXPECT_EQ(ReadText(dir_ / "PROBE.OUT"), "HURRIED\r\n");
 }
 
 // A one-second tone keeps the music playing for about a second, with an audio device

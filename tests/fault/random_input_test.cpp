@@ -161,13 +161,16 @@ class RandomTerminal : public TerminalDevice {
     ++polls_since_wait_;
     Require(polls_since_wait_ < 5'000'000,
             [&] { return "the program polls without ever waiting"; });
+    RequireEndSoonAfterAQuit();
     if (pending_.empty() || clock_.Now() < due_) return std::nullopt;
     InputEvent event = pending_.front();
     pending_.erase(pending_.begin());
+    if (event.kind == InputEvent::Kind::Quit && quit_at_ < 0) quit_at_ = clock_.Now();
     return KeepLevelLow(event);
   }
 
   void WaitForInput(double seconds) override {
+    RequireEndSoonAfterAQuit();
     polls_since_wait_ = 0;
     if (pending_.empty()) Plan();
     double next = clock_.Now() + seconds;
@@ -187,6 +190,14 @@ class RandomTerminal : public TerminalDevice {
 
  private:
   static constexpr double TIME_LIMIT = 6 * 3600.0;
+  static constexpr double QUIT_WITHIN = 10;
+
+  // A request from outside ends the program within seconds, whatever wait it met.
+  void RequireEndSoonAfterAQuit() const {
+    Require(quit_at_ < 0 || clock_.Now() - quit_at_ < QUIT_WITHIN, [&] {
+      return "still running " + std::to_string(clock_.Now() - quit_at_) + " s after a quit signal";
+    });
+  }
 
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
   bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
@@ -340,6 +351,7 @@ class RandomTerminal : public TerminalDevice {
   double start_ = clock_.Now();
   long polls_since_wait_ = 0;
   int ending_attempts_ = 0;
+  double quit_at_ = -1;  // when the first quit signal was handed over
   bool game_over_seen_ = false;
 };
 

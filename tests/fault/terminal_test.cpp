@@ -2,7 +2,10 @@
 // middle of a game, one without colours. The game goes on and draws itself again.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "support/game_terminal.h"
 
@@ -98,6 +101,40 @@ TEST_F(AwkwardTerminal, WithoutColoursPlaysInPlainCharacters) {
   ASSERT_TRUE(game->TypeMove("3531")) << game->Screen();
   EXPECT_TRUE(game->WaitFor(HEADER_AFTER_ONE_ROUND)) << game->Screen();
   Quit("M-1");
+}
+
+// A terminal that cannot place the cursor (TERM=dumb) would show the game as a stream of
+// text: one clear line, status 2, and no file touched, before anything else happens.
+TEST_F(AwkwardTerminal, OneThatCannotPlaceTheCursorIsRefusedInPlainWords) {
+  ASSERT_TRUE(game->Start(GameStart().Term("dumb").Around("", "; S=$?; sleep 3; (exit $S)")));
+  EXPECT_TRUE(game->WaitFor("velmoran: the terminal \"dumb\" cannot place the cursor", 5))
+      << game->Screen();
+  EXPECT_EQ(game->ExitStatus(8), 2);
+  EXPECT_TRUE(game->TerminalRestored());
+  EXPECT_TRUE(std::filesystem::is_empty(game->Directory()));
+}
+
+// While the size notice shows, keys wait: a quit typed blind does nothing until the
+// screen is large enough to show its window.
+TEST_F(AwkwardTerminal, KeysWaitWhileTheScreenIsTooSmall) {
+  ASSERT_TRUE(game->Start());
+  ASSERT_TRUE(game->PassTitle()) << game->Screen();
+  ASSERT_TRUE(game->AnswerSetup("2", "N", "1")) << game->Screen();
+  game->Pane().Resize(70, 20);
+  ASSERT_TRUE(game->WaitFor("THIS ONE IS 70 X 20.")) << game->Screen();
+  game->Pane().SendKeys({"F1"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  game->Pane().SendKeys({"y"});
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  EXPECT_GT(game->GamePid(), 0) << "the quit acted unseen";
+  EXPECT_FALSE(game->HasFile("VELMORAN.TMP"));
+  game->Pane().Resize(80, 25);
+  // The held F1 opens the quit window now; its question then waits for an answer.
+  if (game->ExitStatus(2) == -1) {
+    ASSERT_TRUE(game->Answer("QUIT?", {"y"}, "THANK YOU FOR PLAYING")) << game->Screen();
+  }
+  EXPECT_EQ(game->ExitStatus(), 0) << game->Screen();
+  EXPECT_TRUE(game->HasFile("VELMORAN.TMP"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The real file store: whole-file replacement that never leaves a broken file, reads
 // that fail cleanly, and the installed copies.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,11 +101,43 @@ TEST_F(DiskFileStore, WriteInAReadOnlyDirectoryFailsAndKeepsTheOldFile) {
 
 // The same with a full disk or any other failure before the rename: here a directory
 // stands where the temporary file would go, so the write must fail.
+// A file-size limit (ulimit -f, a container's quota) stops the write part way: the write
+// fails, the old file stays and the new version is gone. The limit's signal (SIGXFSZ)
+// is ignored by the game, as here, or it would end the process inside the save.
 TEST_F(DiskFileStore, FailedWriteLeavesTheOldFileAndNoTemporary) {
   ASSERT_TRUE(files_.Write("VELMORAN.TMP", "saved game"));
-  fs::create_directory(dir_ / (".VELMORAN.TMP.new." + std::to_string(getpid())));
-  EXPECT_FALSE(files_.Write("VELMORAN.TMP", "half"));
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{16, 16};
+    const bool failed = setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                        !files_.Write("VELMORAN.TMP", std::string(4096, 'x'));
+    _exit(failed ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(Slurp(dir_ / "VELMORAN.TMP"), "saved game");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"VELMORAN.TMP"});
+}
+
+// A new version left by a killed run, under the very name this process would use (its
+// process id came round again, as it does in containers), never blocks a save; what a
+// start finds of such leftovers is cleared, and nothing else.
+TEST_F(DiskFileStore, LeftoversOfAKilledRunNeverBlockASave) {
+  const std::string pid = std::to_string(getpid());
+  for (const std::string& stale : {".VELMORAN.SCR.new." + pid, ".VELMORAN.SCR.new." + pid + ".0",
+                                   ".VELMORAN.SCR.new." + pid + ".1"}) {
+    std::ofstream(dir_ / stale) << "half";
+  }
+  fs::create_directory(dir_ / (".VELMORAN.SCR.new." + pid + ".2"));
+  std::ofstream(dir_ / ".notes.new.1") << "someone else's";
+  EXPECT_TRUE(files_.Write("VELMORAN.SCR", "tallies"));
+  EXPECT_EQ(Slurp(dir_ / "VELMORAN.SCR"), "tallies");
+  EXPECT_EQ(DiskFiles::ClearStaleTemporaries("VELMORAN."), 3);
+  // A directory is not a leftover of ours, nor is another program's file.
+  EXPECT_EQ(Entries(), (std::vector<std::string>{".VELMORAN.SCR.new." + pid + ".2", ".notes.new.1",
+                                                 "VELMORAN.SCR"}));
 }
 
 TEST_F(DiskFileStore, DirectoryInTheFilesPlaceFailsCleanly) {

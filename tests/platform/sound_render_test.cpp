@@ -201,12 +201,59 @@ TEST_F(DiskAudio, GameEndTuneAndToneHaveTheAskedPitchesAndLengths) {
   RecordProperty("tone_ms", std::to_string(tone_seconds * 1000));
 }
 
+// An idle speaker hands nothing to the device (SDL's disk driver writes every buffer it
+// gets, silence included): at rest from the start, woken by a tone, and at rest again once
+// the program waits with the tone heard, which is whole.
+TEST_F(DiskAudio, IdleSpeakerRestsAndWakesForATone) {
+  const auto file_size = [this] {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(dir_ / "samples.raw", error);
+    return error ? 0 : size;
+  };
+  const auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  int rate = 0;
+  {
+    SdlSpeaker speaker;
+    ASSERT_TRUE(speaker.HasAudio());
+    rate = speaker.SampleRate();
+    EXPECT_TRUE(speaker.Resting());
+    VirtualPlatform vp;
+    Devices devices = vp.AsDevices();
+    devices.speaker = &speaker;
+    sys::Install(devices);
+    pause(100);  // the audio thread may have handed over a buffer before the rest began
+    const auto at_start = file_size();
+    pause(200);
+    EXPECT_EQ(file_size(), at_start);
+
+    sys::Tone(1900, 1);
+    EXPECT_FALSE(speaker.Resting());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!speaker.Resting() && std::chrono::steady_clock::now() < until) {
+      sys::Idle(0.01);
+      pause(10);
+    }
+    EXPECT_TRUE(speaker.Resting());
+    EXPECT_EQ(speaker.QueuedSeconds(), 0);
+    const auto after_tone = file_size();
+    EXPECT_GT(after_tone, at_start);
+    pause(200);
+    EXPECT_EQ(file_size(), after_tone);
+  }
+  const std::vector<int16_t> s = Samples();
+  const std::vector<Burst> bursts = Bursts(s, static_cast<size_t>(rate / 100));
+  ASSERT_EQ(bursts.size(), 1u);
+  const double tone_seconds = static_cast<double>(bursts[0].end - bursts[0].begin) / rate;
+  EXPECT_NEAR(tone_seconds, 1 / sys::TICKS_PER_SECOND, 1 / sys::TICKS_PER_SECOND * 0.01);
+  EXPECT_NEAR(MeasuredHz(s, bursts[0].begin, bursts[0].end, rate), 1900, 19);
+}
+
 // A device that stops taking samples (a stalled sound server) must not keep the program
 // waiting for its music for ever.
 TEST_F(DiskAudio, StalledDeviceDoesNotHoldTheMusicForEver) {
   SdlSpeaker speaker;
   ASSERT_TRUE(speaker.HasAudio());
-  speaker.Pause(true);
+  speaker.Stall(true);
   speaker.Queue({440, 0.2});
   EXPECT_GT(speaker.QueuedSeconds(), 0.15);
   const auto start = std::chrono::steady_clock::now();
@@ -218,7 +265,7 @@ TEST_F(DiskAudio, StalledDeviceDoesNotHoldTheMusicForEver) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(speaker.QueuedSeconds(), 0);
   EXPECT_LT(waited, 2.0);
-  speaker.Pause(false);
+  speaker.Stall(false);
 }
 
 // Tones queue behind each other on the speaker's clock; odd lengths are no sound.

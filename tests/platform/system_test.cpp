@@ -221,5 +221,77 @@ TEST_F(SystemLayer, IdleSleepsOnTheTerminalInsteadOfSpinning) {
   EXPECT_LE(vp.terminal.Waits(), 120u);
 }
 
+// Hundreds of scripted events due at once: a wait reads them in portions, resting
+// between, and time goes on meanwhile.
+TEST_F(SystemLayer, AScriptedFloodIsReadInPortions) {
+  vp.terminal.Then(VT::Keys(std::string(2000, 'x')), 0.1, 0);
+  vp.terminal.Then({VT::Key("k")}, 1.0);
+  const std::vector<std::string> keys = WaitLoop();
+  ASSERT_FALSE(keys.empty());
+  EXPECT_EQ(keys.back(), "k");
+  EXPECT_LT(keys.size(), 2000u) << "a full keyboard buffer drops keys";
+}
+
+// Input without end (a pipe, a stuck key, /dev/zero as the keyboard): a step takes a
+// bounded share of it, the keyboard buffer keeps the newest 16 keys as a PC's did and
+// beeps for the ones it drops, and a wait rests between reads instead of spinning.
+class EndlessTerminal : public TerminalDevice {
+ public:
+  explicit EndlessTerminal(VirtualClock& clock) : clock_(clock) {}
+  void Present(const TextScreen&, bool) override {}
+  std::optional<InputEvent> Poll() override {
+    ++polled;
+    return VT::Key(std::string(1, static_cast<char>('a' + polled % 26)));
+  }
+  void WaitForInput(double) override { ++waits; }  // input is always there
+  void Rest(double seconds) override {
+    ++rests;
+    clock_.Advance(seconds);
+  }
+  int MouseButtonCount() override { return 0; }
+  bool IsMonochrome() override { return false; }
+  long polled = 0;
+  int waits = 0;
+  int rests = 0;
+
+ private:
+  VirtualClock& clock_;
+};
+
+TEST(EndlessInput, IsReadInBoundedStepsIntoABoundedBufferWithRestsBetween) {
+  ResetProgramState();
+  VirtualClock clock;
+  EndlessTerminal terminal(clock);
+  VirtualSpeaker speaker(clock);
+  MemoryFiles files;
+  sys::Install(Devices{&clock, &terminal, &speaker, &files});
+  sys::Step();
+  EXPECT_GT(terminal.polled, 16);
+  EXPECT_LE(terminal.polled, 1000) << "one step read on and on";
+  // The newest keys wait, sixteen of them, oldest first; the clock stands, so no new
+  // read comes between.
+  const long last = terminal.polled;
+  std::vector<std::string> kept;
+  for (std::string key = sys::InKey(); !key.empty() && kept.size() < 100; key = sys::InKey()) {
+    kept.push_back(key);
+  }
+  EXPECT_EQ(terminal.polled, last);
+  ASSERT_EQ(kept.size(), 16u);
+  EXPECT_EQ(kept.front(), std::string(1, static_cast<char>('a' + (last - 15) % 26)));
+  EXPECT_EQ(kept.back(), std::string(1, static_cast<char>('a' + last % 26)));
+  // A second of a waiting loop that finds no key it wants: it rests between reads.
+  const double start = clock.Now();
+  while (clock.Now() - start < 1.0) {
+    sys::InKey();
+    sys::Idle();
+  }
+  EXPECT_GE(terminal.rests, 10);
+  EXPECT_LE(terminal.polled, 100 * 1000) << "the terminal was read without rest";
+  ASSERT_FALSE(speaker.Log().empty());
+  EXPECT_EQ(speaker.Log().front().segment.Hz, 880);
+  // A beep at most once a second: waiting for the music still ends.
+  EXPECT_LE(speaker.Log().size(), 2u);
+}
+
 }  // namespace
 }  // namespace velmoran

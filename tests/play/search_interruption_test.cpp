@@ -374,5 +374,25 @@ TEST(SearchThinkingTime, AQuickSearchWaitsUntilTheMinimumThinkingTimeHasPassed) 
   EXPECT_LT(took, 1.3);
 }
 
+// A request from outside while the search's own questions wait: the question stays
+// unanswered and the turn ends as for a quit, with no move made, whatever was asked.
+TEST_F(SearchInterruption, AQuitFromOutsideWhileItsQuestionsWaitEndsTheTurnUnmoved) {
+  for (const char* question : {ACCEPT_QUESTION, ABORT_QUESTION}) {
+    SCOPED_TRACE(question);
+    SetUp();
+    // As the main loop does: a request from outside is a confirmed quit.
+    sys::BindQuitEvent([] { Game.QuitRequested = -1; });
+    const std::string key = question == ACCEPT_QUESTION ? ESC : "!";
+    machine_.terminal.InjectWhen([] { return Game.ChosenMove.Valid > 0; }, key);
+    machine_.terminal.WhenText(question, {VirtualTerminal::QuitSignal()});
+    ASSERT_TRUE(Turn());
+    EXPECT_TRUE(Game.StopSearch);
+    EXPECT_EQ(Game.StopReason, STOP_QUIT);
+    EXPECT_FALSE(Game.GameOver);
+    EXPECT_TRUE(BoardUnchanged());
+    EXPECT_EQ(Game.HistorySlot(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace velmoran

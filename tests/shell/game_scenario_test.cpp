@@ -824,5 +824,56 @@ TEST(GameResult, CentringColumnRoundsHalvesToEven) {
   EXPECT_EQ(CentringColumn(46), 18);
 }
 
+// A hand-edited saved game with counters at their top and times no game reaches: the
+// counters stay at 32767 instead of turning negative, the clocks show the most their
+// fields hold, and the file written at the quit keeps what the record held.
+TEST_F(WholeProgram, CountersAndTimesPastTheScreenAreShownClippedAndKept) {
+  ReadSavedGameText(testing::KingBesideTheEdgeGame());
+  Game.MoveNumber = 32766;
+  Game.RoundNumber = 32767;
+  Game.GameTime = 1e300;
+  Game.SideTime = {0, 1e300, 1e300};
+  const std::string edited = WriteSavedGameText();
+  ResumeFrom(edited);
+  Terminal().WhenText("YOUR MOVE? ", VT::Keys("2223"));
+  bool checked = false;
+  Terminal().When(
+      [&](const TextScreen& s) {
+        if (s.RowText(1).find("PLAYER: WHITE") == std::string::npos || !Shows(s, "YOUR MOVE? ") ||
+            Game.GameBoard[2][3] != WHITE_KING) {
+          return false;
+        }
+        EXPECT_EQ(s.RowText(1).substr(0, 36), "GAME:    1  ROUND:32767  MOVE:32767 ");
+        EXPECT_EQ(s.RowText(23).substr(34, 36), "WHITE:9999999 SEC  BLACK:9999999 SEC");
+        EXPECT_EQ(s.RowText(25).substr(62, 8), "99:59:59");
+        checked = true;
+        return true;
+      },
+      {VT::Key(F1)});
+  Terminal().WhenText("QUIT?  ", VT::Keys("Y"));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(checked);
+  ResetProgramState();
+  ASSERT_TRUE(ReadSavedGameText(Files()[SAVED]).ok);
+  EXPECT_EQ(Game.MoveNumber, 32767);
+  EXPECT_EQ(Game.RoundNumber, 32767);
+  EXPECT_EQ(Game.GameTime, 1e300);
+  EXPECT_EQ(Game.SideTime[1], 1e300);
+}
+
+// The result of such a game gives its time as the game clock would: at most 99:59:59.
+TEST_F(WholeProgram, TheResultOfAGamePastTheClockGivesTheClocksTime) {
+  ReadSavedGameText(testing::KingBesideTheEdgeGame());
+  Game.GameTime = 1e300;
+  ResumeFrom(WriteSavedGameText());
+  Terminal().WhenText("YOUR MOVE? ", VT::Keys("2221"));
+  Terminal().StopWhenText("PRESS ANY KEY FOR NEXT GAME");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_NE(Terminal().Shown().RowText(22).find(
+                "WHITE WINS GAME NUMBER 1 IN 8 ROUNDS (TIME: 359999 SEC)"),
+            std::string::npos)
+      << Terminal().Shown().RowText(22);
+}
+
 }  // namespace
 }  // namespace velmoran

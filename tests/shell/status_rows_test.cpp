@@ -1,5 +1,8 @@
+#include "shell/status_rows.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "core/game_state.h"
@@ -7,7 +10,6 @@
 #include "platform/virtual/virtual_platform.h"
 #include "shell/palette.h"
 #include "shell/settings_file.h"
-#include "shell/status_rows.h"
 #include "support/virtual_fixture.h"
 
 namespace velmoran {
@@ -124,6 +126,34 @@ TEST_F(StatusRows, ThinkTimeShowsOneDecimal) {
   Game.MinThinkTime = 9.9f;
   ShowMinThinkTime();
   EXPECT_EQ(Row(23).substr(76, 3), "9.9");
+}
+
+// Times that no game reaches (a hand-edited saved game's 1E300, a NaN) are shown at the
+// most their field can hold, never as a number cut from a wrapped integer.
+TEST_F(StatusRows, TimesPastTheirFieldsAreShownClipped) {
+  struct Case {
+    double value;
+    const char* shown;  // in the seven places of each clock
+  };
+  const Case cases[] = {{1e300, "9999999"},    {-1e300, "-999999"},  {std::nan(""), "      0"},
+                        {12345678, "9999999"}, {9999999, "9999999"}, {412, "    412"}};
+  for (const Case& c : cases) {
+    Game.ClockRunning = -1;
+    Game.SideToMove = 1;
+    Game.MoveTime[1] = c.value;
+    Game.SideTime[1] = c.value;
+    Game.SideTime[2] = c.value;
+    ShowClocks();
+    EXPECT_EQ(Row(23).substr(0, 70), std::string("CURRENT MOVE:") + c.shown +
+                                         " SEC          WHITE:" + c.shown +
+                                         " SEC  BLACK:" + c.shown + " SEC")
+        << c.value;
+  }
+  for (double game_time : {1e300, 360000.0 * 1000}) {
+    Game.GameTime = game_time;
+    ShowGameTime();
+    EXPECT_EQ(Row(25).substr(62, 8), "99:59:59");
+  }
 }
 
 }  // namespace

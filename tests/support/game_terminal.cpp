@@ -58,22 +58,24 @@ bool GameTerminal::Start(const GameStart& start) {
   }
   // stty runs as the terminal's owner; the program itself perhaps as nobody. The
   // settings after come under their name only once complete.
-  std::string script =
-      "N=\"$1\"; shift; stty -g > \"$N/before\"; \"$@\"; echo $? > \"$N/status\"; "
-      "stty -g > \"$N/after.part\"; mv \"$N/after.part\" \"$N/after\"";
+  std::string script = "N=\"$1\"; shift; stty -g > \"$N/before\"; " + start.before + "\"$@\"" +
+                       start.after +
+                       "; echo $? > \"$N/status\"; "
+                       "stty -g > \"$N/after.part\"; mv \"$N/after.part\" \"$N/after\"";
   std::vector<std::string> argv = {"sh", "-c", script, "sh", notes};
   if (start.as_nobody) {
     for (const char* a : {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}) {
       argv.push_back(a);
     }
   }
-  argv.push_back(start.binary.empty() ? std::string(VELMORAN_BINARY) : start.binary);
+  binary_ = start.binary.empty() ? std::string(VELMORAN_BINARY) : start.binary;
+  argv.push_back(binary_);
   argv.insert(argv.end(), start.args.begin(), start.args.end());
   TmuxOptions options;
   options.term = start.term;
   options.width = start.width;
   options.height = start.height;
-  options.directory = game_dir_.string();
+  options.directory = start.directory.empty() ? game_dir_.string() : start.directory.string();
   // No sound device is needed: the tones go to a driver that drops them.
   options.environment = {"SDL_AUDIODRIVER=dummy", "HOME=" + game_dir_.string()};
   options.environment.insert(options.environment.end(), start.environment.begin(),
@@ -227,9 +229,19 @@ int GameTerminal::GamePid() const {
   if (shell == 0) return 0;
   // The pane runs env, which became the shell; the program is the shell's child
   // (through setpriv, which becomes the program).
-  const std::string children = ReadWholeFile("/proc/" + std::to_string(shell) + "/task/" +
-                                             std::to_string(shell) + "/children");
-  return std::atoi(children.c_str());
+  // Beside it there may be the other end of a pipe: the program is the child that runs
+  // the game's binary.
+  std::istringstream children(ReadWholeFile("/proc/" + std::to_string(shell) + "/task/" +
+                                            std::to_string(shell) + "/children"));
+  // (Before the program starts, the shell's child is stty or setpriv: 0 then.)
+  std::error_code missing;
+  const std::filesystem::path binary = std::filesystem::canonical(binary_, missing);
+  for (int pid = 0; children >> pid;) {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+    if (!error && exe == binary) return pid;
+  }
+  return 0;
 }
 
 int GameTerminal::ExitStatus(double seconds) const {

@@ -31,6 +31,12 @@ struct GameStart {
   bool as_nobody = false;
   // Extra NAME=VALUE settings, after the ones every run gets (sound into a null driver).
   std::vector<std::string> environment;
+  // Shell text right before the program and right after it on its command line, for
+  // limits and plumbing: "ulimit -f 0; ", "yes | ", " < /dev/zero".
+  std::string before;
+  std::string after;
+  // Another game's directory instead of this one's own.
+  std::filesystem::path directory;
   // The program to run; the one built beside the tests when empty.
   std::string binary;
 
@@ -54,6 +60,15 @@ struct GameStart {
   }
   GameStart& Environment(std::vector<std::string> e) {
     environment = std::move(e);
+    return *this;
+  }
+  GameStart& In(std::filesystem::path d) {
+    directory = std::move(d);
+    return *this;
+  }
+  GameStart& Around(std::string text_before, std::string text_after = "") {
+    before = std::move(text_before);
+    after = std::move(text_after);
     return *this;
   }
   GameStart& Binary(std::string path) {
@@ -116,7 +131,7 @@ class GameTerminal {
   // "m" a man, "k" the king, "?" anything else.
   std::string BoardPicture() const;
 
-  // The program's process, 0 when it has ended.
+  // The program's process, 0 when it has ended or not yet begun.
   int GamePid() const;
   // The program's exit status once it has ended (-1 when it did not end in time).
   int ExitStatus(double seconds = 15) const;
@@ -131,6 +146,7 @@ class GameTerminal {
   std::filesystem::path game_dir_;
   std::filesystem::path shell_dir_;  // the wrapper's notes: terminal settings, exit status
   std::unique_ptr<TmuxSession> session_;
+  std::string binary_;  // the program the last start ran
   int runs_ = 0;
 };
 

@@ -1,5 +1,7 @@
 // velmoran-engine moves: run as a program on saved-game files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -108,6 +110,27 @@ TEST_F(EngineMoves, JsonHoldsTheSameFigures) {
   EXPECT_NE(r.out.find("\"legal_moves\":[\"1,4->1,1\","), std::string::npos);
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '>'), 80);
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+}
+
+// A pipe, a device or a directory in the place of the position file: one error line at
+// once, never a wait for a writer that does not come nor a read without end.
+TEST_F(EngineMoves, OnlyRegularFilesAreRead) {
+  const fs::path fifo = dir_ / "fifo.tmp";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directory(dir_ / "folder.tmp");
+  for (const fs::path& file : {fifo, fs::path("/dev/zero"), dir_ / "folder.tmp"}) {
+    const fs::path out = dir_ / "stdout.txt";
+    const fs::path err = dir_ / "stderr.txt";
+    // A tool that waited would be stopped after five seconds (status 124).
+    const std::string cmd = "timeout 5 " + std::string(VELMORAN_ENGINE_BINARY) + " moves " +
+                            file.string() + " >" + out.string() + " 2>" + err.string();
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << file;
+    EXPECT_EQ(WEXITSTATUS(raw), 2) << file;
+    EXPECT_EQ(testing::ReadAll(out), "") << file;
+    EXPECT_EQ(testing::ReadAll(err),
+              "velmoran-engine: " + file.string() + ": is not a regular file\n");
+  }
 }
 
 TEST_F(EngineMoves, BadInputIsOneErrorLineAndStatusTwo) {

@@ -97,20 +97,18 @@ TEST_F(EngineSearch, PrintsTheValueMoveAndCountOfTheGamesOwnSearch) {
 TEST_F(EngineSearch, BadInputIsOneErrorLineAndStatusTwo) {
   const std::string file = WriteGame("game.tmp").string();
   const std::string missing = (dir_ / "missing.tmp").string();
-  const std::vector<std::string> bad = {"search " + file,
-                                        "search --level 2",
-                                        "search " + file + " --level 0",
-                                        "search " + file + " --level 10",
-                                        "search " + file + " --level two",
-                                        "search " + file + " --level",
-                                        "search " + file + " --level 2 --seed -1",
-                                        "search " + file + " --level 2 --fast",
-                                        "search " + missing + " --level 2",
-                                        "search " + file + " " + file + " --level 2",
-                                        std::string("bench --level 5x"),
-                                        std::string("bench --levels 2"),
-                                        std::string("bench --twin-to"),
-                                        std::string("bench --twin-to 10")};
+  const std::vector<std::string> bad = {
+      "search " + file, "search --level 2", "search " + file + " --level 0",
+      "search " + file + " --level 10", "search " + file + " --level two",
+      // Whole numbers as written: no blank, no sign.
+      "search " + file + " --level ' 3'", "search " + file + " --level +3",
+      "search " + file + " --level '3 '", "search " + file + " --level 2 --seed ' 17'",
+      "search " + file + " --level 2 --seed +17", std::string("bench --level ' 3'"),
+      std::string("bench --level +3"), "search " + file + " --level",
+      "search " + file + " --level 2 --seed -1", "search " + file + " --level 2 --fast",
+      "search " + missing + " --level 2", "search " + file + " " + file + " --level 2",
+      std::string("bench --level 5x"), std::string("bench --levels 2"),
+      std::string("bench --twin-to"), std::string("bench --twin-to 10")};
   for (const std::string& args : bad) {
     const ToolRun r = Engine(args);
     EXPECT_EQ(r.status, 2) << args;

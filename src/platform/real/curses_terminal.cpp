@@ -16,6 +16,7 @@
 #include "platform/key_codes.h"
 #include "platform/mouse_driver.h"
 #include "platform/real/signal_guard.h"
+#include "platform/real/terminal_description.h"
 
 namespace velmoran {
 namespace {
@@ -135,8 +136,9 @@ CursesTerminal::~CursesTerminal() {
 }
 
 bool CursesTerminal::Start() {
+  const int terminal_fd = real::TerminalFd();
   termios normal{};
-  const bool have_termios = tcgetattr(STDOUT_FILENO, &normal) == 0;
+  const bool have_termios = terminal_fd >= 0 && tcgetattr(terminal_fd, &normal) == 0;
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   // An unknown TERM still gets a terminal that every emulator understands.
   for (const char* fallback : {"xterm-256color", "xterm", "vt100"}) {
@@ -165,7 +167,7 @@ bool CursesTerminal::Start() {
     // The mouse may be taken later; switching its reports off is harmless when it is not.
     std::string restore = CapString("sgr0") + CapString("cnorm") + CapString("rmkx") +
                           "\033[?1006l\033[?1003l\033[?1002l\033[?1000l" + CapString("rmcup");
-    real::SetTerminalRestore(STDOUT_FILENO, normal, restore);
+    real::SetTerminalRestore(terminal_fd, normal, restore);
   }
   return true;
 }
@@ -316,19 +318,50 @@ void CursesTerminal::Present(const TextScreen& screen, bool mouse_cursor_shown) 
   Draw();
 }
 
-std::optional<InputEvent> CursesTerminal::Poll() {
-  if (!open_) return std::nullopt;
-  if (real::TakeQuitSignal()) return QuitEvent();
-  for (;;) {
-    if (!pending_.empty()) {
-      InputEvent event = std::move(pending_.front());
-      pending_.pop_front();
-      return event;
-    }
+bool CursesTerminal::TooSmall() const {
+  return LINES < kRows || COLS < kCols;
+}
+
+std::optional<InputEvent> CursesTerminal::NextEvent() {
+  if (!pending_.empty()) {
+    InputEvent event = std::move(pending_.front());
+    pending_.pop_front();
+    return event;
+  }
+  // Bytes that make no event (a resize, an unknown sequence) are read on, but not for
+  // ever: endless input must not keep one poll going.
+  for (int i = 0; i < kReadsPerPoll; ++i) {
     bool again = false;
     std::optional<InputEvent> event = ReadOne(again);
     if (event || !again) return event;
   }
+  return std::nullopt;
+}
+
+std::optional<InputEvent> CursesTerminal::Poll() {
+  if (!open_) return std::nullopt;
+  if (real::TakeQuitSignal()) return QuitEvent();
+  // While the screen is too small to show the game, keys wait until it is large enough
+  // (at most a keyboard buffer of them), and clicks, aimed at nothing, are dropped.
+  for (int i = 0; i < kReadsPerPoll; ++i) {
+    if (!TooSmall() && !held_.empty()) {
+      InputEvent event = std::move(held_.front());
+      held_.pop_front();
+      return event;
+    }
+    std::optional<InputEvent> event = NextEvent();
+    if (!event || event->kind == InputEvent::Kind::Quit) return event;
+    if (!TooSmall()) {
+      if (held_.empty()) return event;
+      pending_.push_front(std::move(*event));
+      continue;
+    }
+    if (event->kind == InputEvent::Kind::Key) {
+      if (held_.size() >= kHeldKeys) held_.pop_front();
+      held_.push_back(std::move(*event));
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<InputEvent> CursesTerminal::ReadOne(bool& again) {
@@ -355,10 +388,7 @@ std::optional<InputEvent> CursesTerminal::ReadOne(bool& again) {
 
 std::optional<InputEvent> CursesTerminal::KeyOfChar(unsigned ch, bool& again) {
   if (ch == 27) return AfterEscape(again);
-  if (ch == 3) {
-    real::NoteQuitKey();  // a second request does not come back
-    return QuitEvent();
-  }
+  if (ch == 3) return QuitEvent();
   if (ch == 127) return KeyEvent("\b");
   if (ch < 128) return KeyEvent(std::string(1, static_cast<char>(ch)));
   if (std::optional<uint8_t> byte = Cp437FromUnicode(ch)) {
@@ -442,8 +472,15 @@ void CursesTerminal::ReadMouse() {
   if (cursor_shown_ && moved) Draw();
 }
 
+void CursesTerminal::Rest(double seconds) {
+  if (!open_) return;
+  pollfd wake{real::SignalWakeFd(), POLLIN, 0};
+  const int ms = static_cast<int>(std::ceil(std::clamp(seconds, 0.0, 1.0) * 1000));
+  poll(&wake, wake.fd >= 0 ? 1 : 0, ms);
+}
+
 void CursesTerminal::WaitForInput(double seconds) {
-  if (!open_ || !pending_.empty()) return;
+  if (!open_ || !pending_.empty() || (!held_.empty() && !TooSmall())) return;
   pollfd fds[2];
   nfds_t count = 0;
   if (!input_lost_) fds[count++] = pollfd{STDIN_FILENO, POLLIN, 0};

@@ -24,6 +24,7 @@ class CursesTerminal : public TerminalDevice {
   void Present(const TextScreen& screen, bool mouse_cursor_shown) override;
   std::optional<InputEvent> Poll() override;
   void WaitForInput(double seconds) override;
+  void Rest(double seconds) override;
   // The mouse is taken from the terminal only when the program resets its driver, so
   // that without one (the "no mouse" option) the terminal's own selection still works.
   int MouseButtonCount() override;
@@ -44,6 +45,8 @@ class CursesTerminal : public TerminalDevice {
   // The terminal's own cursor: visible at the screen's cursor while a prompt waits.
   void PlaceTextCursor(bool visible);
   void Resized();
+  bool TooSmall() const;
+  std::optional<InputEvent> NextEvent();
   std::optional<InputEvent> ReadOne(bool& again);
   std::optional<InputEvent> KeyOfChar(unsigned ch, bool& again);
   std::optional<InputEvent> AfterEscape(bool& again);
@@ -68,7 +71,10 @@ class CursesTerminal : public TerminalDevice {
   int mouse_state_ = 0;    // buttons held down now
   int mouse_row_ = -1;     // 0-based terminal cell of the last mouse report
   int mouse_col_ = -1;
+  static constexpr int kReadsPerPoll = 64;
+  static constexpr size_t kHeldKeys = 16;
   std::deque<InputEvent> pending_;
+  std::deque<InputEvent> held_;  // keys typed while the screen was too small
   bool input_lost_ = false;  // the terminal hung up
 };
 

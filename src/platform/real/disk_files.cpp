@@ -1,5 +1,6 @@
 #include "platform/real/disk_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +50,21 @@ bool IsPlainName(const std::string& name) {
          name.find('\0') == std::string::npos;
 }
 
+constexpr char kTemporaryMark[] = ".new.";
+
+// A new file beside `name` that no other write uses: the process id and a count, and a
+// fresh try whenever a file of that name is already there (one left by a killed run
+// whose process id came round again).
+int CreateTemporary(const std::string& name, std::string& temp) {
+  static unsigned count = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = "." + name + kTemporaryMark + std::to_string(getpid()) + "." + std::to_string(count++);
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadRegularFile(const std::string& path, size_t max_bytes) {
@@ -89,8 +105,8 @@ std::optional<std::string> DiskFiles::Read(const std::string& name, size_t max_b
 
 bool DiskFiles::Write(const std::string& name, std::string_view bytes) {
   if (!IsPlainName(name)) return false;
-  const std::string temp = "." + name + ".new." + std::to_string(getpid());
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  std::string temp;
+  const int fd = CreateTemporary(name, temp);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
@@ -107,6 +123,23 @@ bool DiskFiles::Write(const std::string& name, std::string_view bytes) {
     close(dir);
   }
   return true;
+}
+
+int DiskFiles::ClearStaleTemporaries(std::string_view prefix) {
+  DIR* dir = opendir(".");
+  if (dir == nullptr) return 0;
+  const std::string start = "." + std::string(prefix);
+  int removed = 0;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.substr(0, start.size()) != start) continue;
+    if (name.find(kTemporaryMark, start.size()) == std::string_view::npos) continue;
+    struct stat st {};
+    if (lstat(entry->d_name, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    removed += unlink(entry->d_name) == 0;
+  }
+  closedir(dir);
+  return removed;
 }
 
 bool DiskFiles::Remove(const std::string& name) {

@@ -1,7 +1,9 @@
 #pragma once
 // Files in the current directory, each replaced whole: a new version is written beside
-// the old one, flushed to the disk and renamed over it.
+// the old one (".NAME.new." and a number), flushed to the disk and renamed over it. A
+// write that fails removes its new version and leaves the old file.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/devices.h"
@@ -22,6 +24,10 @@ class DiskFiles : public FileStore {
   std::optional<std::string> ReadInstalled(const std::string& name, size_t max_bytes) override;
 
   const std::vector<std::string>& InstalledDirs() const { return installed_dirs_; }
+
+  // Removes the new versions that a killed run left of files whose names start with
+  // `prefix`; the number removed. Only safe while no other program writes them.
+  static int ClearStaleTemporaries(std::string_view prefix);
 
  private:
   std::vector<std::string> installed_dirs_;

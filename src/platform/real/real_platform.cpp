@@ -6,11 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "platform/real/curses_terminal.h"
+#include "platform/real/directory_lock.h"
 #include "platform/real/disk_files.h"
 #include "platform/real/sdl_speaker.h"
 #include "platform/real/signal_guard.h"
+#include "platform/real/terminal_description.h"
 #include "platform/real/wall_clock.h"
 
 namespace velmoran {
@@ -24,9 +28,44 @@ void UseUtf8Locale() {
   if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "C.utf8");
 }
 
+// Exit statuses of a start that cannot go on.
+constexpr int kCannotUseTerminal = 1;
+constexpr int kAnotherGameHere = 1;
+constexpr int kCannotPlaceCursor = 2;
+
+// Before anything else: a terminal that cannot place the cursor would show the game as a
+// stream of text, so the program says so and ends.
+void RequireCursorAddressing() {
+  std::string term;
+  if (real::CanPlaceCursor(term)) return;
+  std::fprintf(stderr,
+               "velmoran: the terminal \"%s\" cannot place the cursor, so the game cannot "
+               "be drawn on it; start velmoran in a full-screen terminal (TERM=xterm-256color, "
+               "for example).\n",
+               term.c_str());
+  std::exit(kCannotPlaceCursor);
+}
+
+// Two games in one directory would resume the same saved game and overwrite each
+// other's tallies: the second says so and ends before it touches any file.
+std::optional<DirectoryLock> LockGameDirectory() {
+  std::optional<DirectoryLock> lock;
+  if (DirectoryLock::Take(lock) == DirectoryLock::Outcome::HeldByAnother) {
+    std::fputs(
+        "velmoran: another velmoran game is running in this directory.\n"
+        "Finish that game first, or start this one in another directory.\n",
+        stderr);
+    std::exit(kAnotherGameHere);
+  }
+  return lock;
+}
+
 class RealMachine : public RealPlatform {
  public:
-  RealMachine() {
+  RealMachine() : lock_((RequireCursorAddressing(), LockGameDirectory())) {
+    // Holding the lock, every new version of a game file still lying about is a killed
+    // run's.
+    DiskFiles::ClearStaleTemporaries("VELMORAN.");
     UseUtf8Locale();
     // The audio libraries start before the terminal is taken, so that anything they
     // might print cannot land on the game's screen.
@@ -37,7 +76,7 @@ class RealMachine : public RealPlatform {
     if (!terminal_) {
       real::RemoveSignalHandlers();
       std::fputs("velmoran: this terminal cannot be used (is TERM set?)\n", stderr);
-      std::exit(1);
+      std::exit(kCannotUseTerminal);
     }
     std::atexit(GiveBackAtExit);
     live_ = this;
@@ -61,6 +100,7 @@ class RealMachine : public RealPlatform {
   }
 
   static inline RealMachine* live_ = nullptr;
+  std::optional<DirectoryLock> lock_;
   WallClock clock_;
   std::unique_ptr<SdlSpeaker> speaker_;
   std::unique_ptr<CursesTerminal> terminal_;

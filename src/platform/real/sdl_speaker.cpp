@@ -76,7 +76,7 @@ uint32_t OpenDevice(int& sample_rate) {
     return 0;
   }
   sample_rate = have.freq;
-  SDL_PauseAudioDevice(device, 0);
+  // Left paused: the speaker starts at rest.
   return device;
 }
 #endif
@@ -96,6 +96,10 @@ SdlSpeaker::SdlSpeaker() {
   int rate = wave_.SampleRate;
   device_ = OpenDevice(rate);
   wave_.SampleRate = rate;
+  if (device_ != 0) {
+    SDL_LockAudioDevice(device_);
+    resting_ = true;
+  }
 #endif
 }
 
@@ -105,6 +109,8 @@ SdlSpeaker::~SdlSpeaker() {
     // The last buffers handed over are still to be heard (a closing tune's last note).
     const double tail = std::clamp(clock_end_ + kTailSeconds - SilentNow(), 0.0, kTailSeconds);
     if (tail > 0) SDL_Delay(static_cast<uint32_t>(tail * 1000));
+    // The audio thread must get the lock to see that it is to end.
+    if (resting_) SDL_UnlockAudioDevice(device_);
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -126,7 +132,28 @@ void SdlSpeaker::Queue(const SoundSegment& segment) {
       SDL_QueueAudio(device_, samples_.data(),
                      static_cast<uint32_t>(samples_.size() * sizeof(int16_t)));
     }
+    Wake();
   }
+#endif
+}
+
+void SdlSpeaker::Wake() {
+#ifdef VELMORAN_HAVE_SDL2
+  if (!resting_) return;
+  resting_ = false;
+  if (!stalled_) SDL_PauseAudioDevice(device_, 0);
+  SDL_UnlockAudioDevice(device_);
+#endif
+}
+
+void SdlSpeaker::Rest() {
+#ifdef VELMORAN_HAVE_SDL2
+  if (device_ == 0 || resting_) return;
+  // The last buffers leave the queue some time before they are heard.
+  if (SDL_GetQueuedAudioSize(device_) > 0 || SilentNow() < clock_end_ + kTailSeconds) return;
+  SDL_PauseAudioDevice(device_, 1);
+  SDL_LockAudioDevice(device_);
+  resting_ = true;
 #endif
 }
 
@@ -147,11 +174,10 @@ double SdlSpeaker::QueuedSeconds() {
   return std::max(0.0, by_clock);
 }
 
-void SdlSpeaker::Pause(bool paused) {
+void SdlSpeaker::Stall(bool stalled) {
+  stalled_ = stalled;
 #ifdef VELMORAN_HAVE_SDL2
-  if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
-#else
-  (void)paused;
+  if (device_ != 0 && !resting_) SDL_PauseAudioDevice(device_, stalled ? 1 : 0);
 #endif
 }
 

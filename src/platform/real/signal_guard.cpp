@@ -2,24 +2,33 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <iterator>
 
 namespace velmoran::real {
 namespace {
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
-// Signals that end the program with a core dump: the terminal goes back first.
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,
-                                 SIGILL,  SIGQUIT, SIGTRAP, SIGSYS};
+// Survived: the write that raised SIGPIPE or SIGXFSZ fails and says so.
+constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
+constexpr int kHarmlessSignals[] = {SIGUSR1, SIGUSR2, SIGALRM};
+// The others that end the process by default (the real-time ones are added at run time).
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS,    SIGFPE,  SIGILL,    SIGQUIT, SIGTRAP,
+                                 SIGSYS,  SIGXCPU, SIGVTALRM, SIGPROF, SIGSTKFLT, SIGIO,   SIGPWR};
+
+// A program still running this long after the first quit request has stopped listening:
+// the next request ends it at once.
+constexpr long kDeafAfterMs = 5000;
 
 // Everything a handler touches is plain data set up beforehand.
 std::atomic<int> quit_requests{0};
+std::atomic<long> first_request_ms{0};
 std::atomic<int> quit_signals_taken{0};
 std::atomic<int> quit_signals_seen{0};
 int wake_pipe[2] = {-1, -1};
@@ -30,11 +39,17 @@ termios restore_termios{};
 char restore_sequence[512];
 size_t restore_length = 0;
 
-struct sigaction previous_quit[3];
-struct sigaction previous_crash[std::size(kCrashSignals)];
+std::array<struct sigaction, NSIG> previous{};
+std::array<bool, NSIG> changed{};
 bool installed = false;
 
 // Only async-signal-safe calls from here on.
+long MonotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
 void RestoreTerminalFromHandler() {
   if (!restore_armed.exchange(false)) return;
   size_t done = 0;
@@ -48,7 +63,10 @@ void RestoreTerminalFromHandler() {
 
 void OnQuitSignal(int sig) {
   const int saved_errno = errno;
-  if (quit_requests.fetch_add(1) >= 1) {
+  const long now = MonotonicMs();
+  if (quit_requests.fetch_add(1) == 0) {
+    first_request_ms = now;
+  } else if (now - first_request_ms.load() > kDeafAfterMs) {
     RestoreTerminalFromHandler();
     _exit(128 + sig);
   }
@@ -60,11 +78,28 @@ void OnQuitSignal(int sig) {
   errno = saved_errno;
 }
 
-void OnCrashSignal(int sig) {
+void OnHarmlessSignal(int) {}
+
+void OnFatalSignal(int sig) {
   RestoreTerminalFromHandler();
   // The handler was installed to run once: the signal now does what it always does.
   signal(sig, SIG_DFL);
   raise(sig);
+}
+
+void Install(int sig, const struct sigaction& action) {
+  if (sig <= 0 || sig >= NSIG) return;
+  if (sigaction(sig, &action, &previous[static_cast<size_t>(sig)]) == 0) {
+    changed[static_cast<size_t>(sig)] = true;
+  }
+}
+
+// A fatal signal that was ignored or handled before the program started (a profiler's,
+// a shell's) stays as it was.
+void InstallFatal(int sig, const struct sigaction& action) {
+  struct sigaction current {};
+  if (sigaction(sig, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+  Install(sig, action);
 }
 
 }  // namespace
@@ -73,32 +108,46 @@ void InstallSignalHandlers() {
   if (installed) return;
   installed = true;
   quit_requests = 0;
+  first_request_ms = 0;
   quit_signals_seen = 0;
   quit_signals_taken = 0;
+  changed.fill(false);
   if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
 
   struct sigaction quit {};
   quit.sa_handler = OnQuitSignal;
   sigfillset(&quit.sa_mask);
   quit.sa_flags = SA_RESTART;
-  for (int i = 0; i < 3; ++i) sigaction(kQuitSignals[i], &quit, &previous_quit[i]);
+  for (int sig : kQuitSignals) Install(sig, quit);
 
-  struct sigaction crash {};
-  crash.sa_handler = OnCrashSignal;
-  sigemptyset(&crash.sa_mask);
-  crash.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    sigaction(kCrashSignals[i], &crash, &previous_crash[i]);
-  }
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (int sig : kIgnoredSignals) Install(sig, ignore);
+
+  struct sigaction harmless {};
+  harmless.sa_handler = OnHarmlessSignal;
+  sigemptyset(&harmless.sa_mask);
+  harmless.sa_flags = SA_RESTART;
+  for (int sig : kHarmlessSignals) Install(sig, harmless);
+
+  struct sigaction fatal {};
+  fatal.sa_handler = OnFatalSignal;
+  sigemptyset(&fatal.sa_mask);
+  fatal.sa_flags = SA_RESETHAND | SA_NODEFER;
+  for (int sig : kFatalSignals) InstallFatal(sig, fatal);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) InstallFatal(sig, fatal);
 }
 
 void RemoveSignalHandlers() {
   if (!installed) return;
   installed = false;
-  for (int i = 0; i < 3; ++i) sigaction(kQuitSignals[i], &previous_quit[i], nullptr);
-  for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    sigaction(kCrashSignals[i], &previous_crash[i], nullptr);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (changed[static_cast<size_t>(sig)]) {
+      sigaction(sig, &previous[static_cast<size_t>(sig)], nullptr);
+    }
   }
+  changed.fill(false);
   for (int& fd : wake_pipe) {
     if (fd >= 0) close(fd);
     fd = -1;
@@ -120,11 +169,6 @@ bool TakeQuitSignal() {
   return true;
 }
 
-bool NoteQuitKey() {
-  if (quit_requests.fetch_add(1) >= 1) ExitAtOnce(128 + SIGINT);
-  return true;
-}
-
 void SetTerminalRestore(int fd, const termios& normal, const std::string& sequence) {
   restore_armed = false;
   restore_fd = fd;
@@ -136,11 +180,6 @@ void SetTerminalRestore(int fd, const termios& normal, const std::string& sequen
 
 void ClearTerminalRestore() {
   restore_armed = false;
-}
-
-void ExitAtOnce(int status) {
-  RestoreTerminalFromHandler();
-  _exit(status);
 }
 
 }  // namespace velmoran::real

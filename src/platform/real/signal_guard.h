@@ -1,10 +1,14 @@
 #pragma once
-// Signals as the game meets them. SIGINT, SIGTERM and SIGHUP are requests to end the
-// program, delivered as quit events at the next step boundary; a second request while
-// the program is already ending ends it at once (its files are always replaced whole, so
-// nothing is damaged). Crash signals (and the others that dump core) give the terminal
-// back and then end the program as they would have. In every case the terminal is left in its
-// normal state.
+// Signals as the game meets them.
+//
+// SIGINT, SIGTERM and SIGHUP are requests to end the program, delivered as quit events at
+// the next step boundary; a request that comes while the exit runs only hurries it, so
+// the files are still written. Only a program that has not ended several seconds after
+// the first request is ended by the next one at once (the terminal given back first).
+// SIGPIPE and SIGXFSZ are ignored (the write that caused them fails instead), and
+// SIGUSR1, SIGUSR2 and SIGALRM do nothing: the game survives them. Every other signal
+// that would end the process gives the terminal back first and then ends it as it would
+// have. In every case the terminal is left in its normal state.
 #include <termios.h>
 
 #include <string>
@@ -21,18 +25,10 @@ int SignalWakeFd();
 // True once for each quit signal that arrived since the last call.
 bool TakeQuitSignal();
 
-// Ctrl+C from a raw keyboard: true for the first request; a second request ends the
-// program at once.
-bool NoteQuitKey();
-
 // How to put the terminal back from inside a signal handler: its normal settings and
-// the bytes that leave the full-screen mode. Cleared when the terminal is given back
-// in the ordinary way.
+// the bytes that leave the full-screen mode, both for the descriptor that is the
+// terminal. Cleared when the terminal is given back in the ordinary way.
 void SetTerminalRestore(int fd, const termios& normal, const std::string& sequence);
 void ClearTerminalRestore();
-
-// Restores the terminal (when it is still taken) and ends the process with `status`
-// without running any more of the program.
-[[noreturn]] void ExitAtOnce(int status);
 
 }  // namespace velmoran::real

@@ -143,6 +143,12 @@ void VirtualTerminal::WaitForInput(double seconds) {
   }
 }
 
+void VirtualTerminal::Rest(double seconds) {
+  ++waits_;
+  clock_.Advance(std::max(0.0, seconds));
+  Release(clock_.Now());
+}
+
 // ---- speaker --------------------------------------------------------------------------
 
 void VirtualSpeaker::Queue(const SoundSegment& segment) {

@@ -66,6 +66,8 @@ class VirtualTerminal : public TerminalDevice {
   void Present(const TextScreen& screen, bool mouse_cursor_shown) override;
   std::optional<InputEvent> Poll() override;
   void WaitForInput(double seconds) override;
+  // Time passes whatever is waiting (a flood of scripted events).
+  void Rest(double seconds) override;
   int MouseButtonCount() override { return mouse_buttons_; }
   bool IsMonochrome() override { return monochrome_; }
 

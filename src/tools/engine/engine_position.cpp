@@ -1,5 +1,6 @@
 // Reading a position file for velmoran-engine: the saved-game layout, or a game record
 // played to its end, read in full with a cap on its size, into the game-state record.
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -18,6 +19,13 @@ constexpr std::streamsize kMaxFileBytes = 64 * 1024;
 }  // namespace
 
 bool LoadPositionFile(const std::string& path, std::string& error) {
+  // A pipe or a device would make the read wait for ever, or never end.
+  std::error_code status_error;
+  const auto status = std::filesystem::status(path, status_error);
+  if (!status_error && !std::filesystem::is_regular_file(status)) {
+    error = "is not a regular file";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot be opened for reading";

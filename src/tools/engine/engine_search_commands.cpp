@@ -1,5 +1,6 @@
 // `velmoran-engine search` and `velmoran-engine bench`: the computer's search on a
 // position file, and the fixed suite that measures it against the literal search.
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -52,15 +53,12 @@ int Fail(const std::string& what) {
 }
 
 std::optional<long long> ParseInteger(const std::string& text, long long low, long long high) {
-  if (text.empty() || text.size() > 19) return std::nullopt;
-  size_t used = 0;
+  // Digits and nothing else (a minus sign first): no blanks, no plus sign.
   long long value = 0;
-  try {
-    value = std::stoll(text, &used);
-  } catch (...) {
-    return std::nullopt;
-  }
-  if (used != text.size() || value < low || value > high) return std::nullopt;
+  const char* end = text.data() + text.size();
+  const auto [stop, failure] = std::from_chars(text.data(), end, value);
+  if (text.empty() || failure != std::errc() || stop != end) return std::nullopt;
+  if (value < low || value > high) return std::nullopt;
   return value;
 }
 

@@ -1,0 +1,60 @@
+#pragma once
+// Thinking on the player's time. While a person considers a move against the computer,
+// the computer's replies to that person's likeliest moves are searched on the other cores,
+// each from exactly the setup the computer's turn will have after that move: the board,
+// the move counts and the random source's position once the move's tones, the turn tone
+// and the side scores have drawn. A reply is used only when the turn's setup equals the
+// one it was searched from, so a wrong guess only costs the time it took.
+#include <cstdint>
+
+#include "core/board.h"
+#include "player/search_observer.h"
+
+namespace velmoran {
+
+// Starts pondering the person's move (SideToMove) when the other side is the computer's,
+// the machine has cores to spare and the search display is off; forgets nothing found so
+// far. Called whenever the move prompt is written.
+void StartPondering();
+// The person entered `move` (ChosenMove): only the reply to it is still searched.
+void PonderOnly(const MoveRecord& move);
+// Stops every search in the background; what was found stays for the turn to use.
+void StopPondering();
+// Stops every search in the background and forgets what was found (the game ended).
+void EndPondering();
+// Stops pondering while a dialog is open, and starts it again afterwards.
+class PonderingPaused {
+ public:
+  PonderingPaused();
+  ~PonderingPaused();
+  PonderingPaused(const PonderingPaused&) = delete;
+  PonderingPaused& operator=(const PonderingPaused&) = delete;
+
+ private:
+  bool was_pondering_;
+};
+
+// The computer's search of its turn (level 0 loaded), as SearchBestMove does it; but when
+// the reply to exactly this setup was pondered, the turn shows and takes that instead. A
+// reply still being pondered is waited for and shown as it comes; a key (or a quit
+// request) meanwhile stops it where it stands and is taken as the search's keyboard would
+// take it there. Pondering is then over and its results are forgotten.
+void SearchBestMoveOrPondered(SearchObserver& monitor);
+
+// How pondering has gone since the program started (or the counts were reset).
+struct PonderCounts {
+  int32_t searched = 0;  // replies searched to the end in the background
+  int32_t taken = 0;     // replies a turn took from pondering
+  int32_t waited = 0;    // ... of those, replies the turn waited for
+};
+PonderCounts PonderingCounts();
+void ResetPonderingCounts();
+// The number of background searches at once: kFollowCores takes one fewer than the
+// machine's cores, at most four (so one core ponders nothing); 0 ponders nothing.
+inline constexpr int kFollowCores = -1;
+void SetPonderWorkers(int workers);
+// Waits (without a step boundary) until the reply to `move` of the person to move has been
+// pondered to the end, or `seconds` have passed; true when it has. For tests.
+bool WaitUntilPondered(const MoveRecord& move, double seconds);
+
+}  // namespace velmoran

@@ -1,0 +1,421 @@
+// Thinking on the player's time changes nothing but the waiting: the same seeded game,
+// played by a scripted person against the computer with pondering and without, gives the
+// same moves, screens, sounds and files.
+#include "play/ponder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "core/board.h"
+#include "core/game_state.h"
+#include "display/screen_map.h"
+#include "platform/key_codes.h"
+#include "platform/real/wall_clock.h"
+#include "platform/system.h"
+#include "platform/virtual/virtual_platform.h"
+#include "player/search.h"
+#include "player/search_machine.h"
+#include "player/search_state.h"
+#include "rules/move_generation.h"
+#include "shell/main_loop.h"
+#include "shell/program_state.h"
+
+namespace velmoran {
+namespace {
+
+using VT = VirtualTerminal;
+using Clock = std::chrono::steady_clock;
+
+// How the scripted person enters a move.
+enum class Entry {
+  AfterPondering,  // waits until the reply to the move has been pondered
+  AtOnce,          // types at once: the reply may be pondered, half pondered or not at all
+  AfterAMistake,   // first names a square without a man of its own, then as at once
+  AfterTheHelp,    // first reads the instructions, whose colours draw from the random
+                   // source: the replies pondered before are of no use, those after are
+};
+
+struct GameRun {
+  int level = 2;
+  std::string command_line;  // "S": sound off
+  int workers = 0;
+  int person_moves = 9;
+  double think_seconds = 0;    // real time the person thinks at every prompt
+  bool varied_entries = true;  // else every move is typed at once after the thinking
+};
+
+struct PlayedGame {
+  std::vector<std::string> prompts;  // the screen at every move prompt
+  std::vector<double> tones;
+  std::map<std::string, std::string> files;
+  PonderCounts counts;
+  int entered_after_pondering = 0;
+  bool saw_help = false;
+  std::vector<double> waits;  // real seconds from a move typed to the next prompt
+};
+
+std::string ScreenText(const TextScreen& s) {
+  std::string text;
+  for (int row = 1; row <= TextScreen::ROWS; ++row) text += s.RowText(row) + "\n";
+  return text;
+}
+
+bool Shows(const TextScreen& s, const std::string& text) {
+  return ScreenText(s).find(text) != std::string::npos;
+}
+
+// "YOUR MOVE? " with nothing typed after it yet.
+bool FreshPrompt(const TextScreen& s) {
+  constexpr std::string_view prompt = "YOUR MOVE? ";
+  for (int row = 1; row <= TextScreen::ROWS; ++row) {
+    const std::string text = s.RowText(row);
+    const size_t at = text.find(prompt);
+    if (at != std::string::npos &&
+        text.find_first_not_of(' ', at + prompt.size()) == std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+Entry EntryFor(int n) {
+  switch (n % 4) {
+    case 0:
+      return Entry::AfterPondering;
+    case 1:
+      return Entry::AtOnce;
+    case 2:
+      return Entry::AfterAMistake;
+    default:
+      return Entry::AfterTheHelp;
+  }
+}
+
+bool LegalForWhite(int fr, int fc, int tr, int tc) {
+  return IsLegalMove(1, WHITE, fr, fc, tr, tc);
+}
+
+// The person's move (WHITE, level 1 loaded by the entry): the reply the computer's last
+// search expected every other turn, else the choice of a small search with a seed of its
+// own, which never touches the game's random source.
+MoveRecord PersonMove(int n) {
+  const LineMove e = Search.BestLine[2];
+  if (n % 2 == 1 && LegalForWhite(e.FromRow, e.FromCol, e.ToRow, e.ToCol)) {
+    return MoveRecord{1, e.FromRow, e.FromCol, e.ToRow, e.ToCol};
+  }
+  SearchSetup setup = GameSearchSetup();
+  setup.level = 1;
+  setup.random = RandomSource(1000 + static_cast<uint64_t>(n));
+  SearchObserver quiet;
+  SearchMachine machine;
+  const MoveRecord chosen = machine.Run(setup, quiet).chosen;
+  if (chosen.Valid > 0) return chosen;
+  for (int fr = 1; fr <= Game.Rows; ++fr)
+    for (int fc = 1; fc <= Game.Cols; ++fc)
+      for (int tr = 1; tr <= Game.Rows; ++tr)
+        for (int tc = 1; tc <= Game.Cols; ++tc)
+          if (LegalForWhite(fr, fc, tr, tc))
+            return MoveRecord{1, int16_t(fr), int16_t(fc), int16_t(tr), int16_t(tc)};
+  return MoveRecord{};
+}
+
+std::string Square(int row, int col) {
+  return std::to_string(DisplayRow(row)) + std::to_string(col);
+}
+
+// A square without a man of WHITE's: as a first square, the entry starts again.
+std::string NotWhitesSquare() {
+  for (int r = 1; r <= Game.Rows; ++r)
+    for (int c = 1; c <= Game.Cols; ++c)
+      if (!IsPieceOf(WHITE, Game.BoardStack[1][r][c])) return Square(r, c);
+  return "";
+}
+
+// A terminal with a person at it: the set-up questions answered (one key each), and at
+// every new move prompt the keys the person decides on there, a tenth of a second apart.
+class PersonAtKeyboard : public TerminalDevice {
+ public:
+  using Decider = std::function<std::vector<std::string>(const TextScreen&)>;
+  PersonAtKeyboard(VirtualClock& clock, std::vector<std::pair<std::string, std::string>> answers,
+                   Decider decide)
+      : clock_(clock), answers_(std::move(answers)), decide_(std::move(decide)) {}
+
+  void Present(const TextScreen& screen, bool) override {
+    shown_ = screen;
+    saw_help_ = saw_help_ || Shows(screen, "HIT SPACE BAR TO SCROLL, ESC TO EXIT");
+  }
+  const TextScreen& Shown() const { return shown_; }
+  bool SawHelp() const { return saw_help_; }
+  std::optional<InputEvent> Poll() override {
+    if (keys_.empty() || keys_.front().first > clock_.Now()) return std::nullopt;
+    InputEvent event = VT::Key(keys_.front().second);
+    keys_.erase(keys_.begin());
+    return event;
+  }
+  void WaitForInput(double seconds) override {
+    if (clock_.Now() > 18 * 3600.0) throw ScriptFinished{};
+    if (keys_.empty()) DecideKeys();
+    double until = clock_.Now() + seconds;
+    if (!keys_.empty()) until = std::min(until, std::max(clock_.Now(), keys_.front().first));
+    clock_.Set(until);
+  }
+  int MouseButtonCount() override { return 0; }
+  bool IsMonochrome() override { return false; }
+
+ private:
+  void DecideKeys() {
+    std::vector<std::string> typed;
+    for (const auto& [question, answer] : answers_) {
+      if (Shows(shown_, question)) {
+        typed = {answer};
+        break;
+      }
+    }
+    if (!typed.empty()) {
+      // A question is answered once.
+      std::erase_if(answers_, [&](const auto& qa) { return Shows(shown_, qa.first); });
+    } else if (FreshPrompt(shown_) && Game.MoveNumber != last_move_number_) {
+      last_move_number_ = Game.MoveNumber;
+      typed = decide_(shown_);
+    }
+    double at = clock_.Now();
+    for (const std::string& key : typed) keys_.emplace_back(at += 0.1, key);
+  }
+
+  VirtualClock& clock_;
+  std::vector<std::pair<std::string, std::string>> answers_;
+  Decider decide_;
+  TextScreen shown_;
+  std::vector<std::pair<double, std::string>> keys_;
+  int last_move_number_ = -1;
+  bool saw_help_ = false;
+};
+
+PlayedGame Play(const GameRun& run) {
+  PlayedGame played;
+  ResetProgramState();
+  SetPonderWorkers(run.workers);
+  VirtualPlatform vp;
+  int n = 0;
+  Clock::time_point typed_at{};
+  PersonAtKeyboard person(
+      vp.clock,
+      {{"PRESS SPACE BAR TO BEGIN-", " "},
+       {"WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ", "1"},
+       {"PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", "N"},
+       {"DIFFICULTY LEVEL (", std::to_string(run.level)},
+       {"QUIT?  ", "Y"},
+       // A game that ends before the person's moves do ends the run.
+       {"PRESS ANY KEY FOR NEXT GAME", FunctionKey(1)}},
+      [&](const TextScreen& s) -> std::vector<std::string> {
+        if (n > 0) {
+          played.waits.push_back(std::chrono::duration<double>(Clock::now() - typed_at).count());
+        }
+        played.prompts.push_back(ScreenText(s));
+        if (n == run.person_moves) return {FunctionKey(1)};
+        const Entry entry = run.varied_entries ? EntryFor(n) : Entry::AtOnce;
+        const MoveRecord move = PersonMove(n);
+        ++n;
+        std::this_thread::sleep_for(std::chrono::duration<double>(run.think_seconds));
+        if (entry == Entry::AfterPondering && run.workers != 0 && WaitUntilPondered(move, 60)) {
+          ++played.entered_after_pondering;
+        }
+        typed_at = Clock::now();
+        std::vector<std::string> keys;
+        if (entry == Entry::AfterTheHelp) keys = {FunctionKey(5), "\x1b"};
+        std::string digits = Square(move.FromRow, move.FromCol) + Square(move.ToRow, move.ToCol);
+        if (entry == Entry::AfterAMistake) digits = NotWhitesSquare() + digits;
+        for (char c : digits) keys.emplace_back(1, c);
+        return keys;
+      });
+  std::ifstream doc(VELMORAN_SOURCE_DOC, std::ios::binary);
+  vp.files.installed["VELMORAN.DOC"].assign(std::istreambuf_iterator<char>(doc), {});
+  Devices devices = vp.AsDevices();
+  devices.terminal = &person;
+  sys::Install(devices);
+  try {
+    Main(run.command_line);
+  } catch (const sys::ProgramEnded&) {
+  } catch (const ScriptFinished&) {
+    ADD_FAILURE() << "the game did not end:\n" << ScreenText(person.Shown());
+  }
+  played.saw_help = person.SawHelp();
+  played.tones = vp.speaker.Frequencies();
+  played.files = vp.files.files;
+  played.counts = PonderingCounts();
+  EndPondering();
+  return played;
+}
+
+void ExpectSameGame(const PlayedGame& a, const PlayedGame& b) {
+  ASSERT_EQ(a.prompts.size(), b.prompts.size());
+  for (size_t i = 0; i < a.prompts.size(); ++i) EXPECT_EQ(a.prompts[i], b.prompts[i]) << i;
+  EXPECT_EQ(a.tones, b.tones);
+  EXPECT_EQ(a.files, b.files);
+}
+
+class SameGameWithPondering : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SameGameWithPondering, EveryMoveScreenSoundAndFileAlike) {
+  GameRun run;
+  run.command_line = GetParam();
+  const PlayedGame plain = Play(run);
+  run.workers = 2;
+  const PlayedGame pondered = Play(run);
+  ExpectSameGame(plain, pondered);
+  EXPECT_TRUE(plain.saw_help);
+  EXPECT_EQ(plain.counts.taken, 0);
+  // Every reply the person waited for was taken; those typed at once may have been.
+  EXPECT_GT(pondered.entered_after_pondering, 0);
+  EXPECT_GE(pondered.counts.taken, pondered.entered_after_pondering);
+  EXPECT_EQ(plain.prompts.size(), static_cast<size_t>(run.person_moves + 1));
+  EXPECT_TRUE(plain.files.count("VELMORAN.TMP"));  // the quit kept the game
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundOnAndOff, SameGameWithPondering, ::testing::Values("", "S"));
+
+// A person at a real-time keyboard who moves at once and presses Esc while the computer
+// thinks, and accepts the best move found so far.
+class EscWhileThinking : public TerminalDevice {
+ public:
+  void Present(const TextScreen& screen, bool) override { shown_ = screen; }
+  std::optional<InputEvent> Poll() override {
+    if (keys_.empty() || keys_.front().first > Clock::now()) return std::nullopt;
+    InputEvent event = VT::Key(keys_.front().second);
+    keys_.erase(keys_.begin());
+    return event;
+  }
+  void WaitForInput(double seconds) override {
+    if (Clock::now() - start_ > std::chrono::seconds(60)) throw ScriptFinished{};
+    if (keys_.empty()) Decide();
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 0.005)));
+  }
+  int MouseButtonCount() override { return 0; }
+  bool IsMonochrome() override { return false; }
+  bool Asked() const { return asked_; }
+  const TextScreen& Shown() const { return shown_; }
+
+ private:
+  void Type(const std::string& key, double after = 0) {
+    keys_.emplace_back(Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(after)),
+                       key);
+  }
+  void Decide() {
+    const auto answer = [&](const std::string& question, const std::string& key) {
+      if (!Shows(shown_, question)) return false;
+      Type(key);
+      return true;
+    };
+    if (answer("PRESS SPACE BAR TO BEGIN-", " ") ||
+        answer("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ", "1") ||
+        answer("PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", "N") ||
+        answer("DIFFICULTY LEVEL (", "6") || answer("QUIT?  ", "Y")) {
+      return;
+    }
+    if (Shows(shown_, "ACCEPT CURRENT BEST MOVE (Y/N)? ")) {
+      asked_ = true;
+      Type("Y");
+      return;
+    }
+    if (!FreshPrompt(shown_)) return;
+    if (Game.MoveNumber == 1) {
+      const MoveRecord move = PersonMove(0);
+      for (char c : Square(move.FromRow, move.FromCol) + Square(move.ToRow, move.ToCol)) {
+        Type(std::string(1, c));
+      }
+      Type("\x1b", 0.5);
+    } else if (Game.MoveNumber == 3) {
+      Type(FunctionKey(1));
+    }
+  }
+
+  Clock::time_point start_ = Clock::now();
+  TextScreen shown_;
+  std::vector<std::pair<Clock::time_point, std::string>> keys_;
+  bool asked_ = false;
+};
+
+// The reply being pondered when the computer's turn comes is waited for; Esc meanwhile
+// stops it where it stands, and the best move found so far is offered and played.
+TEST(PonderedReply, EscWhileTheTurnWaitsOffersTheBestMoveSoFar) {
+  ResetProgramState();
+  SetPonderWorkers(1);
+  WallClock clock;
+  VirtualPlatform vp;
+  EscWhileThinking person;
+  Devices devices = vp.AsDevices();
+  devices.clock = &clock;
+  devices.terminal = &person;
+  sys::Install(devices);
+  try {
+    Main("S");
+  } catch (const sys::ProgramEnded&) {
+  } catch (const ScriptFinished&) {
+    ADD_FAILURE() << "the game did not go on:\n" << ScreenText(person.Shown());
+  }
+  EXPECT_TRUE(person.Asked());
+  const PonderCounts counts = PonderingCounts();
+  EXPECT_EQ(counts.taken, 1);
+  EXPECT_EQ(counts.waited, 1);
+  EXPECT_EQ(Game.MoveNumber, 3);  // the reply was played and WHITE asked again
+  EndPondering();
+}
+
+// The figure of the pondering: a keyboard player against level 4 who thinks a few real
+// seconds at every prompt, with pondering and without. Run on demand:
+// VELMORAN_PONDER_FIGURE=1 (VELMORAN_PONDER_THINK seconds, VELMORAN_PONDER_MOVES moves).
+TEST(PonderingFigure, KeyboardPlayerAgainstLevelFour) {
+  if (std::getenv("VELMORAN_PONDER_FIGURE") == nullptr) {
+    GTEST_SKIP() << "set VELMORAN_PONDER_FIGURE=1 to measure";
+  }
+  const auto env = [](const char* name, double fallback) {
+    const char* v = std::getenv(name);
+    return v != nullptr ? std::atof(v) : fallback;
+  };
+  GameRun run;
+  run.level = 4;
+  run.command_line = "S";
+  run.person_moves = static_cast<int>(env("VELMORAN_PONDER_MOVES", 12));
+  run.think_seconds = env("VELMORAN_PONDER_THINK", 3);
+  run.varied_entries = false;
+  const PlayedGame plain = Play(run);
+  run.workers = static_cast<int>(env("VELMORAN_PONDER_WORKERS", kFollowCores));
+  const PlayedGame pondered = Play(run);
+  ExpectSameGame(plain, pondered);
+  const auto report = [](const char* name, const PlayedGame& g) {
+    double total = 0, most = 0;
+    for (double w : g.waits) {
+      total += w;
+      most = std::max(most, w);
+    }
+    std::printf(
+        "%s: %zu replies, waited %.3f s in all, %.3f s on average, %.3f s at most; "
+        "%d taken from pondering (%d of them after a wait), %d searched in the "
+        "background\n",
+        name, g.waits.size(), total, g.waits.empty() ? 0 : total / g.waits.size(), most,
+        g.counts.taken, g.counts.waited, g.counts.searched);
+  };
+  report("without pondering", plain);
+  report("with pondering", pondered);
+  for (size_t i = 0; i < pondered.waits.size(); ++i) {
+    std::printf("reply %zu: %.3f s without, %.3f s with pondering\n", i + 1, plain.waits[i],
+                pondered.waits[i]);
+  }
+}
+
+}  // namespace
+}  // namespace velmoran
