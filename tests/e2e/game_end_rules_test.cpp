@@ -53,7 +53,8 @@ TEST(GameEndRulesAtTheTerminal, TwoComputersAtLevelOneEndTheirGameByThemselves) 
   // Hundreds of rounds of the same two moves took minutes; a repetition now ends it.
   ASSERT_TRUE(game.WaitFor("PRESS ANY KEY FOR NEXT GAME", 240)) << game.Screen();
   const std::string result = game.Line(22);
-  EXPECT_NE(result.find(" IN GAME NUMBER 1 IN "), std::string::npos) << game.Screen();
+  // Either a draw by repetition or a win: the game ends by itself.
+  EXPECT_NE(result.find("GAME NUMBER 1 IN "), std::string::npos) << game.Screen();
   EXPECT_TRUE(game.HasFile("VELMORAN.SCR"));
   EXPECT_FALSE(game.HasFile("VELMORAN.TMP"));
   ASSERT_TRUE(game.Answer("PRESS ANY KEY FOR NEXT GAME", {"F1"}, "QUIT?")) << game.Screen();
