@@ -19,12 +19,7 @@ TEST(ComputerKeysAtTheTerminal, BangDuringALevelOneComputerMatchAsksToAbort) {
   std::ofstream(game.Directory() / "VELMORAN.SET", std::ios::binary) << " 2 2 1 1\r\n 3 4 2 0\r\n";
   ASSERT_TRUE(game.Start(testing::GameStart().Args({"S"})));
   ASSERT_TRUE(game.PassTitle()) << game.Screen();
-  ASSERT_TRUE(game.Answer("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN?", {"2"},
-                          "PERMIT KING TO ASSIST IN CAPTURES (Y/N)?"))
-      << game.Screen();
-  ASSERT_TRUE(game.Answer("PERMIT KING TO ASSIST IN CAPTURES (Y/N)?", {"n"}, "DIFFICULTY LEVEL ("))
-      << game.Screen();
-  ASSERT_TRUE(game.Answer("DIFFICULTY LEVEL (", {"1"}, "BEST MOVE (1):")) << game.Screen();
+  ASSERT_TRUE(game.AnswerSetup("2", "n", "1", "BEST MOVE (1):")) << game.Screen();
   // A key that lands in the pause after a move is announced ends that pause instead, so
   // the player may have to press it again; it used to be lost every time.
   const std::string question = "ABORT GAME AND START ANOTHER (Y/N)?";

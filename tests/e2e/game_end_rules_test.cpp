@@ -44,12 +44,7 @@ TEST(GameEndRulesAtTheTerminal, TwoComputersAtLevelOneEndTheirGameByThemselves) 
   std::ofstream(game.Directory() / "VELMORAN.SET", std::ios::binary) << " 2 2 .1 1\r\n 3 4 2 0\r\n";
   ASSERT_TRUE(game.Start(testing::GameStart().Args({"S"})));
   ASSERT_TRUE(game.PassTitle()) << game.Screen();
-  ASSERT_TRUE(game.Answer("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN?", {"2"},
-                          "PERMIT KING TO ASSIST IN CAPTURES (Y/N)?"))
-      << game.Screen();
-  ASSERT_TRUE(game.Answer("PERMIT KING TO ASSIST IN CAPTURES (Y/N)?", {"n"}, "DIFFICULTY LEVEL ("))
-      << game.Screen();
-  ASSERT_TRUE(game.Answer("DIFFICULTY LEVEL (", {"1"}, "EVALS:")) << game.Screen();
+  ASSERT_TRUE(game.AnswerSetup("2", "n", "1", "EVALS:")) << game.Screen();
   // Hundreds of rounds of the same two moves took minutes; a repetition now ends it.
   ASSERT_TRUE(game.WaitFor("PRESS ANY KEY FOR NEXT GAME", 240)) << game.Screen();
   const std::string result = game.Line(22);

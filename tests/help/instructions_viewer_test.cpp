@@ -17,6 +17,7 @@
 #include "rules/move_generation.h"
 #include "rules/position.h"
 #include "shell/palette.h"
+#include "shell/program_state.h"
 #include "support/virtual_fixture.h"
 
 namespace velmoran {
@@ -257,7 +258,7 @@ TEST(ShippedInstructions, TheExampleMoveIsLegalInTheOpeningPosition) {
   const std::string echo = {digits[0], ',', digits[1], '-', digits[2], ',', digits[3]};
   EXPECT_NE(text.find("shows " + echo), std::string::npos) << echo;
   for (const Flag bottom : {Flag{0}, Flag{-1}}) {
-    ResetGameState();
+    ResetProgramState();
     Game.Rows = Game.Cols = 9;
     Game.WhiteHomeAtBottom = bottom;
     NewGamePosition();

@@ -430,7 +430,7 @@ TEST_F(WholeProgram, ClocksCountOnlyWhileAGameRuns) {
 TEST_F(WholeProgram, ClocksStandStillWhileTheInstructionsAreOpen) {
   Files()[SAVED] = testing::KingBesideTheEdgeGame();
   Files()["VELMORAN.DOC"] = "HOW TO PLAY\r\n";
-  ResetGameState();
+  ResetProgramState();
   PressToBegin();
   AnswerHomeRow();
   AnswerLevel();

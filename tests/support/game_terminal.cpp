@@ -117,13 +117,13 @@ bool GameTerminal::PassTitle() {
 }
 
 bool GameTerminal::AnswerSetup(const std::string& home_row, const std::string& king,
-                               const std::string& level) {
+                               const std::string& level, const std::string& then) {
   const std::string home_prompt = "WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN?";
   const std::string king_prompt = "PERMIT KING TO ASSIST IN CAPTURES (Y/N)?";
   const std::string level_prompt = "DIFFICULTY LEVEL (";
   if (!Answer(home_prompt, {home_row}, king.empty() ? level_prompt : king_prompt)) return false;
   if (!king.empty() && !Answer(king_prompt, {king}, level_prompt)) return false;
-  return Answer(level_prompt, {level}, "YOUR MOVE?");
+  return Answer(level_prompt, {level}, then);
 }
 
 bool GameTerminal::TypeMove(const std::string& digits) {

@@ -106,7 +106,8 @@ class GameTerminal {
   bool PassTitle();
   // The set-up questions: home row "1" or "2", the king option ("" when it is not asked)
   // and the level; true once WHITE is asked for its move.
-  bool AnswerSetup(const std::string& home_row, const std::string& king, const std::string& level);
+  bool AnswerSetup(const std::string& home_row, const std::string& king,
+                   const std::string& level, const std::string& then = "YOUR MOVE?");
 
   // Types a move of four digits at "YOUR MOVE? ". The first digit goes again until it is
   // echoed: a key typed while the prompt is still being written may be flushed.

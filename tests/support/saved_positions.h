@@ -37,7 +37,7 @@ inline std::string KingBesideTheEdgeGame() {
 // side of it, so that WHITE has no legal move. Returns the saved-game text; the record is
 // left reset.
 inline std::string WalledInKingGame() {
-  ResetGameState();
+  ResetProgramState();
   NewGamePosition();
   GameState& g = Game;
   g.GameBoard = Position{};
@@ -55,7 +55,7 @@ inline std::string WalledInKingGame() {
   g.GameTime = 900;
   g.SideTime = {0, 450, 450};
   const std::string text = WriteSavedGameText();
-  ResetGameState();
+  ResetProgramState();
   return text;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/game_state.h"
 #include "display/screen_map.h"
+#include "shell/program_state.h"
 
 namespace velmoran {
 namespace {
@@ -33,7 +34,7 @@ TEST(AlgebraicNotation, ColumnsAreLettersFromTheLeftAndRowsCountFromWhitesHomeEd
 // Row 1 is WHITE's home edge whichever way the screen shows the board: with WHITE's home
 // row at the bottom the screen's row 9 is board row 1, which algebraic notation calls 1.
 TEST(AlgebraicNotation, RowNumbersDoNotFollowTheScreen) {
-  ResetGameState();
+  ResetProgramState();
   Game.WhiteHomeAtBottom = -1;
   EXPECT_EQ(DisplayRow(1), 9);
   EXPECT_EQ(SquareNotation(1, 4, Coords::Algebraic), "d1");

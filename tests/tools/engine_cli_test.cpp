@@ -14,6 +14,7 @@
 #include "rules/history.h"
 #include "rules/perft.h"
 #include "rules/position.h"
+#include "shell/program_state.h"
 #include "shell/saved_game.h"
 #include "support/engine_process.h"
 #include "support/engine_tool.h"
@@ -24,14 +25,8 @@ namespace velmoran {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Lines;
 using testing::ToolRun;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
 
 class EngineCommandLine : public ::testing::Test {
  protected:
@@ -40,7 +35,7 @@ class EngineCommandLine : public ::testing::Test {
            ("velmoran_cli_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
-    ResetGameState();
+    ResetProgramState();
   }
   void TearDown() override { fs::remove_all(dir_); }
   ToolRun Engine(const std::string& args) { return testing::RunEngine(dir_, args); }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_state.h"
+#include "shell/program_state.h"
 #include "tools/engine/game_session.h"
 
 namespace velmoran {
@@ -47,7 +48,7 @@ TEST(GameRecord, FaultsNameTheirLine) {
 }
 
 TEST(GameRecord, PlayingStopsAtTheFirstIllegalMoveOrAfterTheEnd) {
-  ResetGameState();
+  ResetProgramState();
   GameRecord record;
   record.SetTag("KingAssists", "off");
   // WHITE e3-h3, BLACK d1-d2, WHITE e4-e3.

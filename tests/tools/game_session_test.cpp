@@ -10,31 +10,16 @@
 #include "rules/history.h"
 #include "rules/position.h"
 #include "shell/program_state.h"
+#include "support/search_scenario.h"
 
 namespace velmoran {
 namespace {
 
 // A board of rows.size() x rows[0].size() from letters (W, K, B, X, '.'), the throne in
-// its middle.
+// its middle, on a fresh program.
 void SetBoard(const std::vector<std::string>& rows, int side_to_move) {
   ResetProgramState();
-  Game.Rows = static_cast<int16_t>(rows.size());
-  Game.Cols = static_cast<int16_t>(rows[0].size());
-  Game.ThroneRow = static_cast<int16_t>(Game.Rows / 2 + 1);
-  Game.ThroneCol = static_cast<int16_t>(Game.Cols / 2 + 1);
-  Game.GameBoard = Position{};
-  for (int r = 1; r <= Game.Rows; ++r) {
-    for (int c = 1; c <= Game.Cols; ++c) {
-      const int16_t code = CellFromLetter(rows[r - 1][c - 1]);
-      Game.GameBoard[r][c] = code;
-      if (code == WHITE_KING) {
-        Game.GameBoard[0][KING_ROW] = static_cast<int16_t>(r);
-        Game.GameBoard[0][KING_COL] = static_cast<int16_t>(c);
-      }
-    }
-  }
-  CountPieces();
-  Game.SideToMove = static_cast<int16_t>(side_to_move);
+  testing::SetBoard(rows, side_to_move);
 }
 
 TEST(GameSession, TheOutcomeFollowsTheGamesRules) {

@@ -12,6 +12,7 @@
 #include "core/random_source.h"
 #include "rules/fast_board.h"
 #include "rules/position.h"
+#include "shell/program_state.h"
 #include "twin/literal_rules.h"
 #include "twin/position_walk.h"
 
@@ -58,7 +59,7 @@ int PositionCount(int fallback) {
 }
 
 TEST(Perft, InitialPositionCountsMatchTheLiteralTwinAndTheKnownFirstCounts) {
-  ResetGameState();
+  ResetProgramState();
   NewGamePosition();
   // WHITE's 56 opening moves, each answered by BLACK's 80 less the few it loses or gains.
   EXPECT_EQ(Perft(1), 56u);
@@ -73,7 +74,7 @@ TEST(Perft, InitialPositionCountsMatchTheLiteralTwinAndTheKnownFirstCounts) {
 }
 
 TEST(Perft, DivideSumsToTheCountAndListsEveryFirstMoveOnce) {
-  ResetGameState();
+  ResetProgramState();
   NewGamePosition();
   Game.SideToMove = BLACK;
   const auto branches = PerftDivide(3);
@@ -93,7 +94,7 @@ TEST(Perft, DivideSumsToTheCountAndListsEveryFirstMoveOnce) {
 
 // A game that is over has no moves: the king on an edge, or no king at all.
 TEST(Perft, DecidedPositionsHaveNoMoves) {
-  ResetGameState();
+  ResetProgramState();
   NewGamePosition();
   Game.GameBoard[5][5] = EMPTY;
   Game.GameBoard[1][2] = WHITE_KING;

@@ -19,12 +19,13 @@
 #include "player/search.h"
 #include "player/search_state.h"
 #include "rules/position.h"
+#include "tools/engine/algebraic_notation.h"
 #include "tools/engine/bench_positions.h"
 #include "tools/engine/engine_commands.h"
+#include "tools/engine/game_session.h"
+#include "tools/engine/search_adapter.h"
 #include "twin/literal_rules.h"
 #include "twin/literal_search.h"
-#include "tools/engine/algebraic_notation.h"
-#include "tools/engine/game_session.h"
 
 namespace velmoran {
 namespace {
@@ -76,26 +77,8 @@ struct QuietMachine {
 
 // Searches the game position (GameBoard, SideToMove, KingAssists) at `level`.
 TimedSearch RunSearch(int level, uint64_t seed, const std::function<void(SearchObserver&)>& search) {
-  Game.Level = static_cast<int16_t>(level);
-  Game.SearchDisplayMode = 0;
-  Game.StopSearch = 0;
-  Game.QuitRequested = 0;
-  Game.ChosenMove = MoveRecord{};
-  Game.ChosenMoveScore = 0;
-  LoadGamePosition();
-  SeedRandom(seed);
-  const auto start = std::chrono::steady_clock::now();
-  SearchMonitor monitor;
-  search(monitor);
-  const auto stop = std::chrono::steady_clock::now();
-  TimedSearch outcome;
-  outcome.has_move = Game.ChosenMove.Valid > 0;
-  outcome.move = Game.ChosenMove;
-  // With no root move recorded (every move loses) the root value is the last iteration's.
-  outcome.value = outcome.has_move ? Game.ChosenMoveScore : Search.PlyBest[1];
-  outcome.evaluations = Search.EvalCount;
-  outcome.seconds = std::chrono::duration<double>(stop - start).count();
-  return outcome;
+  const SearchedMove s = TimeSearch(level, seed, search);
+  return {s.value, s.has_move, s.move, s.evaluations, s.seconds};
 }
 
 // A bench search: the position set up afresh and searched again until a second has been

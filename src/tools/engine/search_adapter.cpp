@@ -28,8 +28,8 @@ uint64_t DerivedSeed(uint64_t base, uint64_t a, uint64_t b) {
   return Mix(Mix(Mix(base) ^ a) ^ b);
 }
 
-SearchedMove SearchGameMove(int level, uint64_t seed) {
-  InstallQuietMachine();
+SearchedMove TimeSearch(int level, uint64_t seed,
+                        const std::function<void(SearchObserver&)>& search) {
   Game.Level = static_cast<int16_t>(level);
   Game.SearchDisplayMode = 0;
   Game.StopSearch = 0;
@@ -41,13 +41,19 @@ SearchedMove SearchGameMove(int level, uint64_t seed) {
   const auto start = std::chrono::steady_clock::now();
   // The game's own monitor, on a screen nobody sees and a keyboard nobody types on.
   SearchMonitor monitor;
-  SearchBestMove(monitor);
+  search(monitor);
   SearchedMove out;
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   out.evaluations = Search.EvalCount;
   out.has_move = Game.ChosenMove.Valid > 0;
   out.move = Game.ChosenMove;
   out.value = out.has_move ? Game.ChosenMoveScore : Search.PlyBest[1];
+  return out;
+}
+
+SearchedMove SearchGameMove(int level, uint64_t seed) {
+  InstallQuietMachine();
+  SearchedMove out = TimeSearch(level, seed, SearchBestMove);
   if (!out.has_move) {
     CopyLevelDown(1);
     GenerateMoves(1);

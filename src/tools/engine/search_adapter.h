@@ -2,8 +2,10 @@
 // The one place where velmoran-engine asks the computer player for a move, so that the
 // search behind it can change without the commands noticing.
 #include <cstdint>
+#include <functional>
 
 #include "core/board.h"
+#include "player/search_observer.h"
 
 namespace velmoran {
 
@@ -14,6 +16,13 @@ struct SearchedMove {
   uint32_t evaluations = 0;
   double seconds = 0;
 };
+
+// One search of the game position at `level`, the random source seeded by `seed`, run
+// by `search` (the game's SearchBestMove or the literal twin's) under the game's monitor
+// on the machine installed now, and timed. When no root move was recorded, has_move is
+// false and the value is the last iteration's root value.
+SearchedMove TimeSearch(int level, uint64_t seed,
+                        const std::function<void(SearchObserver&)>& search);
 
 // The computer's move for the side to move in the game position at `level` (1..9),
 // with the random source seeded by `seed`. When every move loses the search records
