@@ -269,11 +269,7 @@ void PollSearchKeys() {
 }
 
 void LookAtSearchKeys() {
-  if (Game.QuitRequested) {
-    Game.StopReason = STOP_QUIT;
-    Game.StopSearch = -1;
-    return;
-  }
+  if (Game.QuitRequested) return StopForQuit();
   ShowEvalCountIfChanged();
   // A key typed a moment ago counts too, even at the search's last look.
   sys::PollInput();
@@ -317,8 +313,7 @@ void SearchMonitor::SearchFinished(const SearchProgress& pr) {
 
 bool SearchMonitor::PollKeys(const SearchProgress& pr) {
   if (Game.QuitRequested) {
-    Game.StopReason = STOP_QUIT;
-    Game.StopSearch = -1;
+    StopForQuit();
     return true;
   }
   if (!KeyCheckIsDue()) return false;
