@@ -20,6 +20,7 @@
 #include "play/ponder.h"
 #include "play/side_scores.h"
 #include "player/evaluation.h"
+#include "player/game_outcome.h"
 #include "rules/history.h"
 #include "rules/position.h"
 #include "shell/closing_notice.h"
@@ -36,7 +37,6 @@ namespace velmoran {
 namespace {
 
 inline constexpr int F1 = 1, F5 = 5, F7 = 7, F8 = 8;
-inline constexpr int16_t WON = 32767;
 inline constexpr const char* GAME_END_TUNE = "MBMLT255L64O3C>C<C>C<C>C<C>C<C";
 inline constexpr double NEXT_GAME_WAIT_COMPUTERS = 60;
 inline constexpr double NEXT_GAME_WAIT_PEOPLE = 600;
@@ -180,16 +180,9 @@ void TurnTone() {
 void CheckScores() {
   GameState& g = Game;
   ComputeSideScores();
-  for (int side = 1; side <= 2; ++side) {
-    if (g.SideScore[side] == WON) {
-      g.Winner = static_cast<int16_t>(side);
-      g.GameOver = -1;
-    }
-  }
-  if (g.GameOver) return;
-  const int side = g.SideToMove == 2 ? 2 : 1;
-  if (g.Mobility[side] > 0) return;
-  g.Winner = static_cast<int16_t>(g.Mobility[3 - side] > 0 ? 3 - side : 0);
+  const GameOutcome outcome = DecideOutcome();
+  if (!outcome.Over()) return;
+  g.Winner = static_cast<int16_t>(outcome.winner);
   g.GameOver = -1;
 }
 
@@ -197,7 +190,7 @@ void CheckScores() {
 // ends the game as a draw, as it does during a draw countdown.
 bool ComputersRepeat() {
   GameState& g = Game;
-  if (g.PlayerType[1] != 2 || g.PlayerType[2] != 2 || !CountRepeats(10, 1)) return false;
+  if (g.PlayerType[1] != CMP || g.PlayerType[2] != CMP || !CountRepeats(10, 1)) return false;
   g.Winner = 0;
   g.GameOver = -1;
   return true;

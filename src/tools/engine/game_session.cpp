@@ -59,12 +59,7 @@ void StartNewGame(bool king_assists) {
 
 GameOutcome CurrentOutcome() {
   ComputeSideFigures();
-  if (Game.SideScore[BLACK] == WIN_SCORE) return {Ending::KingCaptured, BLACK};
-  if (Game.SideScore[WHITE] == WIN_SCORE) return {Ending::KingEscaped, WHITE};
-  const int side = Game.SideToMove;
-  if (Game.Mobility[side] > 0) return {};
-  if (Game.Mobility[Opponent(side)] <= 0) return {Ending::NeitherCanMove, 0};
-  return {Ending::NoMove, Opponent(side)};
+  return DecideOutcome();
 }
 
 std::string OutcomeText(const GameOutcome& outcome) {

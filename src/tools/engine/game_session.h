@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/board.h"
+#include "player/game_outcome.h"
 
 namespace velmoran {
 
@@ -18,13 +19,7 @@ void InstallQuietMachine();
 // A new game from the initial position, WHITE to move, with the rule option given.
 void StartNewGame(bool king_assists);
 
-enum class Ending { None, KingEscaped, KingCaptured, NoMove, NeitherCanMove };
-struct GameOutcome {
-  Ending ending = Ending::None;
-  int winner = 0;  // 1 WHITE, 2 BLACK; 0 while the game goes on, or drawn
-  bool Over() const { return ending != Ending::None; }
-};
-// The result by the game's own tests: the king on an edge wins for WHITE, a captured king
+// The result by the game's own tests (DecideOutcome): the king on an edge wins for WHITE, a captured king
 // for BLACK (BLACK when both would hold), and a side to move without a legal move loses,
 // unless neither side can move, which is a draw.
 GameOutcome CurrentOutcome();
