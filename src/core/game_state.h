@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/board.h"
+#include "core/game_ending.h"
 #include "core/move_log.h"
 
 namespace velmoran {
@@ -78,6 +79,7 @@ struct GameState {
   Flag BothComputer = 0;
   Flag AskQuestions = 0;
   int16_t Winner = 0;  // 0 draw or abort, 1 WHITE, 2 BLACK
+  GameEnding EndedBy = GameEnding::None;  // how the game ended (an addition, for its record)
   Flag StopSearch = 0;
   int16_t StopReason = 0;  // StopCode
   Flag DrawOffered = 0;
@@ -111,6 +113,13 @@ struct GameState {
 
   // The moves played in this game (an addition; no file of the game's own layout holds it).
   MoveLog Moves;
+  // When this game (or the part of it that its moves go back to) began: "2026.12.25" and
+  // "16:55:03", for its record (an addition).
+  std::string StartDate;
+  std::string StartTime;
+  // Why the records file cannot be written, once it has failed in this run; "" otherwise.
+  std::string RecordsProblem;
+  int16_t RecordsLost = 0;  // the games of this run whose records could not be written
 
   int16_t& MoveCount(int level) { return MoveList[level][0].Valid; }
 };

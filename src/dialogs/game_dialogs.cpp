@@ -70,6 +70,7 @@ void AnswerDrawOffer(const Position& board) {
     if (accepted) {
       g.GameOver = -1;
       g.Winner = 0;
+      g.EndedBy = GameEnding::DrawAgreed;
     }
     Pause(g.MinThinkTime);
     ShowSideMessage(replier, accepted ? "I ACCEPT" : "I REFUSE", MessageStyle::Bright);
@@ -85,6 +86,7 @@ void AnswerDrawOffer(const Position& board) {
     if (accepted) {
       g.GameOver = -1;
       g.Winner = 0;
+      g.EndedBy = GameEnding::DrawAgreed;
     }
     Pause(g.MinThinkTime);
     ClearSideMessage(offerer);
@@ -100,8 +102,10 @@ void AskResignOrAbort(GiveUp kind) {
   g.GameOver = -1;
   if (kind == GiveUp::Resign) {
     g.Winner = static_cast<int16_t>(Opponent(g.SideToMove));
+    g.EndedBy = GameEnding::Resigned;
   } else {
     g.StopSearch = -1;
+    g.EndedBy = GameEnding::Aborted;
   }
 }
 

@@ -27,11 +27,21 @@ struct InputEvent {
   MouseReport mouse;
 };
 
+// A day of the calendar, for the dates written in the game records.
+struct CalendarDate {
+  int year = 0;
+  int month = 0;  // 1..12
+  int day = 0;    // 1..31
+  friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
+};
+
 // Wall-clock time. Seconds since midnight, continuous (the 18.2 Hz tick is applied above).
 class ClockDevice {
  public:
   virtual ~ClockDevice() = default;
   virtual double Now() = 0;
+  // Today's local date, when the clock knows it.
+  virtual std::optional<CalendarDate> Today() { return std::nullopt; }
   // Seconds on a clock that never jumps (no midnight, no setting of the time), for
   // measuring how long the program's own work has taken. A twin may use Now().
   virtual double Monotonic() { return Now(); }

@@ -247,6 +247,10 @@ double TimeOfDay() {
   return std::floor(now * TICKS_PER_SECOND) / TICKS_PER_SECOND;
 }
 
+std::optional<CalendarDate> Today() {
+  return layer.devices.clock->Today();
+}
+
 double MonotonicSeconds() {
   return layer.devices.clock->Monotonic();
 }

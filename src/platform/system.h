@@ -6,6 +6,7 @@
 // which InKey, Idle and the waiting helpers call. A handler runs to completion before
 // the interrupted work goes on, and is never entered twice at once.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/devices.h"
@@ -22,6 +23,8 @@ TextScreen& Screen();
 // Seconds since midnight, advancing in ticks of 1/18.2 s.
 double TimeOfDay();
 inline constexpr double TICKS_PER_SECOND = 18.2;
+// Today's local date, when the clock knows it.
+std::optional<CalendarDate> Today();
 // Seconds of a clock that never jumps, at full resolution: how long work has taken. On
 // the virtual twin it moves only while the program waits.
 double MonotonicSeconds();

@@ -117,6 +117,7 @@ bool AbortAndRestart() {
   if (!AskAbortAndRestart()) return false;
   Game.GameOver = -1;
   Game.Winner = 0;
+  Game.EndedBy = GameEnding::Aborted;
   return true;
 }
 

@@ -27,7 +27,10 @@
 #include "shell/command_keys.h"
 #include "shell/display_selection.h"
 #include "shell/palette.h"
+#include "shell/game_record_tags.h"
+#include "shell/record_file.h"
 #include "shell/saved_game.h"
+#include "shell/saved_moves.h"
 #include "shell/score_file.h"
 #include "shell/settings_file.h"
 #include "shell/status_rows.h"
@@ -112,6 +115,7 @@ void ResetNewGameState() {
   g.GameTime = 0;
   g.SideTime[1] = g.SideTime[2] = 0;
   StartMoveLog(g.Moves, g.GameBoard, g.SideToMove, 1, false);
+  NoteGameStarted();
 }
 
 // Everything before the first turn of a game, the set-up questions included.
@@ -154,6 +158,7 @@ void GameStart() {
   ShowClocks();
   g.ClockRunning = -1;
   g.GameOver = 0;
+  g.EndedBy = GameEnding::None;
 }
 
 void ShowTurnHeader() {
@@ -175,6 +180,22 @@ void TurnTone() {
   SoundTone(hz, 0.5);
 }
 
+GameEnding EndingOf(Ending ending) {
+  switch (ending) {
+    case Ending::KingEscaped:
+      return GameEnding::KingEscaped;
+    case Ending::KingCaptured:
+      return GameEnding::KingCaptured;
+    case Ending::NoMove:
+      return GameEnding::NoMove;
+    case Ending::NeitherCanMove:
+      return GameEnding::NeitherCanMove;
+    case Ending::None:
+      break;
+  }
+  return GameEnding::None;
+}
+
 // The decided game: a side whose score says it has won (BLACK when both do). A side to
 // move without a legal move has lost, as the search already values that position; when
 // neither side can move the game is drawn.
@@ -185,6 +206,7 @@ void CheckScores() {
   if (!outcome.Over()) return;
   g.Winner = static_cast<int16_t>(outcome.winner);
   g.GameOver = -1;
+  g.EndedBy = EndingOf(outcome.ending);
 }
 
 // Two computers would repeat the same moves for ever: between them a repeated position
@@ -194,6 +216,7 @@ bool ComputersRepeat() {
   if (g.PlayerType[1] != CMP || g.PlayerType[2] != CMP || !CountRepeats(10, 1)) return false;
   g.Winner = 0;
   g.GameOver = -1;
+  g.EndedBy = GameEnding::Repetition;
   return true;
 }
 
@@ -201,10 +224,11 @@ bool ComputersRepeat() {
 bool DrawCountdownEnds() {
   GameState& g = Game;
   if (!g.DrawCountdown) return false;
-  if (CountRepeats(10, 1) ||
-      (g.DrawCountdownSide == g.SideToMove && g.RoundNumber >= g.DrawDeadline)) {
+  const bool repeated = CountRepeats(10, 1);
+  if (repeated || (g.DrawCountdownSide == g.SideToMove && g.RoundNumber >= g.DrawDeadline)) {
     g.Winner = 0;
     g.GameOver = -1;
+    g.EndedBy = repeated ? GameEnding::Repetition : GameEnding::DrawCountdown;
     return true;
   }
   return false;
@@ -238,6 +262,7 @@ void TurnLoop() {
     if (g.StopSearch) {
       g.Winner = 0;  // an aborted game counts as a draw
       g.GameOver = -1;
+      g.EndedBy = GameEnding::Aborted;
       return;
     }
     // A resignation or an accepted draw is noticed at the next pass, after its header; the
@@ -283,8 +308,11 @@ void GameEnd() {
   CountResult();
   SoundTone(std::nearbyint(1555 + 300 * Rnd()), 0.2);
   SaveScores();
+  // Before the saved game goes: a crash in between may record the game twice, never lose it.
+  AppendGameRecord();
   sys::SetCommandKey(F5, sys::KeyState::Disabled);
   DeleteSavedGame();
+  DeleteGameMoves();
   sys::SetCommandKey(F5, sys::KeyState::Enabled);
   sys::SetCommandKey(F1, sys::KeyState::Enabled);
   game_ending = false;
@@ -312,6 +340,7 @@ void ComputerMoves(bool& restart) {
       ClearSideMessage(side);
       g.GameOver = -1;
       g.Winner = 0;
+      g.EndedBy = GameEnding::Aborted;
       return;
     case STOP_QUIT:
       g.QuitFromTurn = -1;
@@ -373,7 +402,10 @@ void ExitProgram() {
   MouseHide();
   DisableEverything();
   sys::WaitMusicEnd();
-  if (g.ClockRunning) SaveGame();
+  if (g.ClockRunning) {
+    SaveGame();
+    SaveGameMoves();
+  }
   SaveScores();
   SaveSettings();
   ShowClosingNotice(g.ColourMode != 0, g.SoundOn != 0);

@@ -3,6 +3,7 @@
 #include "core/game_state.h"
 #include "platform/files.h"
 #include "shell/data_file_layout.h"
+#include "shell/saved_moves.h"
 
 namespace velmoran {
 namespace {
@@ -177,8 +178,7 @@ void LoadSavedGame() {
   if (!text) return;
   if (!ReadSavedGameText(*text).ok) return;
   Game.Resumed = -1;
-  // The moves before the saved position are not in the saved game itself.
-  StartMoveLog(Game.Moves, Game.GameBoard, Game.SideToMove, Game.RoundNumber, true);
+  LoadGameMoves();
 }
 
 void SaveGame() {

@@ -23,6 +23,13 @@ double WallClock::Now() {
   return now - midnight_;
 }
 
+std::optional<CalendarDate> WallClock::Today() {
+  const time_t now = time(nullptr);
+  tm local{};
+  if (localtime_r(&now, &local) == nullptr) return std::nullopt;
+  return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
 double WallClock::Monotonic() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);

@@ -10,6 +10,7 @@ class WallClock : public ClockDevice {
  public:
   double Now() override;
   double Monotonic() override;
+  std::optional<CalendarDate> Today() override;
 
  private:
   // Local midnight in seconds since the epoch, looked up again every minute (so a change

@@ -15,7 +15,9 @@ namespace velmoran {
 class VirtualClock : public ClockDevice {
  public:
   double Now() override { return now_; }
+  std::optional<CalendarDate> Today() override { return today; }
   void Set(double seconds_since_midnight) { now_ = seconds_since_midnight; }
+  std::optional<CalendarDate> today = CalendarDate{2026, 12, 25};
   void Advance(double seconds) { now_ += seconds; }
 
  private:

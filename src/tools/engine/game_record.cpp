@@ -1,147 +1,37 @@
 #include "tools/engine/game_record.h"
 
-#include <cctype>
-#include <sstream>
-
+#include "core/game_state.h"
 #include "rules/algebraic_notation.h"
 #include "tools/engine/game_session.h"
 
 namespace velmoran {
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
-// [Name "value"]: a name of letters and digits, a value of printable text without quotes.
-bool ParseTag(std::string_view line, std::pair<std::string, std::string>& tag) {
-  if (line.size() < 5 || line.front() != '[' || line.back() != ']') return false;
-  for (char ch : line)
-    if (static_cast<unsigned char>(ch) < 32 || ch == 127) return false;
-  line = line.substr(1, line.size() - 2);
-  const size_t space = line.find(' ');
-  if (space == std::string_view::npos || space == 0) return false;
-  const std::string_view name = line.substr(0, space);
-  for (char ch : name)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) return false;
-  const std::string_view value = Trim(line.substr(space));
-  if (value.size() < 2 || value.front() != '"' || value.back() != '"') return false;
-  const std::string_view inner = value.substr(1, value.size() - 2);
-  if (inner.find('"') != std::string_view::npos) return false;
-  tag = {std::string(name), std::string(inner)};
-  return true;
-}
-
-// "12." and nothing else.
-bool IsRoundNumber(std::string_view token) {
-  if (token.size() < 2 || token.back() != '.') return false;
-  for (size_t i = 0; i + 1 < token.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(token[i]))) return false;
-  return true;
-}
-
-// Tag values stay on their line and keep the brackets intact.
-std::string CleanValue(const std::string& value) {
-  std::string out;
-  for (char ch : value) {
-    if (ch == '"') ch = '\'';
-    if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = ' ';
-    out += ch;
-  }
-  return out;
+// The position a record's SetUp tag gives, as the start of the game session: the side to
+// move and the counters of its turn.
+void StartFromSetUp(const RecordStart& setup) {
+  GameState& g = Game;
+  g.Rows = static_cast<int16_t>(setup.rows);
+  g.Cols = static_cast<int16_t>(setup.cols);
+  g.ThroneRow = static_cast<int16_t>(setup.rows / 2 + 1);
+  g.ThroneCol = static_cast<int16_t>(setup.cols / 2 + 1);
+  g.GameBoard = setup.board;
+  g.SideToMove = static_cast<int16_t>(setup.side);
+  g.RoundNumber = static_cast<int16_t>(setup.round);
+  g.MoveNumber = static_cast<int16_t>(2 * (setup.round - 1) + (setup.side == BLACK ? 2 : 1));
+  StartMoveLog(g.Moves, g.GameBoard, g.SideToMove, g.RoundNumber, true);
 }
 
 }  // namespace
 
-std::string GameRecord::Tag(std::string_view name) const {
-  for (const auto& [key, value] : tags)
-    if (key == name) return value;
-  return "";
-}
-
-void GameRecord::SetTag(const std::string& name, const std::string& value) {
-  for (auto& [key, old] : tags) {
-    if (key == name) {
-      old = value;
-      return;
-    }
-  }
-  tags.emplace_back(name, value);
-}
-
-std::string WriteGameRecord(const GameRecord& record) {
-  std::ostringstream out;
-  for (const auto& [name, value] : record.tags)
-    out << '[' << name << " \"" << CleanValue(value) << "\"]\n";
-  out << '\n';
-  for (size_t i = 0; i < record.moves.size(); i += 2) {
-    out << (i / 2 + 1) << ". " << MoveNotation(record.moves[i], Coords::Algebraic);
-    if (i + 1 < record.moves.size())
-      out << ' ' << MoveNotation(record.moves[i + 1], Coords::Algebraic);
-    out << '\n';
-  }
-  return out.str();
-}
-
-bool LooksLikeGameRecord(std::string_view text) {
-  text = Trim(text);
-  return !text.empty() && text.front() == '[';
-}
-
-GameRecordRead ReadGameRecord(std::string_view text) {
-  GameRecordRead read;
-  std::istringstream in{std::string(text)};
-  int number = 0;
-  bool in_header = true;
-  for (std::string raw; std::getline(in, raw);) {
-    ++number;
-    const std::string_view line = Trim(raw);
-    const std::string where = "line " + std::to_string(number) + ": ";
-    if (line.empty()) {
-      in_header = false;
-      continue;
-    }
-    if (in_header && line.front() == '[') {
-      std::pair<std::string, std::string> tag;
-      if (!ParseTag(line, tag)) {
-        read.error = where + "not a tag of the form [Name \"value\"]";
-        return read;
-      }
-      read.record.tags.push_back(tag);
-      continue;
-    }
-    in_header = false;
-    std::istringstream tokens{std::string(line)};
-    for (std::string token; tokens >> token;) {
-      if (IsRoundNumber(token)) continue;
-      const auto move = ParseMoveNotation(token, Coords::Algebraic);
-      if (!move) {
-        read.error = where + "\"" + token + "\" is not a move";
-        return read;
-      }
-      read.record.moves.push_back(*move);
-    }
-  }
-  if (read.record.tags.empty()) {
-    read.error = "no header: a game record starts with tags such as [KingAssists \"off\"]";
-    return read;
-  }
-  const std::string assists = read.record.Tag("KingAssists");
-  if (assists != "" && assists != "on" && assists != "off") {
-    read.error = "KingAssists must be \"on\" or \"off\", not \"" + assists + "\"";
-    return read;
-  }
-  read.ok = true;
-  return read;
-}
-
 bool PlayRecordedGame(const GameRecord& record, int& played, std::string& error) {
   StartNewGame(record.KingAssists());
+  if (const auto setup = record.SetUp()) StartFromSetUp(*setup);
   played = 0;
+  int round = Game.RoundNumber;
   for (const MoveRecord& move : record.moves) {
-    const std::string name = std::to_string(played / 2 + 1) + (played % 2 ? "... " : ". ") +
+    const std::string name = std::to_string(round) +
+                             (Game.SideToMove == BLACK ? "... " : ". ") +
                              MoveNotation(move, Coords::Algebraic);
     if (CurrentOutcome().Over()) {
       error = "move " + name + " comes after the end of the game";
@@ -152,6 +42,7 @@ bool PlayRecordedGame(const GameRecord& record, int& played, std::string& error)
       return false;
     }
     PlayGameMove(move);
+    round = Game.RoundNumber;
     ++played;
   }
   return true;

@@ -1,0 +1,26 @@
+#pragma once
+// A game's move log as the moves of a record, and a record's moves played through the
+// rules back into a move log (with the piece each move took).
+#include <optional>
+
+#include "core/move_log.h"
+#include "rules/game_record.h"
+
+namespace velmoran {
+
+// The log's moves into the record, and its start position as the SetUp tag when the game
+// was resumed without its earlier moves (a board of `rows` x `cols`).
+void PutMoveLogInRecord(const MoveLog& log, int rows, int cols, GameRecord& record);
+
+struct ReplayedMoves {
+  MoveLog log;
+  Position end{};      // the position after the last move
+  int side_to_move = WHITE;  // there
+};
+
+// The record's game played from its start on working levels 0 and 1, on the board size
+// and throne of the game-state record; rounds grow when `first_side` moves. Nothing when
+// its set-up does not fit that board or a move is not legal.
+std::optional<ReplayedMoves> MoveLogFromRecord(const GameRecord& record, int first_side);
+
+}  // namespace velmoran

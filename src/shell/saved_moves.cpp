@@ -1,0 +1,60 @@
+#include "shell/saved_moves.h"
+
+#include <optional>
+
+#include "core/game_state.h"
+#include "platform/files.h"
+#include "rules/recorded_moves.h"
+#include "shell/game_record_tags.h"
+
+namespace velmoran {
+namespace {
+
+bool SameSquares(const Position& a, const Position& b) {
+  for (int r = 1; r <= Game.Rows; ++r)
+    for (int c = 1; c <= Game.Cols; ++c)
+      if (a[r][c] != b[r][c]) return false;
+  return true;
+}
+
+// The saved moves' log when they belong to the game just read.
+std::optional<MoveLog> MatchingLog(const GameRecord& record) {
+  const GameState& g = Game;
+  if (record.KingAssists() != (g.KingAssists != 0)) return std::nullopt;
+  const auto replayed = MoveLogFromRecord(record, g.FirstSide);
+  if (!replayed || replayed->side_to_move != g.SideToMove ||
+      !SameSquares(replayed->end, g.GameBoard))
+    return std::nullopt;
+  return replayed->log;
+}
+
+}  // namespace
+
+void SaveGameMoves() {
+  // Replaced whole or not at all; a stale file is told by its moves not leading to the
+  // saved position.
+  sys::WriteFile(SAVED_MOVES_FILE, WriteGameRecord(CurrentGameRecord(false)));
+}
+
+void LoadGameMoves() {
+  GameState& g = Game;
+  if (const auto text = sys::ReadFile(SAVED_MOVES_FILE)) {
+    const GameRecordRead read = ReadGameRecord(*text);
+    if (read.ok) {
+      if (auto log = MatchingLog(read.record)) {
+        g.Moves = std::move(*log);
+        KeepGameStart(read.record);
+        return;
+      }
+    }
+  }
+  // The moves before the saved position are not in the saved game itself.
+  StartMoveLog(g.Moves, g.GameBoard, g.SideToMove, g.RoundNumber, true);
+  NoteGameStarted();
+}
+
+void DeleteGameMoves() {
+  if (sys::FileExists(SAVED_MOVES_FILE)) sys::DeleteFile(SAVED_MOVES_FILE);
+}
+
+}  // namespace velmoran
