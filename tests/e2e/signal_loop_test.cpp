@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "rules/game_record.h"
 #include "shell/data_file_layout.h"
 #include "shell/program_state.h"
 #include "shell/saved_game.h"
@@ -227,6 +228,12 @@ class SignalLoop {
       } else if (name == "VELMORAN.TMP") {
         ResetProgramState();
         const SavedGameRead read = ReadSavedGameText(text);
+        EXPECT_TRUE(read.ok) << read.error;
+      } else if (name == "VELMORAN.MOV") {
+        const GameRecordRead read = ReadGameRecord(text);
+        EXPECT_TRUE(read.ok) << read.error;
+      } else if (name == "VELMORAN.REC") {
+        const GameRecordsRead read = ReadGameRecords(text);
         EXPECT_TRUE(read.ok) << read.error;
       } else {
         ADD_FAILURE() << "a file the game does not keep: " << name;

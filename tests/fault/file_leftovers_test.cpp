@@ -67,8 +67,9 @@ TEST(KilledRunLeftovers, AreClearedAndNeverBlockASave) {
   Write(game.Directory() / ".notes.new.2", "mine");
   PlayAndQuit(game, GameStart());
   EXPECT_EQ(game.ExitStatus(), 0) << game.Screen();
-  EXPECT_EQ(Entries(game.Directory()), (std::vector<std::string>{".notes.new.2", "VELMORAN.SCR",
-                                                                 "VELMORAN.SET", "VELMORAN.TMP"}));
+  EXPECT_EQ(Entries(game.Directory()),
+            (std::vector<std::string>{".notes.new.2", "VELMORAN.MOV", "VELMORAN.SCR",
+                                      "VELMORAN.SET", "VELMORAN.TMP"}));
   EXPECT_EQ(game.FileText(".notes.new.2"), "mine");
 }
 

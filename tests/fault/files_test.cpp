@@ -20,7 +20,8 @@ using testing::GameTerminal;
 const std::string HOME_PROMPT = "WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN?";
 const std::string LEVEL_PROMPT = "DIFFICULTY LEVEL (";
 constexpr int TERMINAL_CYAN = 6;  // WHITE's men
-const char* const DATA_FILES[] = {"VELMORAN.SET", "VELMORAN.SCR", "VELMORAN.TMP"};
+const char* const DATA_FILES[] = {"VELMORAN.SET", "VELMORAN.SCR", "VELMORAN.TMP",
+                                  "VELMORAN.MOV"};
 
 // No complaint of any kind reaches the screen.
 void ExpectNoComplaint(const std::string& screen) {
@@ -88,7 +89,7 @@ TEST_F(TroubledDisk, DirectoryMadeReadOnlyDuringAGameKeepsTheOldFiles) {
   Quit();
   for (const char* name : DATA_FILES) EXPECT_EQ(game->FileText(name), before[name]) << name;
   EXPECT_EQ(std::distance(fs::directory_iterator(game->Directory()), fs::directory_iterator{}),
-            3);  // no temporary file left behind
+            std::ssize(DATA_FILES));  // no temporary file left behind
 }
 
 // Data files that are directories (with something inside) are neither read nor removed.
