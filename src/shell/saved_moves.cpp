@@ -36,16 +36,21 @@ void SaveGameMoves() {
   sys::WriteFile(SAVED_MOVES_FILE, WriteGameRecord(CurrentGameRecord(false)));
 }
 
+std::optional<GameRecord> UseSavedMoves(std::string_view text) {
+  GameRecordRead read = ReadGameRecord(text);
+  if (!read.ok) return std::nullopt;
+  auto log = MatchingLog(read.record);
+  if (!log) return std::nullopt;
+  Game.Moves = std::move(*log);
+  return std::move(read.record);
+}
+
 void LoadGameMoves() {
   GameState& g = Game;
   if (const auto text = sys::ReadFile(SAVED_MOVES_FILE)) {
-    const GameRecordRead read = ReadGameRecord(*text);
-    if (read.ok) {
-      if (auto log = MatchingLog(read.record)) {
-        g.Moves = std::move(*log);
-        KeepGameStart(read.record);
-        return;
-      }
+    if (const auto record = UseSavedMoves(*text)) {
+      KeepGameStart(*record);
+      return;
     }
   }
   // The moves before the saved position are not in the saved game itself.
