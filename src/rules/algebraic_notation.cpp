@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "core/game_state.h"
+
 namespace velmoran {
 namespace {
 
@@ -24,45 +26,50 @@ std::optional<Square> ParseAlgebraicSquare(std::string_view text) {
   return Square{*row, letter - 'a' + 1};
 }
 
-// "3,5": row, a comma, column.
-std::optional<Square> ParseBoardSquare(std::string_view text) {
+// The screen's row of a board row and back (its own inverse), as the game's DisplayRow.
+int ScreenRow(int row) {
+  return Game.WhiteHomeAtBottom ? Game.Rows - row + 1 : row;
+}
+
+// "3,5": the screen's row, a comma, the column.
+std::optional<Square> ParseScreenSquare(std::string_view text) {
   if (text.size() != 3 || text[1] != ',') return std::nullopt;
   const auto row = Digit(text[0]);
   const auto col = Digit(text[2]);
-  if (!row || !col) return std::nullopt;
-  return Square{*row, *col};
+  if (!row || !col || *row > Game.Rows) return std::nullopt;
+  return Square{ScreenRow(*row), *col};
 }
 
 }  // namespace
 
 std::optional<Coords> ParseCoords(std::string_view name) {
-  if (name == "board") return Coords::Board;
+  if (name == "screen") return Coords::Screen;
   if (name == "algebraic") return Coords::Algebraic;
   return std::nullopt;
 }
 
 std::string_view CoordsName(Coords coords) {
-  return coords == Coords::Board ? "board" : "algebraic";
+  return coords == Coords::Screen ? "screen" : "algebraic";
 }
 
 std::string SquareNotation(int row, int col, Coords coords) {
-  if (coords == Coords::Board) return std::to_string(row) + "," + std::to_string(col);
+  if (coords == Coords::Screen) return std::to_string(ScreenRow(row)) + "," + std::to_string(col);
   return std::string(1, static_cast<char>('a' + col - 1)) + std::to_string(row);
 }
 
 std::string MoveNotation(const MoveRecord& move, Coords coords) {
-  const char* joint = coords == Coords::Board ? "->" : "-";
+  const char* joint = coords == Coords::Screen ? "->" : "-";
   return SquareNotation(move.FromRow, move.FromCol, coords) + joint +
          SquareNotation(move.ToRow, move.ToCol, coords);
 }
 
 std::optional<MoveRecord> ParseMoveNotation(std::string_view text, Coords coords) {
-  const std::string_view joint = coords == Coords::Board ? "->" : "-";
+  const std::string_view joint = coords == Coords::Screen ? "->" : "-";
   const size_t at = text.find(joint);
   if (at == std::string_view::npos) return std::nullopt;
   const std::string_view from = text.substr(0, at);
   const std::string_view to = text.substr(at + joint.size());
-  auto parse = coords == Coords::Board ? ParseBoardSquare : ParseAlgebraicSquare;
+  auto parse = coords == Coords::Screen ? ParseScreenSquare : ParseAlgebraicSquare;
   const auto a = parse(from);
   const auto b = parse(to);
   if (!a || !b) return std::nullopt;

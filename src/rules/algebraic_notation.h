@@ -1,9 +1,11 @@
 #pragma once
-// Squares and moves written for people and other programs. Board coordinates are the
-// game's own (row, column), written "3,5->3,8". Algebraic coordinates name the column
-// by a letter from the left (a..i) and the row by its number from WHITE's home edge
-// (1..9), so the same move is "e3-h3"; board row 1 is WHITE's home edge, so the row
-// numbers agree and only the columns become letters.
+// Squares and moves written for people and other programs. Algebraic coordinates are
+// fixed to the board: the column is a letter from the left (a..i), the row its number
+// from WHITE's home edge (1..9, board row 1 being that edge), so "e3-h3" names the same
+// move whichever home row the player chose. Screen coordinates are the digits the game
+// shows beside its board and the player types, written as its announcements write
+// them, "3,5->3,8": rows counted from the top of the screen, so that they depend on
+// the home row (WhiteHomeAtBottom mirrors them, as the game's screen does).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +14,9 @@
 
 namespace velmoran {
 
-enum class Coords { Board, Algebraic };
+enum class Coords { Screen, Algebraic };
 
+// "screen" or "algebraic".
 std::optional<Coords> ParseCoords(std::string_view name);
 std::string_view CoordsName(Coords coords);
 

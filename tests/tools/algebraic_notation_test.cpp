@@ -1,4 +1,5 @@
-// Squares and moves in the two notations of velmoran-engine.
+// Squares and moves in the two notations: algebraic, fixed to the board, and the screen's
+// digits, which follow the home row as the game's screen does.
 #include "rules/algebraic_notation.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace {
 TEST(AlgebraicNotation, ColumnsAreLettersFromTheLeftAndRowsCountFromWhitesHomeEdge) {
   struct Case {
     MoveRecord move;
-    const char* board;
+    const char* screen;  // with WHITE's home row at the top
     const char* algebraic;
   };
   const Case cases[] = {
@@ -22,10 +23,11 @@ TEST(AlgebraicNotation, ColumnsAreLettersFromTheLeftAndRowsCountFromWhitesHomeEd
       {{1, 9, 9, 9, 4}, "9,9->9,4", "i9-d9"},
       {{1, 5, 2, 1, 2}, "5,2->1,2", "b5-b1"},
   };
+  ResetProgramState();
   for (const Case& c : cases) {
-    EXPECT_EQ(MoveNotation(c.move, Coords::Board), c.board);
+    EXPECT_EQ(MoveNotation(c.move, Coords::Screen), c.screen);
     EXPECT_EQ(MoveNotation(c.move, Coords::Algebraic), c.algebraic);
-    EXPECT_EQ(ParseMoveNotation(c.board, Coords::Board), c.move) << c.board;
+    EXPECT_EQ(ParseMoveNotation(c.screen, Coords::Screen), c.move) << c.screen;
     EXPECT_EQ(ParseMoveNotation(c.algebraic, Coords::Algebraic), c.move) << c.algebraic;
   }
   EXPECT_EQ(ParseMoveNotation("E3-H3", Coords::Algebraic), (MoveRecord{1, 3, 5, 3, 8}));
@@ -42,14 +44,31 @@ TEST(AlgebraicNotation, RowNumbersDoNotFollowTheScreen) {
   EXPECT_EQ(SquareNotation(1, 4, Coords::Algebraic), "d1");
 }
 
+// The screen's digits are those the player typed: 3532 with WHITE's home row at the
+// bottom moves the man of board row 7 (e7-b7), and reads back as typed.
+TEST(ScreenNotation, RowsFollowTheHomeRowAsTheGamesScreenDoes) {
+  ResetProgramState();
+  Game.Rows = Game.Cols = 9;
+  for (const Flag bottom : {Flag{0}, Flag{-1}}) {
+    Game.WhiteHomeAtBottom = bottom;
+    const auto typed = ParseMoveNotation("3,5->3,2", Coords::Screen);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->FromRow, DisplayRow(3));
+    EXPECT_EQ(MoveNotation(*typed, Coords::Screen), "3,5->3,2");
+    EXPECT_EQ(MoveNotation(*typed, Coords::Algebraic), bottom ? "e7-b7" : "e3-b3");
+  }
+}
+
 TEST(AlgebraicNotation, MalformedTextIsNoMove) {
   for (const char* text : {"", "e3", "e3-", "-e3", "e3-h", "e3h3", "j3-h3", "e0-e1", "e3-e10",
                            "e3--e4", "e3-e4 ", " e3-e4", "3,5->3,8", "e3->e4"})
     EXPECT_FALSE(ParseMoveNotation(text, Coords::Algebraic)) << text;
   for (const char* text :
        {"", "3,5", "3,5->", "3,5-3,8", "0,5->3,5", "3,5->3,10", "35->38", "e3-h3", "3,5->3,8->3,9"})
-    EXPECT_FALSE(ParseMoveNotation(text, Coords::Board)) << text;
-  EXPECT_FALSE(ParseCoords("Board"));
+    EXPECT_FALSE(ParseMoveNotation(text, Coords::Screen)) << text;
+  EXPECT_FALSE(ParseCoords("Screen"));
+  EXPECT_FALSE(ParseCoords("board"));
+  EXPECT_EQ(ParseCoords("screen"), Coords::Screen);
   EXPECT_EQ(ParseCoords("algebraic"), Coords::Algebraic);
 }
 

@@ -83,8 +83,9 @@ TEST_F(EngineCommandLine, HelpAndVersionGoToStdoutWithStatusZero) {
   ExpectRefused("frobnicate");
 }
 
-// The diagram shows every square as the game has it: WHITE's home row at the bottom in
-// algebraic coordinates, at the top in board coordinates.
+// The diagram shows every square as the game has it, drawn as the game's screen draws it
+// for the home row (WHITE's at the bottom unless something says otherwise); the rows are
+// numbered from WHITE's home edge in algebraic coordinates, from the top in screen ones.
 TEST_F(EngineCommandLine, ShowDrawsThePositionWithCoordinatesAndTheSideToMove) {
   NewGamePosition();
   Game.GameBoard[3][5] = EMPTY;
@@ -93,38 +94,55 @@ TEST_F(EngineCommandLine, ShowDrawsThePositionWithCoordinatesAndTheSideToMove) {
   Game.SideToMove = BLACK;
   CountPieces();
   const std::string file = SaveHere("game.tmp");
-  for (const char* coords : {"algebraic", "board"}) {
-    const ToolRun r = Engine("show " + file + " --coords " + coords);
-    ASSERT_EQ(r.status, 0) << r.err;
-    const auto lines = Lines(r.out);
-    ASSERT_EQ(lines.size(), 13u) << r.out;
-    const bool algebraic = coords[0] == 'a';
-    EXPECT_EQ(lines[0], algebraic ? "   a b c d e f g h i" : "   1 2 3 4 5 6 7 8 9");
-    EXPECT_EQ(lines[10], lines[0]);
-    for (int i = 1; i <= 9; ++i) {
-      const int row = algebraic ? 10 - i : i;
-      const std::string& line = lines[static_cast<size_t>(i)];
-      ASSERT_EQ(line.substr(0, 3), std::to_string(row) + "  ") << line;
-      ASSERT_EQ(line.substr(line.size() - 3), "  " + std::to_string(row)) << line;
-      for (int c = 1; c <= 9; ++c) {
-        const char shown = line[static_cast<size_t>(3 + 2 * (c - 1))];
-        const int16_t code = Game.GameBoard[row][c];
-        const char expected = code == WHITE_MAN    ? 'W'
-                              : code == WHITE_KING ? 'K'
-                              : code == BLACK_MAN  ? 'B'
-                              : code == BLOCKED    ? 'X'
-                                                   : '.';
-        EXPECT_EQ(shown, expected) << coords << " row " << row << " column " << c;
+  for (const char* coords : {"algebraic", "screen"}) {
+    for (const char* home : {"", "bottom", "top"}) {
+      const ToolRun r = Engine("show " + file + " --coords " + coords +
+                               (*home ? std::string(" --home-row ") + home : ""));
+      ASSERT_EQ(r.status, 0) << r.err;
+      const auto lines = Lines(r.out);
+      ASSERT_EQ(lines.size(), 14u) << r.out;
+      const bool algebraic = coords[0] == 'a';
+      const bool bottom = home[0] != 't';
+      EXPECT_EQ(lines[0], algebraic ? "   a b c d e f g h i" : "   1 2 3 4 5 6 7 8 9");
+      EXPECT_EQ(lines[10], lines[0]);
+      for (int i = 1; i <= 9; ++i) {
+        const int row = bottom ? 10 - i : i;
+        const int label = algebraic ? row : i;
+        const std::string& line = lines[static_cast<size_t>(i)];
+        ASSERT_EQ(line.substr(0, 3), std::to_string(label) + "  ") << line;
+        ASSERT_EQ(line.substr(line.size() - 3), "  " + std::to_string(label)) << line;
+        for (int c = 1; c <= 9; ++c) {
+          const char shown = line[static_cast<size_t>(3 + 2 * (c - 1))];
+          const int16_t code = Game.GameBoard[row][c];
+          const char expected = code == WHITE_MAN    ? 'W'
+                                : code == WHITE_KING ? 'K'
+                                : code == BLACK_MAN  ? 'B'
+                                : code == BLOCKED    ? 'X'
+                                                     : '.';
+          EXPECT_EQ(shown, expected) << coords << " row " << row << " column " << c;
+        }
       }
+      EXPECT_EQ(lines[11], "WHITE 9  BLACK 16  KingAssists off");
+      EXPECT_EQ(lines[12].rfind(std::string("WHITE's home row (row 1) at the ") +
+                                    (bottom ? "bottom" : "top"),
+                                0),
+                0u)
+          << lines[12];
+      EXPECT_EQ(lines[13], "BLACK to move");
     }
-    EXPECT_EQ(lines[11], "WHITE 9  BLACK 16  KingAssists off");
-    EXPECT_EQ(lines[12], "BLACK to move");
   }
   const ToolRun initial = Engine("show --initial --king-assists on");
   ASSERT_EQ(initial.status, 0);
   EXPECT_EQ(Lines(initial.out)[5], "5  B B W W K W W B B  5");
   EXPECT_EQ(Lines(initial.out)[11], "WHITE 9  BLACK 16  KingAssists on");
-  EXPECT_EQ(Lines(initial.out)[12], "WHITE to move");
+  EXPECT_EQ(Lines(initial.out)[12],
+            "WHITE's home row (row 1) at the bottom (the home row the game was played with is "
+            "not known; --home-row top turns it over)");
+  EXPECT_EQ(Lines(initial.out)[13], "WHITE to move");
+  const ToolRun old_name = Engine("show --initial --coords board");
+  EXPECT_EQ(old_name.status, 2);
+  EXPECT_NE(old_name.err.find("--coords board is now --coords screen"), std::string::npos)
+      << old_name.err;
 }
 
 TEST_F(EngineCommandLine, MovesAndSearchTakeTheInitialPositionAndAlgebraicCoordinates) {
@@ -134,13 +152,17 @@ TEST_F(EngineCommandLine, MovesAndSearchTakeTheInitialPositionAndAlgebraicCoordi
   const ToolRun initial = Engine("moves --initial");
   ASSERT_EQ(initial.status, 0) << initial.err;
   EXPECT_EQ(initial.out, from_file.out);
-  const ToolRun algebraic = Engine("moves --initial --coords algebraic");
-  const auto board_lines = Lines(initial.out);
-  const auto algebraic_lines = Lines(algebraic.out);
-  ASSERT_EQ(algebraic_lines.size(), board_lines.size());
-  EXPECT_EQ(board_lines[3], "3,5->3,1");
+  const ToolRun top = Engine("moves --initial --coords screen --home-row top");
+  const ToolRun bottom = Engine("moves --initial --coords screen --home-row bottom");
+  const auto algebraic_lines = Lines(initial.out);
+  const auto top_lines = Lines(top.out);
+  const auto bottom_lines = Lines(bottom.out);
+  ASSERT_EQ(top_lines.size(), algebraic_lines.size());
+  ASSERT_EQ(bottom_lines.size(), algebraic_lines.size());
   EXPECT_EQ(algebraic_lines[3], "e3-a3");
-  const ToolRun search = Engine("search --initial --level 1 --seed 3 --coords algebraic");
+  EXPECT_EQ(top_lines[3], "3,5->3,1");
+  EXPECT_EQ(bottom_lines[3], "7,5->7,1");
+  const ToolRun search = Engine("search --initial --level 1 --seed 3");
   ASSERT_EQ(search.status, 0) << search.err;
   const std::string move = Lines(search.out)[2].substr(5);
   EXPECT_NE(std::find(algebraic_lines.begin() + 3, algebraic_lines.end(), move),
@@ -148,7 +170,9 @@ TEST_F(EngineCommandLine, MovesAndSearchTakeTheInitialPositionAndAlgebraicCoordi
       << move;
   ExpectRefused("moves --initial " + file);
   ExpectRefused("moves --initial --coords chess");
+  ExpectRefused("moves --initial --home-row left");
   ExpectRefused("search --initial " + file + " --level 1");
+  ExpectRefused("search --initial --level 1 --game 2");
 }
 
 TEST_F(EngineCommandLine, PerftCountsAsTheRulesDoAndDivides) {
@@ -166,7 +190,8 @@ TEST_F(EngineCommandLine, PerftCountsAsTheRulesDoAndDivides) {
   for (size_t i = 0; i < 56; ++i) sum += std::stoull(lines[i].substr(lines[i].find(' ') + 1));
   EXPECT_EQ(sum, expected);
   EXPECT_EQ(lines[56], "moves 56");
-  const ToolRun json = Engine("perft --initial --depth 1 --divide --json --coords board");
+  const ToolRun json =
+      Engine("perft --initial --depth 1 --divide --json --coords screen --home-row top");
   ASSERT_EQ(json.status, 0);
   EXPECT_EQ(json.out.rfind(
                 "{\"depth\":1,\"nodes\":56,\"divide\":[{\"move\":\"3,5->3,1\",\"nodes\":1}", 0),
@@ -233,7 +258,7 @@ TEST_F(EngineCommandLine, MatchResultsAndRecordsDoNotDependOnTheWorkers) {
     const ToolRun replay = Engine("replay " + record);
     ASSERT_EQ(replay.status, 0) << replay.err;
     EXPECT_EQ(static_cast<int>(std::count(replay.out.begin(), replay.out.end(), '\n')),
-              static_cast<int>(read.record.tags.size()) + (played + 1) * 14 + played);
+              static_cast<int>(read.record.tags.size()) + (played + 1) * 15 + played);
     EXPECT_NE(replay.out.find(OutcomeText(outcome) + "\n"), std::string::npos);
     const ToolRun moves = Engine("moves --coords algebraic " + record);
     ASSERT_EQ(moves.status, 0) << moves.err;

@@ -64,7 +64,8 @@ class EngineMoves : public ::testing::Test {
 
 TEST_F(EngineMoves, InitialGamePrintsCountsScoresFigureAndSortedMoves) {
   const fs::path file = Write("VELMORAN.TMP", SavedText());
-  const ToolRun r = Engine("moves " + file.string());
+  // Screen coordinates with WHITE's home row at the top: the game's own row numbers.
+  const ToolRun r = Engine("moves --coords screen --home-row top " + file.string());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const auto lines = Lines(r.out);
@@ -96,7 +97,7 @@ TEST_F(EngineMoves, InitialGamePrintsCountsScoresFigureAndSortedMoves) {
 TEST_F(EngineMoves, JsonHoldsTheSameFigures) {
   Game.SideToMove = BLACK;
   const fs::path file = Write("black.tmp", SavedText());
-  const ToolRun r = Engine("moves --json " + file.string());
+  const ToolRun r = Engine("moves --json --coords screen --home-row top " + file.string());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("\"side_to_move\":\"BLACK\""), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\"white\":{\"moves\":56,\"score\":56,\"figure\":56}"), std::string::npos);
@@ -144,7 +145,7 @@ TEST_F(EngineMoves, BadInputIsOneErrorLineAndStatusTwo) {
       {"cell_code.tmp", SavedText(6, " 0  0  0  0  7  1  1  0  0  0 "), "moves", ""},
       {"letters.tmp", SavedText(1, " 1  5  x  0  0 "), "moves", ""},
       {"binary.tmp", std::string("\0\xff\x01 12 \r\n", 7), "moves", ""},
-      {"option.tmp", good, "moves --fast", "unknown option --fast"},
+      {"option.tmp", good, "moves --fast", "unknown option \"--fast\""},
   };
   for (const Case& c : cases) {
     const fs::path file = Write(c.name, c.text);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/game_record.h"
 #include "support/engine_process.h"
 #include "support/engine_tool.h"
 
@@ -131,7 +132,11 @@ TEST_F(Protocol, ErrorsAreAnsweredAndChangeNothing) {
       {"seed -1", "? the seed is"},
       {"seed 1x", "? the seed is"},
       {"king_assists maybe", "? king_assists takes on or off"},
-      {"coords sideways", "? coords takes board or algebraic"},
+      {"coords sideways", "? coords takes screen or algebraic"},
+      {"coords board", "? coords takes screen or algebraic"},
+      {"home_row left", "? home_row takes top or bottom"},
+      {"load a b", "? the game is"},
+      {"load a 1 -1", "? the move is"},
       {"known_command", "? usage: known_command COMMAND"},
       {"status now", "? status takes no arguments"},
       {"generate_move 3", "? generate_move takes no arguments"},
@@ -170,8 +175,8 @@ TEST_F(Protocol, ListsAndKnowsItsCommands) {
   ASSERT_EQ(list.rfind("= ", 0), 0u);
   for (const char* name :
        {"protocol_version", "name", "version", "known_command", "list_commands", "quit", "new_game",
-        "load", "save", "king_assists", "level", "seed", "play", "generate_move", "undo",
-        "legal_moves", "show_board", "status"}) {
+        "load", "save", "save_record", "king_assists", "level", "seed", "coords", "home_row",
+        "play", "generate_move", "undo", "legal_moves", "show_board", "status"}) {
     EXPECT_NE(("\n" + Text(list) + "\n").find(std::string("\n") + name + "\n"), std::string::npos)
         << name;
     EXPECT_EQ(e.Ask(std::string("known_command ") + name), "= true") << name;
@@ -180,16 +185,21 @@ TEST_F(Protocol, ListsAndKnowsItsCommands) {
   EXPECT_EQ(e.Ask("3 version").rfind("=3 ", 0), 0u);
 }
 
-// Moves in either notation; the initial position's 56 moves of WHITE; the king option.
+// Moves in either notation (the screen's rows follow the home row); the initial
+// position's 56 moves of WHITE; the king option.
 TEST_F(Protocol, CoordinatesAndTheRuleOption) {
   EngineProcess e;
   const std::string algebraic = Text(e.Ask("legal_moves"));
   EXPECT_EQ(std::count(algebraic.begin(), algebraic.end(), ' ') + 1, 56);
   EXPECT_EQ(algebraic.rfind("e3-a3 e3-b3", 0), 0u) << algebraic;
-  ASSERT_EQ(e.Ask("coords board"), "=");
+  ASSERT_EQ(e.Ask("coords screen"), "=");
+  const std::string bottom = Text(e.Ask("legal_moves"));
+  EXPECT_EQ(bottom.rfind("7,5->7,1 7,5->7,2", 0), 0u) << bottom;
+  ASSERT_EQ(e.Ask("home_row top"), "=");
   const std::string board = Text(e.Ask("legal_moves"));
   EXPECT_EQ(board.rfind("3,5->3,1 3,5->3,2", 0), 0u) << board;
   ASSERT_EQ(e.Ask("play 3,5->3,3"), "=");
+  ASSERT_EQ(e.Ask("home_row bottom"), "=");
   ASSERT_EQ(e.Ask("coords algebraic"), "=");
   EXPECT_NE(e.Ask("show_board").find("3  . . W . . . . . .  3"), std::string::npos);
   ASSERT_EQ(e.Ask("king_assists on"), "=");
@@ -228,6 +238,9 @@ TEST_F(Protocol, TheDocumentedExampleSessionIsWhatTheEngineSays) {
   }
   EXPECT_GT(commands, 10);
   EXPECT_TRUE(fs::exists(dir_ / "example.tmp"));
+  const GameRecordRead record = ReadGameRecord(testing::ReadAll(dir_ / "example.rec"));
+  ASSERT_TRUE(record.ok) << record.error;
+  EXPECT_EQ(record.record.moves.size(), 1u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/game_state.h"
 #include "rules/position.h"
 #include "tools/engine/game_session.h"
+#include "tools/engine/view_orientation.h"
 
 namespace velmoran {
 namespace {
@@ -39,8 +40,9 @@ std::string ColumnLine(Coords coords) {
 std::string BoardDiagram(Coords coords) {
   std::string out = ColumnLine(coords);
   for (int i = 1; i <= Game.Rows; ++i) {
-    const int row = coords == Coords::Algebraic ? Game.Rows - i + 1 : i;
-    const std::string number = std::to_string(row);
+    // Line i shows the row the game's screen shows there.
+    const int row = Game.WhiteHomeAtBottom ? Game.Rows - i + 1 : i;
+    const std::string number = std::to_string(coords == Coords::Algebraic ? row : i);
     std::string line = number + "  ";
     for (int c = 1; c <= Game.Cols; ++c) {
       line += CellLetter(row, c);
@@ -54,6 +56,7 @@ std::string BoardDiagram(Coords coords) {
   out += "WHITE " + std::to_string(header[WHITE_COUNT]) + "  BLACK " +
          std::to_string(header[BLACK_COUNT]) + "  KingAssists " +
          (Game.KingAssists ? "on" : "off") + "\n";
+  out += OrientationLine() + "\n";
   out += OutcomeText(outcome) + "\n";
   return out;
 }

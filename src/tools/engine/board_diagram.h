@@ -1,7 +1,9 @@
 #pragma once
-// The game position as text: one line a row with the coordinates around it, and the
-// side to move below. In algebraic coordinates WHITE's home edge (row 1) is at the
-// bottom, as chess diagrams are drawn; in board coordinates board row 1 is at the top.
+// The game position as text: one line a row with the coordinates around it, the piece
+// counts, which way up it is drawn and the side to move below. It is drawn as the game's
+// screen shows it for the home row in WhiteHomeAtBottom (view_orientation.h): WHITE's
+// home edge (row 1) at the bottom or at the top; the rows are numbered from that edge in
+// algebraic coordinates, from the top in screen coordinates, as the game shows them.
 #include <string>
 
 #include "rules/algebraic_notation.h"

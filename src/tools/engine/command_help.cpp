@@ -17,27 +17,27 @@ constexpr std::string_view kPosition =
     "  replaces the position's rule option.\n";
 
 constexpr std::array<HelpEntry, 9> kCommands = {{
-    {"moves", "moves FILE|--initial [--json] [--coords board|algebraic] [--king-assists on|off]",
+    {"moves", "moves FILE|--initial [--json] [--coords screen|algebraic] [--king-assists on|off]",
      "  Both sides' move counts and scores, the side to move, then every legal move of the\n"
      "  side to move, sorted. Moves are in board coordinates unless --coords algebraic.\n"},
-    {"search", "search FILE|--initial --level N [--seed S] [--json] [--coords board|algebraic]",
+    {"search", "search FILE|--initial --level N [--seed S] [--json] [--coords screen|algebraic]",
      "  The computer's search at level N (1..9) on the position: its value, its move, the\n"
      "  number of leaf evaluations and the time. The same seed gives the same move.\n"},
     {"bench", "bench [--level N] [--twin-to N] [--json]",
      "  Searches a fixed set of positions at levels 1 to 4 (or N alone), with the literal\n"
      "  search beside it for levels 1 to 3 (or up to the level of --twin-to, 0 for none),\n"
      "  and prints evaluations per second; exit status 1 when the two searches disagree.\n"},
-    {"show", "show FILE|--initial [--coords board|algebraic] [--king-assists on|off]",
+    {"show", "show FILE|--initial [--coords screen|algebraic] [--king-assists on|off]",
      "  The position as a diagram: W a WHITE man, K the king, B a BLACK man, k a king of\n"
      "  BLACK, X a blocked square, + the empty throne. In algebraic coordinates (the default)\n"
      "  columns a-i run from the left and rows 1-9 from WHITE's home edge at the bottom.\n"},
     {"perft",
-     "perft FILE|--initial --depth N [--divide] [--json] [--coords board|algebraic]\n"
+     "perft FILE|--initial --depth N [--divide] [--json] [--coords screen|algebraic]\n"
      "      [--king-assists on|off]",
      "  Counts the sequences of exactly N moves (1..10) the rules allow; a position whose\n"
      "  game is over (the king on an edge, or no king) has no moves. --divide gives the count\n"
      "  under each first move.\n"},
-    {"protocol", "protocol [--coords board|algebraic]",
+    {"protocol", "protocol [--coords screen|algebraic]",
      "  A line protocol on standard input and output for other programs: one command a\n"
      "  line, each answered \"= ...\" or \"? ...\" and a blank line. The command list_commands\n"
      "  lists the commands; doc/protocol.md describes them.\n"},
@@ -50,7 +50,7 @@ constexpr std::array<HelpEntry, 9> kCommands = {{
      "  computers, and a game still going after R rounds (default 200) is a draw. Prints\n"
      "  every game's result and a table of wins, draws, losses, average rounds and seconds\n"
      "  per move. --records writes each game to DIR/game-NNNN.rec.\n"},
-    {"replay", "replay RECORD [--coords board|algebraic]",
+    {"replay", "replay RECORD [--coords screen|algebraic]",
      "  Steps through a game record: its header, then every move with the position after\n"
      "  it, and the result the rules give.\n"},
     {"help", "help [COMMAND]", "  This overview, or the help of one command.\n"},

@@ -6,6 +6,7 @@
 #include "rules/position.h"
 #include "tools/engine/engine_commands.h"
 #include "tools/engine/game_session.h"
+#include "tools/engine/view_orientation.h"
 
 namespace velmoran {
 
@@ -51,8 +52,14 @@ Coords CommandArgs::CoordsOption(Coords fallback) {
   const auto it = values.find("--coords");
   if (it == values.end()) return fallback;
   const auto coords = ParseCoords(it->second);
+  if (!coords && it->second == "board") {
+    if (error.empty())
+      error = "--coords board is now --coords screen: the digits the game shows beside its "
+              "board, which depend on the home row (--home-row)";
+    return fallback;
+  }
   if (!coords) {
-    if (error.empty()) error = "--coords must be board or algebraic, not \"" + it->second + "\"";
+    if (error.empty()) error = "--coords must be screen or algebraic, not \"" + it->second + "\"";
     return fallback;
   }
   return *coords;
@@ -95,8 +102,26 @@ CommandArgs ReadCommandArgs(const std::vector<std::string>& args,
   return out;
 }
 
+std::optional<bool> CommandArgs::HomeRowOption() {
+  const auto it = values.find("--home-row");
+  if (it == values.end()) return std::nullopt;
+  if (it->second == "bottom") return true;
+  if (it->second == "top") return false;
+  if (error.empty()) error = "--home-row must be top or bottom, not \"" + it->second + "\"";
+  return std::nullopt;
+}
+
+RecordChoice CommandArgs::RecordChoiceOption() {
+  RecordChoice choice;
+  choice.game = static_cast<int>(Number("--game", 1, 1'000'000, 0));
+  choice.move = static_cast<int>(Number("--move", 0, 1'000'000, -1));
+  return choice;
+}
+
 std::string SetUpPosition(CommandArgs& args, const std::string& command) {
   const std::optional<bool> assists = args.KingAssistsOption();
+  const std::optional<bool> home_at_bottom = args.HomeRowOption();
+  const RecordChoice choice = args.RecordChoiceOption();
   if (!args.error.empty()) return args.error;
   const bool initial = args.Has("--initial");
   if (initial && !args.positional.empty())
@@ -104,15 +129,19 @@ std::string SetUpPosition(CommandArgs& args, const std::string& command) {
   if (!initial && args.positional.empty()) return command + " needs a position file or --initial";
   if (args.positional.size() > 1)
     return "more than one position file (\"" + args.positional[1] + "\")";
+  if (initial && (choice.game != 0 || choice.move >= 0))
+    return "--game and --move choose a game of a file of records, not the initial position";
   ResetGameState();
   if (initial) {
     StartNewGame(false);
+    ResetViewOrientation();
   } else {
     std::string error;
-    if (!LoadPositionFile(args.positional.front(), error))
+    if (!LoadPositionFile(args.positional.front(), error, choice))
       return args.positional.front() + ": " + error;
   }
   if (assists) Game.KingAssists = AsFlag(*assists);
+  if (home_at_bottom) SetViewOrientation(*home_at_bottom, HomeRowFrom::Option);
   LoadGamePosition();
   return "";
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rules/algebraic_notation.h"
+#include "tools/engine/record_choice.h"
 
 namespace velmoran {
 
@@ -29,18 +30,23 @@ struct CommandArgs {
   bool Has(const std::string& flag) const { return flags.count(flag) > 0; }
   // The option's whole-number value in low..high, `fallback` when absent; sets error.
   long long Number(const std::string& option, long long low, long long high, long long fallback);
-  // --coords board|algebraic; sets error.
+  // --coords screen|algebraic; sets error.
   Coords CoordsOption(Coords fallback);
   // --king-assists on|off when given; sets error.
   std::optional<bool> KingAssistsOption();
+  // --home-row top|bottom when given (true: WHITE's home row at the bottom); sets error.
+  std::optional<bool> HomeRowOption();
+  // --game N and --move M when given; sets error.
+  RecordChoice RecordChoiceOption();
 };
 CommandArgs ReadCommandArgs(const std::vector<std::string>& args,
                             std::initializer_list<std::string_view> flags,
                             std::initializer_list<std::string_view> valued);
 
-// The position a command works on: FILE (a saved game or a game record) or --initial.
-// Sets up the game-state record; --king-assists, when given, replaces the rule option.
-// Returns an error text, empty on success.
+// The position a command works on: FILE (a saved game, or game --game N of a file of
+// records after --move M of its moves) or --initial. Sets up the game-state record;
+// --king-assists, when given, replaces the rule option, --home-row the way up it is
+// drawn. Returns an error text, empty on success.
 std::string SetUpPosition(CommandArgs& args, const std::string& command);
 
 }  // namespace velmoran

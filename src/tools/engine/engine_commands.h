@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "tools/engine/record_choice.h"
+
 namespace velmoran {
 
-// Loads a position file in the saved-game layout into the game-state record.
-bool LoadPositionFile(const std::string& path, std::string& error);
+// Loads a position file into the game-state record: a saved game, or game `choice.game`
+// of a file of records after `choice.move` of its moves.
+bool LoadPositionFile(const std::string& path, std::string& error, const RecordChoice& choice = {});
 
 int RunMovesCommand(const std::vector<std::string>& args);
 int RunSearchCommand(const std::vector<std::string>& args);

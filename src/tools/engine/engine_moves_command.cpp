@@ -52,40 +52,20 @@ int Fail(const std::string& where, const std::string& what) {
 }  // namespace
 
 int RunMovesCommand(const std::vector<std::string>& args) {
-  bool json = false;
-  std::vector<std::string> files;
-  std::string unknown;
-  std::vector<std::string> position_args;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--json") {
-      json = true;
-    } else if (a == "--initial") {
-      position_args.push_back(a);
-    } else if ((a == "--coords" || a == "--king-assists") && i + 1 < args.size()) {
-      position_args.push_back(a);
-      position_args.push_back(args[++i]);
-    } else if (a.size() > 1 && a[0] == '-') {
-      if (unknown.empty()) unknown = a;
-    } else {
-      files.push_back(a);
-    }
-  }
-  if (!unknown.empty())
-    return Fail(files.empty() ? "moves" : files.front(), "unknown option " + unknown);
-  position_args.insert(position_args.end(), files.begin(), files.end());
   CommandArgs parsed =
-      ReadCommandArgs(position_args, {"--initial"}, {"--coords", "--king-assists"});
-  const Coords coords = parsed.CoordsOption(Coords::Board);
-  if (!parsed.error.empty()) return Fail("moves", parsed.error);
-  if (files.size() > 1 || (files.empty() && !parsed.Has("--initial")))
+      ReadCommandArgs(args, {"--initial", "--json"},
+                      {"--coords", "--king-assists", "--home-row", "--game", "--move"});
+  const Coords coords = parsed.CoordsOption(Coords::Algebraic);
+  if (!parsed.error.empty())
+    return Fail(parsed.positional.empty() ? "moves" : parsed.positional.front(), parsed.error);
+  if (parsed.positional.size() > 1 || (parsed.positional.empty() && !parsed.Has("--initial")))
     return Fail("moves", "usage: velmoran-engine moves [--json] FILE|--initial");
   if (const std::string problem = SetUpPosition(parsed, "moves"); !problem.empty())
     return velmoran::Fail(problem);
   SeedRandom(1);
   ComputeSideFigures();
   const std::vector<std::string> moves = SortedMoves(coords);
-  json ? PrintJson(moves) : PrintText(moves);
+  parsed.Has("--json") ? PrintJson(moves) : PrintText(moves);
   return 0;
 }
 

@@ -21,6 +21,7 @@
 #include "rules/position.h"
 #include "rules/algebraic_notation.h"
 #include "tools/engine/bench_positions.h"
+#include "tools/engine/command_line.h"
 #include "tools/engine/engine_commands.h"
 #include "tools/engine/game_session.h"
 #include "tools/engine/search_adapter.h"
@@ -47,11 +48,6 @@ struct TimedSearch {
            evaluations == other.evaluations;
   }
 };
-
-int Fail(const std::string& what) {
-  std::cerr << "velmoran-engine: " << what << '\n';
-  return 2;
-}
 
 std::optional<long long> ParseInteger(const std::string& text, long long low, long long high) {
   // Digits and nothing else (a minus sign first): no blanks, no plus sign.
@@ -113,53 +109,6 @@ std::string JsonOutcome(const TimedSearch& o) {
   return out.str();
 }
 
-struct SearchArgs {
-  std::string file;
-  int level = 0;
-  uint64_t seed = 1;
-  bool json = false;
-  bool initial = false;
-  Coords coords = Coords::Board;
-};
-
-// Parses FILE --level N [--seed S] [--json]; an error text when something is wrong.
-std::string ParseSearchArgs(const std::vector<std::string>& args, SearchArgs& parsed) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--json") {
-      parsed.json = true;
-    } else if (arg == "--initial") {
-      parsed.initial = true;
-    } else if (arg == "--coords") {
-      const auto coords = i + 1 < args.size() ? ParseCoords(args[i + 1]) : std::nullopt;
-      if (!coords) return "--coords must be board or algebraic";
-      parsed.coords = *coords;
-      ++i;
-    } else if (arg == "--level" || arg == "--seed") {
-      if (i + 1 >= args.size()) return arg + " needs a value";
-      const std::string& value = args[++i];
-      if (arg == "--level") {
-        const auto level = ParseInteger(value, 1, 9);
-        if (!level) return "--level must be a whole number from 1 to 9, not \"" + value + "\"";
-        parsed.level = static_cast<int>(*level);
-      } else {
-        const auto seed = ParseInteger(value, 0, INT64_MAX);
-        if (!seed) return "--seed must be a whole number from 0 up, not \"" + value + "\"";
-        parsed.seed = static_cast<uint64_t>(*seed);
-      }
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return "unknown option \"" + arg + "\"";
-    } else if (parsed.file.empty()) {
-      parsed.file = arg;
-    } else {
-      return "more than one position file (\"" + arg + "\")";
-    }
-  }
-  if (parsed.file.empty() == !parsed.initial) return "search needs a position file or --initial";
-  if (parsed.level == 0) return "search needs --level N (1 to 9)";
-  return "";
-}
-
 void PrintBenchLine(const BenchPosition& position, int level, const TimedSearch& fast,
                     const std::optional<TimedSearch>& twin, bool json, bool first) {
   if (json) {
@@ -188,29 +137,29 @@ void PrintBenchLine(const BenchPosition& position, int level, const TimedSearch&
 }  // namespace
 
 int RunSearchCommand(const std::vector<std::string>& args) {
-  SearchArgs parsed;
-  const std::string problem = ParseSearchArgs(args, parsed);
-  if (!problem.empty()) return Fail(problem);
-  ResetGameState();
-  std::string error;
-  if (parsed.initial) {
-    StartNewGame(false);
-  } else if (!LoadPositionFile(parsed.file, error)) {
-    return Fail(parsed.file + ": " + error);
-  }
+  CommandArgs parsed = ReadCommandArgs(
+      args, {"--initial", "--json"},
+      {"--level", "--seed", "--coords", "--king-assists", "--home-row", "--game", "--move"});
+  const Coords coords = parsed.CoordsOption(Coords::Algebraic);
+  const int level = static_cast<int>(parsed.Number("--level", 1, 9, 0));
+  const uint64_t seed = static_cast<uint64_t>(parsed.Number("--seed", 0, INT64_MAX, 1));
+  if (parsed.error.empty() && level == 0) parsed.error = "search needs --level N (1 to 9)";
+  if (!parsed.error.empty()) return Fail(parsed.error);
+  if (const std::string problem = SetUpPosition(parsed, "search"); !problem.empty())
+    return Fail(problem);
   QuietMachine machine;
-  const TimedSearch o = RunSearch(parsed.level, parsed.seed, SearchBestMove);
-  auto BoardMove = [&](const MoveRecord& m) { return MoveNotation(m, parsed.coords); };
-  if (parsed.json) {
-    std::cout << "{\"level\":" << parsed.level << ",\"seed\":" << parsed.seed
-              << ",\"value\":" << o.value << ",\"move\":"
-              << (o.has_move ? "\"" + BoardMove(o.move) + "\"" : std::string("null"))
+  const TimedSearch o = RunSearch(level, seed, SearchBestMove);
+  auto Written = [&](const MoveRecord& m) { return MoveNotation(m, coords); };
+  if (parsed.Has("--json")) {
+    std::cout << "{\"level\":" << level << ",\"seed\":" << seed << ",\"value\":" << o.value
+              << ",\"move\":"
+              << (o.has_move ? "\"" + Written(o.move) + "\"" : std::string("null"))
               << ",\"evaluations\":" << o.evaluations << ",\"seconds\":" << Fixed(o.seconds, 6)
               << ",\"evaluations_per_second\":" << Fixed(o.PerSecond(), 0) << "}\n";
   } else {
-    std::cout << "level " << parsed.level << " seed " << parsed.seed << '\n'
+    std::cout << "level " << level << " seed " << seed << '\n'
               << "value " << o.value << '\n'
-              << "move " << (o.has_move ? BoardMove(o.move) : std::string("none")) << '\n'
+              << "move " << (o.has_move ? Written(o.move) : std::string("none")) << '\n'
               << "evaluations " << o.evaluations << '\n'
               << "seconds " << Fixed(o.seconds, 3) << '\n'
               << "evaluations per second " << Fixed(o.PerSecond(), 0) << '\n';

@@ -55,6 +55,7 @@ void StartNewGame(bool king_assists) {
   // The counters of the first turn, as the turn loop sets them before it plays.
   Game.MoveNumber = 1;
   Game.RoundNumber = 1;
+  StartMoveLog(Game.Moves, Game.GameBoard, WHITE, 1, false);
 }
 
 GameOutcome CurrentOutcome() {
@@ -108,7 +109,8 @@ void PlayGameMove(const MoveRecord& move) {
 }
 
 GameSnapshot TakeSnapshot() {
-  return {Game.GameBoard, Game.History, Game.SideToMove, Game.MoveNumber, Game.RoundNumber};
+  return {Game.GameBoard,   Game.History,     Game.SideToMove,
+          Game.MoveNumber,  Game.RoundNumber, Game.Moves.moves.size()};
 }
 
 void RestoreSnapshot(const GameSnapshot& snapshot) {
@@ -117,6 +119,7 @@ void RestoreSnapshot(const GameSnapshot& snapshot) {
   Game.SideToMove = snapshot.side_to_move;
   Game.MoveNumber = snapshot.move_number;
   Game.RoundNumber = snapshot.round_number;
+  if (Game.Moves.moves.size() > snapshot.moves_played) Game.Moves.moves.resize(snapshot.moves_played);
 }
 
 }  // namespace velmoran

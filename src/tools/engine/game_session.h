@@ -40,6 +40,7 @@ struct GameSnapshot {
   int16_t side_to_move = 1;
   int16_t move_number = 1;
   int16_t round_number = 1;
+  size_t moves_played = 0;  // of the game's move log
 };
 GameSnapshot TakeSnapshot();
 void RestoreSnapshot(const GameSnapshot& snapshot);

@@ -15,9 +15,13 @@
 #include "tools/engine/command_line.h"
 #include "tools/engine/engine_commands.h"
 #include "tools/engine/game_record.h"
+#include "rules/recorded_moves.h"
 #include "tools/engine/game_session.h"
+#include "tools/engine/record_choice.h"
 #include "tools/engine/search_adapter.h"
 #include "tools/engine/tool_commands.h"
+#include "tools/engine/view_orientation.h"
+#include "tools/engine/whole_file.h"
 
 namespace velmoran {
 namespace {
@@ -41,6 +45,7 @@ class Session {
   explicit Session(Coords coords) : coords_(coords), seed_(std::random_device{}()) {
     ResetGameState();
     StartNewGame(false);
+    ResetViewOrientation();
   }
 
   bool Done() const { return done_; }
@@ -74,12 +79,14 @@ class Session {
         {"list_commands", 0, "", &Session::ListCommands},
         {"quit", 0, "", &Session::Quit},
         {"new_game", 0, "", &Session::NewGame},
-        {"load", 1, "FILE", &Session::Load},
+        {"load", -1, "FILE [GAME [MOVE]]", &Session::Load},
         {"save", 1, "FILE", &Session::Save},
+        {"save_record", 1, "FILE", &Session::SaveRecord},
         {"king_assists", 1, "on|off", &Session::KingAssists},
         {"level", 1, "N", &Session::Level},
         {"seed", 1, "S", &Session::Seed},
-        {"coords", 1, "board|algebraic", &Session::SetCoords},
+        {"coords", 1, "screen|algebraic", &Session::SetCoords},
+        {"home_row", 1, "top|bottom", &Session::HomeRow},
         {"play", 1, "MOVE", &Session::Play},
         {"generate_move", 0, "", &Session::GenerateMove},
         {"undo", 0, "", &Session::Undo},
@@ -114,10 +121,22 @@ class Session {
   }
 
   Reply Load(const std::vector<std::string>& a) {
+    if (a.empty() || a.size() > 3) return Error("usage: load FILE [GAME [MOVE]]");
+    RecordChoice choice;
+    if (a.size() >= 2) {
+      const auto game = WholeNumber(a[1], 1, 1'000'000);
+      if (!game) return Error("the game is a whole number from 1 up");
+      choice.game = static_cast<int>(*game);
+    }
+    if (a.size() == 3) {
+      const auto move = WholeNumber(a[2], 0, 1'000'000);
+      if (!move) return Error("the move is a whole number from 0 up");
+      choice.move = static_cast<int>(*move);
+    }
     const GameState kept = Game;
     std::string error;
     std::vector<GameSnapshot> steps;
-    if (!LoadGame(a[0], steps, error)) {
+    if (!LoadGame(a[0], choice, steps, error)) {
       Game = kept;
       return Error(a[0] + ": " + error);
     }
@@ -125,8 +144,8 @@ class Session {
     return Ok();
   }
   // A game record is replayed move by move, so that undo can step back through it.
-  static bool LoadGame(const std::string& path, std::vector<GameSnapshot>& steps,
-                       std::string& error) {
+  static bool LoadGame(const std::string& path, const RecordChoice& choice,
+                       std::vector<GameSnapshot>& steps, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
       error = std::filesystem::exists(path, ec) ? "not a file" : "cannot be opened for reading";
@@ -136,24 +155,16 @@ class Session {
     std::string text(kMaxFileBytes + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(in.gcount()));
-    if (LooksLikeGameRecord(text)) {
-      const GameRecordRead read = ReadGameRecord(text);
-      if (!read.ok) {
-        error = read.error;
-        return false;
-      }
-      StartNewGame(read.record.KingAssists());
-      for (const MoveRecord& m : read.record.moves) {
-        if (CurrentOutcome().Over() || !IsLegalGameMove(m)) {
-          error = "move " + MoveNotation(m, Coords::Algebraic) + " is not legal there";
-          return false;
-        }
-        steps.push_back(TakeSnapshot());
-        PlayGameMove(m);
-      }
-      return true;
+    if (text.size() > kMaxFileBytes) {
+      error = "larger than 1 MiB, neither a saved game nor a file of records";
+      return false;
     }
-    return LoadPositionFile(path, error);
+    if (LooksLikeGameRecord(text)) {
+      GameRecord record;
+      if (!ChooseRecordedGame(text, choice, record, error)) return false;
+      return PlayRecordTo(record, choice, &steps, error);
+    }
+    return LoadPositionFile(path, error, choice);
   }
 
   Reply Save(const std::vector<std::string>& a) {
@@ -163,6 +174,38 @@ class Session {
     out.close();
     if (!out) return Error(a[0] + ": cannot be written");
     return Ok();
+  }
+  // The game so far as a record: from the initial position, or from the position that
+  // was loaded (its SetUp tag), with its result once it is over.
+  Reply SaveRecord(const std::vector<std::string>& a) {
+    GameRecord record;
+    record.SetTag("Event", "velmoran-engine protocol");
+    record.SetTag("KingAssists", Game.KingAssists ? "on" : "off");
+    PutMoveLogInRecord(Game.Moves, Game.Rows, Game.Cols, record);
+    const GameOutcome outcome = CurrentOutcome();
+    if (outcome.Over()) {
+      record.SetTag("Result", outcome.winner == WHITE   ? "WHITE"
+                              : outcome.winner == BLACK ? "BLACK"
+                                                        : "DRAW");
+      record.SetTag("Termination", EndingText(outcome.ending));
+    }
+    if (!WriteWholeFile(a[0], WriteGameRecord(record))) return Error(a[0] + ": cannot be written");
+    return Ok();
+  }
+  static const char* EndingText(Ending ending) {
+    switch (ending) {
+      case Ending::KingEscaped:
+        return "king escaped";
+      case Ending::KingCaptured:
+        return "king captured";
+      case Ending::NoMove:
+        return "no legal move";
+      case Ending::NeitherCanMove:
+        return "neither side can move";
+      case Ending::None:
+        break;
+    }
+    return "";
   }
   Reply KingAssists(const std::vector<std::string>& a) {
     if (a[0] != "on" && a[0] != "off") return Error("king_assists takes on or off");
@@ -183,8 +226,14 @@ class Session {
   }
   Reply SetCoords(const std::vector<std::string>& a) {
     const auto c = ParseCoords(a[0]);
-    if (!c) return Error("coords takes board or algebraic");
+    if (!c) return Error("coords takes screen or algebraic");
     coords_ = *c;
+    return Ok();
+  }
+  // Which way up show_board draws and screen coordinates count the rows.
+  Reply HomeRow(const std::vector<std::string>& a) {
+    if (a[0] != "top" && a[0] != "bottom") return Error("home_row takes top or bottom");
+    SetViewOrientation(a[0] == "bottom", HomeRowFrom::Option);
     return Ok();
   }
   Reply Play(const std::vector<std::string>& a) {

@@ -1,13 +1,17 @@
-// velmoran-engine replay RECORD: the recorded game step by step, each move followed by
-// the position it leaves, and the result the rules give at the end.
+// velmoran-engine replay RECORD [--game N]: a recorded game step by step, each move
+// followed by the position it leaves, and the result the rules give at the end.
 #include <fstream>
 #include <iostream>
 #include <iterator>
 
+#include "core/game_state.h"
+#include "shell/saved_game.h"
 #include "tools/engine/board_diagram.h"
 #include "tools/engine/command_line.h"
 #include "tools/engine/game_record.h"
 #include "tools/engine/game_session.h"
+#include "tools/engine/record_choice.h"
+#include "tools/engine/view_orientation.h"
 #include "tools/engine/tool_commands.h"
 
 namespace velmoran {
@@ -34,31 +38,46 @@ std::string ReadRecordFile(const std::string& path, std::string& error) {
 }  // namespace
 
 int RunReplayCommand(const std::vector<std::string>& args) {
-  CommandArgs parsed = ReadCommandArgs(args, {}, {"--coords"});
+  CommandArgs parsed = ReadCommandArgs(args, {}, {"--coords", "--game", "--home-row"});
   const Coords coords = parsed.CoordsOption(Coords::Algebraic);
+  const std::optional<bool> home_at_bottom = parsed.HomeRowOption();
+  RecordChoice choice;
+  choice.game = static_cast<int>(parsed.Number("--game", 1, 1'000'000, 0));
   if (parsed.error.empty() && parsed.positional.size() != 1)
-    parsed.error = "usage: velmoran-engine replay RECORD [--coords board|algebraic]";
+    parsed.error = "usage: velmoran-engine replay RECORD [--game N] [--coords screen|algebraic] "
+                   "[--home-row top|bottom]";
   if (!parsed.error.empty()) return Fail("replay: " + parsed.error);
   const std::string& path = parsed.positional.front();
   std::string error;
   const std::string text = ReadRecordFile(path, error);
   if (!error.empty()) return Fail(error);
-  const GameRecordRead read = ReadGameRecord(text);
-  if (!read.ok) return Fail(path + ": " + read.error);
+  if (!LooksLikeGameRecord(text)) {
+    ResetGameState();
+    if (ReadSavedGameText(text).ok)
+      return Fail(path + ": is a saved game (the layout of VELMORAN.TMP), not a game record: "
+                         "show, moves and search take it");
+    return Fail(path + ": not a game record (a record starts with tags such as [Event \"...\"])");
+  }
+  GameRecord record;
+  if (!ChooseRecordedGame(text, choice, record, error)) return Fail(path + ": " + error);
 
-  for (const auto& [name, value] : read.record.tags) std::cout << name << ": " << value << '\n';
-  StartNewGame(read.record.KingAssists());
-  std::cout << '\n' << BoardDiagram(coords);
+  for (const auto& [name, value] : record.tags) std::cout << name << ": " << value << '\n';
+  GameRecord start = record;
+  start.moves.clear();
   int played = 0;
-  for (const MoveRecord& move : read.record.moves) {
-    const std::string number = std::to_string(played / 2 + 1) + (played % 2 ? "... " : ". ");
+  if (!PlayRecordedGame(start, played, error)) return Fail(path + ": " + error);
+  OrientAsRecorded(record);
+  if (home_at_bottom) SetViewOrientation(*home_at_bottom, HomeRowFrom::Option);
+  std::cout << '\n' << BoardDiagram(coords);
+  for (const MoveRecord& move : record.moves) {
+    const std::string number =
+        std::to_string(Game.RoundNumber) + (Game.SideToMove == BLACK ? "... " : ". ");
     if (CurrentOutcome().Over())
       return Fail(path + ": move " + number + MoveNotation(move, coords) +
                   " comes after the end of the game");
     if (!IsLegalGameMove(move))
       return Fail(path + ": move " + number + MoveNotation(move, coords) + " is not legal");
     PlayGameMove(move);
-    ++played;
     std::cout << '\n' << number << MoveNotation(move, coords) << '\n' << BoardDiagram(coords);
   }
   return 0;
