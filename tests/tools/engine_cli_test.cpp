@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -273,6 +276,80 @@ TEST_F(EngineCommandLine, ReplayNamesTheMoveThatCannotBePlayed) {
   ExpectRefused("replay " + Path("short.rec"));
   ExpectRefused("replay " + Path("absent.rec"));
   ExpectRefused("replay");
+}
+
+}  // namespace
+}  // namespace velmoran
+
+namespace velmoran {
+namespace {
+
+class EngineOptions : public EngineCommandLine {};
+
+// Every option a command's help names is one the command takes: the help is walked and
+// each option tried on a small run of the command.
+TEST_F(EngineOptions, EveryCommandTakesEveryOptionItsHelpNames) {
+  std::ofstream(dir_ / "empty.rec") << "[KingAssists \"off\"]\n";
+  const std::map<std::string, std::string> value = {
+      {"--level", "1"},       {"--seed", "3"},     {"--coords", "board"},
+      {"--king-assists", "on"}, {"--depth", "1"},    {"--twin-to", "0"},
+      {"--levels", "1,1"},    {"--games", "1"},    {"--threads", "1"},
+      {"--max-rounds", "2"},  {"--records", Path("records")}};
+  // What each command needs to run at all, kept small.
+  const std::map<std::string, std::vector<std::string>> base = {
+      {"moves", {"--initial"}},
+      {"search", {"--initial", "--level"}},
+      {"bench", {"--level", "--twin-to"}},
+      {"show", {"--initial"}},
+      {"perft", {"--initial", "--depth"}},
+      {"protocol", {}},
+      {"match", {"--levels", "--games", "--max-rounds", "--threads"}},
+      {"replay", {Path("empty.rec")}}};
+  auto with_value = [&](const std::string& option) {
+    const auto v = value.find(option);
+    return v == value.end() ? option : option + " '" + v->second + "'";
+  };
+  int tried = 0;
+  for (const auto& [command, needed] : base) {
+    const ToolRun help = Engine("help " + command);
+    ASSERT_EQ(help.status, 0) << command;
+    std::set<std::string> named;
+    for (size_t at = help.out.find("--"); at != std::string::npos;
+         at = help.out.find("--", at + 2)) {
+      size_t end = at + 2;
+      while (end < help.out.size() && (std::islower(static_cast<unsigned char>(help.out[end])) ||
+                                       help.out[end] == '-'))
+        ++end;
+      if (end > at + 2) named.insert(help.out.substr(at, end - at));
+    }
+    for (const std::string& option : named) {
+      std::string args = command;
+      for (const std::string& n : needed)
+        if (n != option) args += " " + with_value(n);
+      args += " " + with_value(option) + " </dev/null";
+      const ToolRun r = Engine(args);
+      EXPECT_EQ(r.status, 0) << args << ": " << r.err;
+      EXPECT_EQ(r.err.find("unknown"), std::string::npos) << args << ": " << r.err;
+      ++tried;
+    }
+  }
+  EXPECT_GE(tried, 25);
+}
+
+// An option that needs a value and is given none says what the value may be.
+TEST_F(EngineOptions, AnOptionWithoutItsValueSaysWhatItNeeds) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"moves --initial --king-assists", "--king-assists needs on or off"},
+      {"show --initial --king-assists", "--king-assists needs on or off"},
+      {"perft --initial --depth 1 --king-assists", "--king-assists needs on or off"},
+      {"search --initial --level 1 --king-assists", "--king-assists needs on or off"},
+      {"moves --initial --coords", "--coords needs board or algebraic"},
+      {"search --initial --level 1 --coords", "--coords needs board or algebraic"}};
+  for (const auto& [args, says] : cases) {
+    ExpectRefused(args);
+    const ToolRun r = Engine(args);
+    EXPECT_NE(r.err.find(says), std::string::npos) << args << ": " << r.err;
+  }
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ constexpr std::array<HelpEntry, 9> kCommands = {{
     {"moves", "moves FILE|--initial [--json] [--coords board|algebraic] [--king-assists on|off]",
      "  Both sides' move counts and scores, the side to move, then every legal move of the\n"
      "  side to move, sorted. Moves are in board coordinates unless --coords algebraic.\n"},
-    {"search", "search FILE|--initial --level N [--seed S] [--json] [--coords board|algebraic]",
+    {"search",
+     "search FILE|--initial --level N [--seed S] [--json] [--coords board|algebraic]\n"
+     "      [--king-assists on|off]",
      "  The computer's search at level N (1..9) on the position: its value, its move, the\n"
      "  number of leaf evaluations and the time. The same seed gives the same move.\n"},
     {"bench", "bench [--level N] [--twin-to N] [--json]",
