@@ -15,12 +15,14 @@
 
 #include "core/game_state.h"
 #include "rules/history.h"
+#include "rules/move_generation.h"
 #include "rules/perft.h"
 #include "rules/position.h"
 #include "shell/program_state.h"
 #include "shell/saved_game.h"
 #include "support/engine_process.h"
 #include "support/engine_tool.h"
+#include "support/rules_board.h"
 #include "tools/engine/game_record.h"
 #include "tools/engine/game_session.h"
 
@@ -179,6 +181,31 @@ TEST_F(EngineCommandLine, PerftCountsAsTheRulesDoAndDivides) {
        {"perft --initial", "perft --initial --depth 0", "perft --initial --depth 11",
         "perft --initial --depth x", "perft --depth 2", "perft --initial --depth"})
     ExpectRefused(bad);
+}
+
+// A deep count tells its progress on stderr, one line a first move, so that a count that
+// would take years can be judged and stopped; the count itself is unchanged.
+TEST_F(EngineCommandLine, DeepPerftTellsItsProgress) {
+  ResetGameState();
+  testing_support::SetUpPieces("K55 B19 B91");
+  const std::string file = SaveHere("sparse.tmp");
+  const int first_moves = CountLegalMoves(0, WHITE);
+  const uint64_t expected = Perft(6);
+  const ToolRun r = Engine("perft " + file + " --depth 6");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Lines(r.out)[0], "depth 6 nodes " + std::to_string(expected));
+  const auto progress = Lines(r.err);
+  ASSERT_EQ(progress.size(), static_cast<size_t>(first_moves)) << r.err;
+  EXPECT_EQ(progress.front().rfind("perft: 1 of " + std::to_string(first_moves) +
+                                       " first moves counted, ", 0),
+            0u)
+      << progress.front();
+  const std::string all = std::to_string(first_moves);
+  EXPECT_EQ(progress.back().rfind("perft: " + all + " of " + all + " first moves counted", 0), 0u)
+      << progress.back();
+  EXPECT_NE(progress.back().find("about 0 s to go"), std::string::npos) << progress.back();
+  // Shallow counts stay quiet.
+  EXPECT_EQ(Engine("perft " + file + " --depth 5").err, "");
 }
 
 // A match gives the same games whatever the number of workers; its records replay to the
