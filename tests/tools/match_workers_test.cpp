@@ -31,7 +31,8 @@ class MatchWorkers : public ::testing::Test {
     fs::create_directories(dir_);
   }
   void TearDown() override {
-    for (pid_t p : started_) kill(p, SIGKILL);
+    for (pid_t p : started_)
+      if (!Ended(p)) kill(p, SIGKILL);
     fs::remove_all(dir_);
   }
 
@@ -81,6 +82,13 @@ class MatchWorkers : public ::testing::Test {
            stat[close + 2] == 'X';
   }
 
+  // Waits for the match and forgets it, so that its number is never signalled again.
+  pid_t Reap(pid_t pid, int& status) {
+    const pid_t reaped = waitpid(pid, &status, 0);
+    std::erase(started_, pid);
+    return reaped;
+  }
+
   std::string Read(const char* name) const { return testing::ReadAll(dir_ / name); }
 
   fs::path dir_;
@@ -93,7 +101,7 @@ TEST_F(MatchWorkers, TheWorkersEndWithTheMatchProcessAlone) {
   ASSERT_EQ(workers.size(), 2u);
   ASSERT_EQ(kill(match, SIGTERM), 0);  // the match alone, not its process group
   int status = 0;
-  ASSERT_EQ(waitpid(match, &status, 0), match);
+  ASSERT_EQ(Reap(match, status), match);
   EXPECT_TRUE(WIFSIGNALED(status));
   for (pid_t w : workers) {
     const auto until = std::chrono::steady_clock::now() + 5s;
@@ -115,7 +123,7 @@ TEST_F(MatchWorkers, AKilledWorkerLeavesTheFinishedGamesReported) {
     std::this_thread::sleep_for(5ms);
   ASSERT_EQ(kill(workers[1], SIGKILL), 0);
   int status = 0;
-  ASSERT_EQ(waitpid(match, &status, 0), match);
+  ASSERT_EQ(Reap(match, status), match);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
   const auto out = testing::Lines(Read("out.txt"));
