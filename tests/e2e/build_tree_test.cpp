@@ -30,13 +30,11 @@ TEST(Checkout, TheGamesFilesAndTheBuildFoldersAreIgnored) {
        {"VELMORAN.SET", "VELMORAN.SCR", "VELMORAN.TMP", "VELMORAN.REC", ".VELMORAN.SET.new.42.0",
         ".VELMORAN.TMP.new.1234.7", "build/velmoran", "build-play/velmoran",
         "build-sanitize/tests/x", "build-web/index.html"}) {
-    const std::string command =
-        "git -C '" + source + "' check-ignore -q --no-index '" + name + "'";
+    const std::string command = "git -C '" + source + "' check-ignore -q --no-index '" + name + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << name << " is not ignored";
   }
   for (const char* name : {"VELMORAN.DOC", "src/core/board.h", "README.md"}) {
-    const std::string command =
-        "git -C '" + source + "' check-ignore -q --no-index '" + name + "'";
+    const std::string command = "git -C '" + source + "' check-ignore -q --no-index '" + name + "'";
     EXPECT_NE(std::system(command.c_str()), 0) << name << " is ignored";
   }
 }

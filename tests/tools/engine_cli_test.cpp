@@ -196,8 +196,8 @@ TEST_F(EngineCommandLine, DeepPerftTellsItsProgress) {
   EXPECT_EQ(Lines(r.out)[0], "depth 6 nodes " + std::to_string(expected));
   const auto progress = Lines(r.err);
   ASSERT_EQ(progress.size(), static_cast<size_t>(first_moves)) << r.err;
-  EXPECT_EQ(progress.front().rfind("perft: 1 of " + std::to_string(first_moves) +
-                                       " first moves counted, ", 0),
+  EXPECT_EQ(progress.front().rfind(
+                "perft: 1 of " + std::to_string(first_moves) + " first moves counted, ", 0),
             0u)
       << progress.front();
   const std::string all = std::to_string(first_moves);
@@ -317,11 +317,17 @@ class EngineOptions : public EngineCommandLine {};
 // each option tried on a small run of the command.
 TEST_F(EngineOptions, EveryCommandTakesEveryOptionItsHelpNames) {
   std::ofstream(dir_ / "empty.rec") << "[KingAssists \"off\"]\n";
-  const std::map<std::string, std::string> value = {
-      {"--level", "1"},       {"--seed", "3"},     {"--coords", "board"},
-      {"--king-assists", "on"}, {"--depth", "1"},    {"--twin-to", "0"},
-      {"--levels", "1,1"},    {"--games", "1"},    {"--threads", "1"},
-      {"--max-rounds", "2"},  {"--records", Path("records")}};
+  const std::map<std::string, std::string> value = {{"--level", "1"},
+                                                    {"--seed", "3"},
+                                                    {"--coords", "board"},
+                                                    {"--king-assists", "on"},
+                                                    {"--depth", "1"},
+                                                    {"--twin-to", "0"},
+                                                    {"--levels", "1,1"},
+                                                    {"--games", "1"},
+                                                    {"--threads", "1"},
+                                                    {"--max-rounds", "2"},
+                                                    {"--records", Path("records")}};
   // What each command needs to run at all, kept small.
   const std::map<std::string, std::vector<std::string>> base = {
       {"moves", {"--initial"}},
@@ -344,8 +350,8 @@ TEST_F(EngineOptions, EveryCommandTakesEveryOptionItsHelpNames) {
     for (size_t at = help.out.find("--"); at != std::string::npos;
          at = help.out.find("--", at + 2)) {
       size_t end = at + 2;
-      while (end < help.out.size() && (std::islower(static_cast<unsigned char>(help.out[end])) ||
-                                       help.out[end] == '-'))
+      while (end < help.out.size() &&
+             (std::islower(static_cast<unsigned char>(help.out[end])) || help.out[end] == '-'))
         ++end;
       if (end > at + 2) named.insert(help.out.substr(at, end - at));
     }

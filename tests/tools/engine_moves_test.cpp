@@ -123,9 +123,8 @@ TEST_F(EngineMoves, OnlyRegularFilesAreRead) {
       const fs::path out = dir_ / "stdout.txt";
       const fs::path err = dir_ / "stderr.txt";
       // A tool that waited would be stopped after five seconds (status 124).
-      const std::string cmd = "timeout 5 " + std::string(VELMORAN_ENGINE_BINARY) + " " +
-                              command + " " + file.string() + " >" + out.string() + " 2>" +
-                              err.string();
+      const std::string cmd = "timeout 5 " + std::string(VELMORAN_ENGINE_BINARY) + " " + command +
+                              " " + file.string() + " >" + out.string() + " 2>" + err.string();
       const int raw = std::system(cmd.c_str());
       ASSERT_TRUE(WIFEXITED(raw)) << command << " " << file;
       EXPECT_EQ(WEXITSTATUS(raw), 2) << command << " " << file;

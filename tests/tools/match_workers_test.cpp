@@ -1,7 +1,7 @@
 // velmoran-engine match when its processes are killed from outside: the workers never
 // outlive the match, and a match that loses a worker still reports what was played.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -113,8 +113,8 @@ TEST_F(MatchWorkers, TheWorkersEndWithTheMatchProcessAlone) {
 // One worker killed: the games that finished are printed with their table, one line
 // names the game that failed and why, and the status says the match is not whole.
 TEST_F(MatchWorkers, AKilledWorkerLeavesTheFinishedGamesReported) {
-  const pid_t match = Start({"match", "--levels", "2,2", "--games", "60", "--threads", "2",
-                             "--progress"});
+  const pid_t match =
+      Start({"match", "--levels", "2,2", "--games", "60", "--threads", "2", "--progress"});
   const std::vector<pid_t> workers = Children(match, 2);
   ASSERT_EQ(workers.size(), 2u);
   for (auto until = std::chrono::steady_clock::now() + 10s;
@@ -146,8 +146,10 @@ TEST_F(MatchWorkers, AKilledWorkerLeavesTheFinishedGamesReported) {
 TEST_F(MatchWorkers, AWorkerThatCannotWriteARecordSaysWhichAndWhy) {
   fs::create_directories(dir_ / "records" / "game-0003.rec");
   const testing::ToolRun r =
-      testing::RunEngine(dir_, "match --levels 1,1 --games 6 --threads 2 --max-rounds 20 "
-                               "--records " + (dir_ / "records").string());
+      testing::RunEngine(dir_,
+                         "match --levels 1,1 --games 6 --threads 2 --max-rounds 20 "
+                         "--records " +
+                             (dir_ / "records").string());
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "velmoran-engine: match: game 3 failed (its record " +
                        (dir_ / "records" / "game-0003.rec").string() +
@@ -156,7 +158,8 @@ TEST_F(MatchWorkers, AWorkerThatCannotWriteARecordSaysWhichAndWhy) {
   for (const std::string& line : testing::Lines(r.out)) finished += line.rfind("game ", 0) == 0;
   EXPECT_EQ(finished, 4);
   for (int game : {1, 2, 4, 6})
-    EXPECT_TRUE(fs::is_regular_file(dir_ / "records" / ("game-000" + std::to_string(game) + ".rec")));
+    EXPECT_TRUE(
+        fs::is_regular_file(dir_ / "records" / ("game-000" + std::to_string(game) + ".rec")));
 }
 
 }  // namespace

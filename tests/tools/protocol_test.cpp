@@ -297,9 +297,8 @@ TEST_F(Protocol, SaveReplacesTheFileWholeOrNotAtAll) {
                                Path("fifo.tmp") + "\nsave " + Path("folder.tmp") + "\nname\n";
   std::ofstream(dir_ / "commands.txt") << commands;
   // Only the engine has the limit: its answers reach the file through a pipe.
-  const std::string shell = "(ulimit -f 0; exec timeout 10 " +
-                            std::string(VELMORAN_ENGINE_BINARY) + " protocol <" +
-                            Path("commands.txt") + ") | cat >" + Path("out.txt");
+  const std::string shell = "(ulimit -f 0; exec timeout 10 " + std::string(VELMORAN_ENGINE_BINARY) +
+                            " protocol <" + Path("commands.txt") + ") | cat >" + Path("out.txt");
   const int raw = std::system(("sh -c '" + shell + "'").c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 0);
@@ -310,8 +309,7 @@ TEST_F(Protocol, SaveReplacesTheFileWholeOrNotAtAll) {
       << out;
   EXPECT_NE(out.find("? " + Path("fifo.tmp") + ": is not a regular file\n\n"), std::string::npos)
       << out;
-  EXPECT_NE(out.find("? " + Path("folder.tmp") + ": is a directory\n\n"), std::string::npos)
-      << out;
+  EXPECT_NE(out.find("? " + Path("folder.tmp") + ": is a directory\n\n"), std::string::npos) << out;
   const std::string last = "\n\n= velmoran-engine\n\n";
   EXPECT_EQ(out.substr(out.size() - std::min(out.size(), last.size())), last) << out;
   EXPECT_EQ(testing::ReadAll(dir_ / "game.tmp"), first);
@@ -331,7 +329,8 @@ TEST_F(Protocol, EveryReaderTakesTheSameRecordSizes) {
   std::ofstream(dir_ / "big.rec") << big;
   std::ofstream(dir_ / "huge.rec") << huge;
   for (const char* command : {"moves", "show", "replay"}) {
-    const testing::ToolRun ok = testing::RunEngine(dir_, std::string(command) + " " + Path("big.rec"));
+    const testing::ToolRun ok =
+        testing::RunEngine(dir_, std::string(command) + " " + Path("big.rec"));
     EXPECT_EQ(ok.status, 0) << command << ": " << ok.err;
     const testing::ToolRun refused =
         testing::RunEngine(dir_, std::string(command) + " " + Path("huge.rec"));
@@ -342,8 +341,9 @@ TEST_F(Protocol, EveryReaderTakesTheSameRecordSizes) {
   EngineProcess e;
   EXPECT_EQ(e.Ask("load " + Path("big.rec")), "=");
   EXPECT_EQ(e.Ask("status"), "= WHITE to move");
-  EXPECT_EQ(e.Ask("load " + Path("huge.rec")),
-            "? " + Path("huge.rec") + ": larger than 1 MiB, longer than any saved game or game record");
+  EXPECT_EQ(
+      e.Ask("load " + Path("huge.rec")),
+      "? " + Path("huge.rec") + ": larger than 1 MiB, longer than any saved game or game record");
 }
 
 }  // namespace

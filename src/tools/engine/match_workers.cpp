@@ -71,8 +71,8 @@ void EndWithParent(pid_t parent) {
       const std::string path = MatchRecordPath(run.records, index);
       std::string error;
       if (!WriteToolFile(path, WriteGameRecord(game.record), error)) {
-        WriteAllBytes(fd, std::string(1, kFailureMark) + " its record " + path + " " + error +
-                              "\n");
+        WriteAllBytes(fd,
+                      std::string(1, kFailureMark) + " its record " + path + " " + error + "\n");
         _exit(3);
       }
     }
@@ -134,7 +134,8 @@ std::string WorkerFailure(const Worker& w) {
     return "its worker was killed by signal " + std::to_string(WTERMSIG(status)) + " (" +
            strsignal(WTERMSIG(status)) + ")";
   if (WIFEXITED(status) && WEXITSTATUS(status) == 4) return "its worker could not send the result";
-  return "its worker stopped with status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  return "its worker stopped with status " +
+         std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 }
 
 // The failed workers' lines: the first game each did not finish, and why.

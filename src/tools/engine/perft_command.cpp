@@ -36,11 +36,12 @@ int RunPerftCommand(const std::vector<std::string>& args) {
   auto progress = [&](size_t done, size_t of) {
     const double spent = elapsed();
     std::fprintf(stderr, "perft: %zu of %zu first moves counted, %.1f s, about %.0f s to go\n",
-                 done, of, spent, spent / static_cast<double>(done) * static_cast<double>(of - done));
+                 done, of, spent,
+                 spent / static_cast<double>(done) * static_cast<double>(of - done));
   };
-  std::vector<PerftBranch> branches =
-      depth >= PERFT_PROGRESS_DEPTH ? PerftDivide(static_cast<int>(depth), progress)
-                                    : PerftDivide(static_cast<int>(depth));
+  std::vector<PerftBranch> branches = depth >= PERFT_PROGRESS_DEPTH
+                                          ? PerftDivide(static_cast<int>(depth), progress)
+                                          : PerftDivide(static_cast<int>(depth));
   uint64_t total = 0;
   for (const PerftBranch& b : branches) total += b.count;
   if (!parsed.Has("--divide")) branches.clear();

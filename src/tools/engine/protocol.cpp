@@ -1,8 +1,8 @@
 #include "tools/engine/protocol.h"
 
 #include <iostream>
-#include <optional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>

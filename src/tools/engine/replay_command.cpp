@@ -8,8 +8,8 @@
 #include "tools/engine/command_line.h"
 #include "tools/engine/game_record.h"
 #include "tools/engine/game_session.h"
-#include "tools/engine/tool_files.h"
 #include "tools/engine/tool_commands.h"
+#include "tools/engine/tool_files.h"
 
 namespace velmoran {
 

@@ -81,7 +81,7 @@ std::optional<std::string> ReadToolFile(const std::string& path, std::string& er
 
 bool WriteToolFile(const std::string& path, std::string_view bytes, std::string& error) {
   // The rename would put a file in the place of a pipe or a device; a directory stays.
-  if (struct stat st {}; stat(path.c_str(), &st) == 0 && !NotAFile(st).empty()) {
+  if (struct stat st{}; stat(path.c_str(), &st) == 0 && !NotAFile(st).empty()) {
     error = NotAFile(st);
     return false;
   }
