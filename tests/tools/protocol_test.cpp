@@ -262,23 +262,30 @@ TEST_F(Protocol, AnOverlongLineIsOneErrorAndTheSessionGoesOn) {
   EXPECT_EQ(e.Ask("name"), "= velmoran-engine");
 }
 
-// The memory a session holds stays small whatever comes in: a 200 MB line without an
-// end and a long game with undo.
+// The most memory the process has held, in kilobytes (VmHWM), or -1.
+long PeakKilobytes(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// The memory a session holds stays small whatever comes in: a 200 MB line and a long
+// game loaded and taken back.
 TEST_F(Protocol, MemoryDoesNotGrowWithTheInput) {
-  const std::string script = Path("script.sh");
   std::ofstream(dir_ / "long.rec") << ShuttleRecord(8000);
-  std::ofstream(script) << "{ head -c 200000000 /dev/zero; printf '\\nload " << Path("long.rec")
-                        << "\\nundo\\nundo\\nname\\n'; } | /usr/bin/time -f 'peak %M' "
-                        << VELMORAN_ENGINE_BINARY << " protocol >" << Path("out.txt") << " 2>"
-                        << Path("err.txt") << "\n";
-  if (std::system("test -x /usr/bin/time") != 0) GTEST_SKIP() << "no /usr/bin/time";
-  ASSERT_EQ(std::system(("sh " + script).c_str()), 0) << testing::ReadAll(dir_ / "err.txt");
-  EXPECT_EQ(testing::ReadAll(dir_ / "out.txt"),
-            "? line longer than 8192 bytes\n\n=\n\n=\n\n=\n\n= velmoran-engine\n\n");
-  const std::string err = testing::ReadAll(dir_ / "err.txt");
-  const size_t at = err.rfind("peak ");
-  ASSERT_NE(at, std::string::npos) << err;
-  EXPECT_LT(std::stol(err.substr(at + 5)), 60'000) << "kilobytes; " << err;
+  EngineProcess e;
+  const std::string zeros(1 << 20, '\0');
+  for (int mb = 0; mb < 200; ++mb) e.Send(zeros);
+  e.Send("\n");
+  EXPECT_EQ(e.ReadAnswer(), "? line longer than 8192 bytes");
+  EXPECT_EQ(e.Ask("load " + Path("long.rec")), "=");
+  EXPECT_EQ(e.Ask("undo"), "=");
+  EXPECT_EQ(e.Ask("undo"), "=");
+  EXPECT_EQ(e.Ask("name"), "= velmoran-engine");
+  const long peak = PeakKilobytes(e.Pid());
+  if (peak < 0) GTEST_SKIP() << "no /proc";
+  EXPECT_LT(peak, 60'000) << "kilobytes";
 }
 
 // save writes as the game does: aside, then renamed into place. A write that fails (here
