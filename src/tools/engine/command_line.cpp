@@ -74,6 +74,20 @@ std::optional<bool> CommandArgs::KingAssistsOption() {
   return std::nullopt;
 }
 
+namespace {
+
+// What an option's value may be, for the message when the value is missing.
+std::string ValueHint(std::string_view option) {
+  if (option == "--king-assists") return "on or off";
+  if (option == "--coords") return "screen or algebraic";
+  if (option == "--home-row") return "top or bottom";
+  if (option == "--game") return "the number of a game of the file of records, from 1";
+  if (option == "--move") return "how many of the game's moves to play, from 0";
+  return "a value";
+}
+
+}  // namespace
+
 CommandArgs ReadCommandArgs(const std::vector<std::string>& args,
                             std::initializer_list<std::string_view> flags,
                             std::initializer_list<std::string_view> valued) {
@@ -89,7 +103,7 @@ CommandArgs ReadCommandArgs(const std::vector<std::string>& args,
       out.flags.insert(a);
     } else if (listed(valued, a)) {
       if (i + 1 >= args.size()) {
-        if (out.error.empty()) out.error = a + " needs a value";
+        if (out.error.empty()) out.error = a + " needs " + ValueHint(a);
         break;
       }
       out.values[a] = args[++i];

@@ -3,8 +3,8 @@
 // records played to a move, read in full with a cap on its size, into the game-state
 // record.
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
 
 #include "core/game_state.h"
 #include "rules/position.h"
@@ -13,56 +13,22 @@
 #include "tools/engine/engine_commands.h"
 #include "tools/engine/game_record.h"
 #include "tools/engine/record_choice.h"
+#include "tools/engine/tool_files.h"
 #include "tools/engine/view_orientation.h"
 
 namespace velmoran {
 namespace {
 
-// A saved game is about a kilobyte; a file of records is read up to the game's own limit.
-constexpr std::streamsize kMaxFileBytes = 1024 * 1024;
-
-}  // namespace
-
-namespace {
-
-// At most kMaxFileBytes of a regular file; an error text when it cannot be had.
-bool ReadPositionText(const std::string& path, std::string& text, std::string& error) {
-  // A pipe or a device would make the read wait for ever, or never end.
-  std::error_code status_error;
-  const auto status = std::filesystem::status(path, status_error);
-  if (!status_error && !std::filesystem::is_regular_file(status)) {
-    error = "is not a regular file";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot be opened for reading";
-    return false;
-  }
-  text.assign(static_cast<size_t>(kMaxFileBytes) + 1, '\0');
-  in.read(text.data(), kMaxFileBytes + 1);
-  if (in.bad()) {
-    error = "cannot be read";
-    return false;
-  }
-  if (in.gcount() > kMaxFileBytes) {
-    error = "larger than 1 MiB, neither a saved game nor a file of records";
-    return false;
-  }
-  text.resize(static_cast<size_t>(in.gcount()));
-  return true;
-}
-
-// The moves the game saved beside a saved game tell the home row the player chose.
+// The moves the game saved beside a saved game tell the home row the player chose, and
+// give the game's moves before the saved position.
 void OrientAsTheSavedMovesSay(const std::string& path) {
-  ResetViewOrientation();
   const std::filesystem::path beside =
       std::filesystem::path(path).parent_path() / SAVED_MOVES_FILE;
-  std::string text;
   std::string ignored;
-  if (!ReadPositionText(beside.string(), text, ignored)) return;
+  const std::optional<std::string> text = ReadToolFile(beside.string(), ignored);
+  if (!text) return;
   const Position board = Game.GameBoard;
-  const auto record = UseSavedMoves(text);
+  const auto record = UseSavedMoves(*text);
   Game.GameBoard = board;
   if (!record) return;
   if (const auto bottom = HomeRowOfRecord(*record))
@@ -72,8 +38,16 @@ void OrientAsTheSavedMovesSay(const std::string& path) {
 }  // namespace
 
 bool LoadPositionFile(const std::string& path, std::string& error, const RecordChoice& choice) {
-  std::string text;
-  if (!ReadPositionText(path, text, error)) return false;
+  const std::optional<std::string> text = ReadToolFile(path, error);
+  if (!text || !LoadPositionText(*text, error, choice)) return false;
+  if (!LooksLikeGameRecord(*text)) {
+    OrientAsTheSavedMovesSay(path);
+    LoadGamePosition();
+  }
+  return true;
+}
+
+bool LoadPositionText(const std::string& text, std::string& error, const RecordChoice& choice) {
   ResetGameState();
   if (LooksLikeGameRecord(text)) {
     GameRecord record;
@@ -95,7 +69,7 @@ bool LoadPositionFile(const std::string& path, std::string& error, const RecordC
   }
   // The game's moves start here, unless the moves saved beside it lead here.
   StartMoveLog(Game.Moves, Game.GameBoard, Game.SideToMove, Game.RoundNumber, true);
-  OrientAsTheSavedMovesSay(path);
+  ResetViewOrientation();
   LoadGamePosition();
   return true;
 }

@@ -1,9 +1,8 @@
 #include "tools/engine/protocol.h"
 
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -11,17 +10,18 @@
 
 #include "core/game_state.h"
 #include "shell/saved_game.h"
+#include "rules/recorded_moves.h"
 #include "tools/engine/board_diagram.h"
 #include "tools/engine/command_line.h"
 #include "tools/engine/engine_commands.h"
 #include "tools/engine/game_record.h"
-#include "rules/recorded_moves.h"
 #include "tools/engine/game_session.h"
+#include "tools/engine/move_trail.h"
 #include "tools/engine/record_choice.h"
 #include "tools/engine/search_adapter.h"
 #include "tools/engine/tool_commands.h"
+#include "tools/engine/tool_files.h"
 #include "tools/engine/view_orientation.h"
-#include "tools/engine/whole_file.h"
 
 namespace velmoran {
 namespace {
@@ -37,8 +37,8 @@ Reply Error(std::string text) {
   return {false, std::move(text)};
 }
 
-// Saved games are about a kilobyte, records of long games a few tens of kilobytes.
-constexpr size_t kMaxFileBytes = 1024 * 1024;
+// A command line is a few words; a file name at most PATH_MAX.
+constexpr size_t kMaxLineBytes = 8192;
 
 class Session {
  public:
@@ -116,7 +116,7 @@ class Session {
   }
   Reply NewGame(const std::vector<std::string>&) {
     StartNewGame(Game.KingAssists != 0);
-    undo_.clear();
+    trail_.Clear();
     return Ok();
   }
 
@@ -133,46 +133,49 @@ class Session {
       if (!move) return Error("the move is a whole number from 0 up");
       choice.move = static_cast<int>(*move);
     }
-    const GameState kept = Game;
     std::string error;
-    std::vector<GameSnapshot> steps;
-    if (!LoadGame(a[0], choice, steps, error)) {
+    const std::optional<std::string> text = ReadToolFile(a[0], error);
+    if (!text) return Error(a[0] + ": " + error);
+    const GameState kept = Game;
+    MoveTrail trail;
+    const bool loaded = LooksLikeGameRecord(*text) ? LoadGame(*text, choice, trail, error)
+                                                   : LoadPositionFile(a[0], error, choice);
+    if (!loaded) {
       Game = kept;
       return Error(a[0] + ": " + error);
     }
-    undo_ = std::move(steps);
+    trail_ = std::move(trail);
     return Ok();
   }
   // A game record is replayed move by move, so that undo can step back through it.
-  static bool LoadGame(const std::string& path, const RecordChoice& choice,
-                       std::vector<GameSnapshot>& steps, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-      error = std::filesystem::exists(path, ec) ? "not a file" : "cannot be opened for reading";
+  static bool LoadGame(const std::string& text, const RecordChoice& choice, MoveTrail& trail,
+                       std::string& error) {
+    GameRecord record;
+    if (!ChooseRecordedGame(text, choice, record, error)) return false;
+    // Its start (the initial position, or its set-up), then its moves one by one.
+    if (!PlayRecordTo(record, {choice.game, 0}, nullptr, error)) return false;
+    OrientAsRecorded(record);
+    const size_t count = choice.move < 0 ? record.moves.size() : static_cast<size_t>(choice.move);
+    if (count > record.moves.size()) {
+      error = "the game has " + std::to_string(record.moves.size()) + " moves, not " +
+              std::to_string(count);
       return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string text(kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes) {
-      error = "larger than 1 MiB, neither a saved game nor a file of records";
-      return false;
+    for (size_t i = 0; i < count; ++i) {
+      const MoveRecord& m = record.moves[i];
+      if (CurrentOutcome().Over() || !IsLegalGameMove(m)) {
+        error = "move " + MoveNotation(m, Coords::Algebraic) + " is not legal there";
+        return false;
+      }
+      trail.Play(m);
     }
-    if (LooksLikeGameRecord(text)) {
-      GameRecord record;
-      if (!ChooseRecordedGame(text, choice, record, error)) return false;
-      return PlayRecordTo(record, choice, &steps, error);
-    }
-    return LoadPositionFile(path, error, choice);
+    return true;
   }
 
   Reply Save(const std::vector<std::string>& a) {
     CurrentOutcome();  // the side scores of the position, as the game keeps them
-    std::ofstream out(a[0], std::ios::binary | std::ios::trunc);
-    out << WriteSavedGameText();
-    out.close();
-    if (!out) return Error(a[0] + ": cannot be written");
+    std::string error;
+    if (!WriteToolFile(a[0], WriteSavedGameText(), error)) return Error(a[0] + ": " + error);
     return Ok();
   }
   // The game so far as a record: from the initial position, or from the position that
@@ -189,7 +192,8 @@ class Session {
                                                         : "DRAW");
       record.SetTag("Termination", EndingText(outcome.ending));
     }
-    if (!WriteWholeFile(a[0], WriteGameRecord(record))) return Error(a[0] + ": cannot be written");
+    std::string error;
+    if (!WriteToolFile(a[0], WriteGameRecord(record), error)) return Error(a[0] + ": " + error);
     return Ok();
   }
   static const char* EndingText(Ending ending) {
@@ -244,8 +248,7 @@ class Session {
     const GameOutcome outcome = CurrentOutcome();
     if (outcome.Over()) return Error("illegal move: the game is over");
     if (!IsLegalGameMove(*move)) return Error("illegal move");
-    undo_.push_back(TakeSnapshot());
-    PlayGameMove(*move);
+    trail_.Play(*move);
     return Ok();
   }
   Reply GenerateMove(const std::vector<std::string>&) {
@@ -253,14 +256,11 @@ class Session {
     if (outcome.Over()) return Error("the game is over: " + OutcomeText(outcome));
     const SearchedMove s =
         SearchGameMove(level_, DerivedSeed(seed_, static_cast<uint64_t>(Game.MoveNumber)));
-    undo_.push_back(TakeSnapshot());
-    PlayGameMove(s.move);
+    trail_.Play(s.move);
     return Ok(MoveNotation(s.move, coords_));
   }
   Reply Undo(const std::vector<std::string>&) {
-    if (undo_.empty()) return Error("nothing to undo");
-    RestoreSnapshot(undo_.back());
-    undo_.pop_back();
+    if (!trail_.TakeBack()) return Error("nothing to undo");
     return Ok();
   }
   Reply ListLegalMoves(const std::vector<std::string>&) {
@@ -281,7 +281,7 @@ class Session {
   uint64_t seed_;
   int level_ = 2;
   bool done_ = false;
-  std::vector<GameSnapshot> undo_;
+  MoveTrail trail_;
 };
 
 // Control characters other than tabs are dropped, tabs become blanks, '#' starts a
@@ -297,21 +297,61 @@ std::string CleanLine(const std::string& raw) {
   return line;
 }
 
+enum class LineRead { Line, TooLong, End };
+
+// One line of input without its line end, at most kMaxLineBytes of it: past that the
+// line is TooLong (what was read so far in `line`) and the rest is left for SkipLine.
+LineRead ReadLine(std::streambuf& in, std::string& line) {
+  line.clear();
+  for (int ch; (ch = in.sbumpc()) != std::char_traits<char>::eof();) {
+    if (ch == '\n') return LineRead::Line;
+    if (line.size() == kMaxLineBytes) return LineRead::TooLong;
+    line += static_cast<char>(ch);
+  }
+  return line.empty() ? LineRead::End : LineRead::Line;
+}
+
+void SkipLine(std::streambuf& in) {
+  for (int ch; (ch = in.sbumpc()) != std::char_traits<char>::eof();)
+    if (ch == '\n') return;
+}
+
+// The command's number, when the line starts with one, and the words after it.
+std::string TakeId(std::vector<std::string>& tokens) {
+  if (tokens.empty() || !WholeNumber(tokens.front(), 0, 999999999999999999)) return "";
+  std::string id = tokens.front();
+  tokens.erase(tokens.begin());
+  return id;
+}
+
+std::vector<std::string> Words(const std::string& raw) {
+  std::istringstream words(CleanLine(raw));
+  return {std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+}
+
+void Answer(std::ostream& out, const std::string& id, const Reply& reply) {
+  out << (reply.ok ? "=" : "?") << id;
+  if (!reply.text.empty()) out << (reply.text.front() == '\n' ? "" : " ") << reply.text;
+  out << "\n\n" << std::flush;
+}
+
 }  // namespace
 
 int RunProtocol(std::istream& in, std::ostream& out, Coords coords) {
   InstallQuietMachine();
   Session session(coords);
-  for (std::string raw; !session.Done() && std::getline(in, raw);) {
-    std::istringstream words(CleanLine(raw));
-    std::vector<std::string> tokens{std::istream_iterator<std::string>(words),
-                                    std::istream_iterator<std::string>()};
-    if (tokens.empty()) continue;
-    std::string id;
-    if (WholeNumber(tokens.front(), 0, 999999999999999999)) {
-      id = tokens.front();
-      tokens.erase(tokens.begin());
+  std::streambuf& input = *in.rdbuf();
+  std::string raw;
+  for (LineRead read; !session.Done() && (read = ReadLine(input, raw)) != LineRead::End;) {
+    std::vector<std::string> tokens = Words(raw);
+    const std::string id = TakeId(tokens);
+    if (read == LineRead::TooLong) {
+      // Answered at once, so that a stream without line ends is answered too.
+      Answer(out, id, Error("line longer than " + std::to_string(kMaxLineBytes) + " bytes"));
+      SkipLine(input);
+      continue;
     }
+    if (tokens.empty() && id.empty()) continue;
     Reply reply;
     try {
       reply = tokens.empty() ? Error("no command")
@@ -319,9 +359,7 @@ int RunProtocol(std::istream& in, std::ostream& out, Coords coords) {
     } catch (const std::exception& e) {
       reply = Error(std::string("internal error: ") + e.what());
     }
-    out << (reply.ok ? "=" : "?") << id;
-    if (!reply.text.empty()) out << (reply.text.front() == '\n' ? "" : " ") << reply.text;
-    out << "\n\n" << std::flush;
+    Answer(out, id, reply);
   }
   return 0;
 }

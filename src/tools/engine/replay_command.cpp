@@ -1,8 +1,8 @@
 // velmoran-engine replay RECORD [--game N]: a recorded game step by step, each move
 // followed by the position it leaves, and the result the rules give at the end.
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <optional>
+#include <string>
 
 #include "core/game_state.h"
 #include "shell/saved_game.h"
@@ -11,31 +11,11 @@
 #include "tools/engine/game_record.h"
 #include "tools/engine/game_session.h"
 #include "tools/engine/record_choice.h"
-#include "tools/engine/view_orientation.h"
 #include "tools/engine/tool_commands.h"
+#include "tools/engine/tool_files.h"
+#include "tools/engine/view_orientation.h"
 
 namespace velmoran {
-namespace {
-
-constexpr std::streamsize kMaxRecordBytes = 1024 * 1024;
-
-std::string ReadRecordFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be opened for reading";
-    return "";
-  }
-  std::string text(static_cast<size_t>(kMaxRecordBytes) + 1, '\0');
-  in.read(text.data(), kMaxRecordBytes + 1);
-  if (in.gcount() > kMaxRecordBytes) {
-    error = path + ": larger than 1 MiB, not a game record";
-    return "";
-  }
-  text.resize(static_cast<size_t>(in.gcount()));
-  return text;
-}
-
-}  // namespace
 
 int RunReplayCommand(const std::vector<std::string>& args) {
   CommandArgs parsed = ReadCommandArgs(args, {}, {"--coords", "--game", "--home-row"});
@@ -49,8 +29,9 @@ int RunReplayCommand(const std::vector<std::string>& args) {
   if (!parsed.error.empty()) return Fail("replay: " + parsed.error);
   const std::string& path = parsed.positional.front();
   std::string error;
-  const std::string text = ReadRecordFile(path, error);
-  if (!error.empty()) return Fail(error);
+  const std::optional<std::string> file = ReadToolFile(path, error);
+  if (!file) return Fail(path + ": " + error);
+  const std::string& text = *file;
   if (!LooksLikeGameRecord(text)) {
     ResetGameState();
     if (ReadSavedGameText(text).ok)
