@@ -179,11 +179,14 @@ class Session {
     return Ok();
   }
   // The game so far as a record: from the initial position, or from the position that
-  // was loaded (its SetUp tag), with its result once it is over.
+  // was loaded (its SetUp tag), with the home row when one was told and its result once
+  // it is over.
   Reply SaveRecord(const std::vector<std::string>& a) {
     GameRecord record;
     record.SetTag("Event", "velmoran-engine protocol");
     record.SetTag("KingAssists", Game.KingAssists ? "on" : "off");
+    if (const auto bottom = ToldHomeRow())
+      record.SetTag("WhiteHomeRow", *bottom ? "bottom" : "top");
     PutMoveLogInRecord(Game.Moves, Game.Rows, Game.Cols, record);
     const GameOutcome outcome = CurrentOutcome();
     if (outcome.Over()) {

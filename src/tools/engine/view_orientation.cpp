@@ -33,6 +33,11 @@ void OrientAsRecorded(const GameRecord& record) {
   }
 }
 
+std::optional<bool> ToldHomeRow() {
+  if (told_by == HomeRowFrom::Default) return std::nullopt;
+  return Game.WhiteHomeAtBottom != 0;
+}
+
 std::string OrientationLine() {
   std::string line = std::string("WHITE's home row (row 1) at the ") +
                      (Game.WhiteHomeAtBottom ? "bottom" : "top");

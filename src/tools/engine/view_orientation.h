@@ -21,6 +21,9 @@ std::optional<bool> HomeRowOfRecord(const GameRecord& record);
 // The record's home row when it tells one, else the default.
 void OrientAsRecorded(const GameRecord& record);
 
+// The home row when something told it (true: WHITE's at the bottom), else nothing.
+std::optional<bool> ToldHomeRow();
+
 // "WHITE's home row (row 1) at the bottom, as the player saw it (the record's
 // WhiteHomeRow)", ...
 std::string OrientationLine();
