@@ -8,6 +8,7 @@
 #include <string>
 
 #include "rules/game_record.h"
+#include "tools/engine/game_record.h"
 #include "support/engine_process.h"
 #include "support/engine_tool.h"
 #include "support/whole_program.h"
@@ -187,6 +188,34 @@ TEST_F(ToolOnTheGamesFiles, TheProtocolLoadsAGameAtAMoveAndSavesItsRecord) {
             "? " + Path("VELMORAN.TMP") +
                 ": is a saved game, not a file of game records: --game and --move choose a "
                 "game of a record");
+}
+
+// The example record of the instructions and of the README is a record the game wrote:
+// it reads, its moves are legal, and it was played with the digits the text names.
+TEST(ExampleRecords, ReadAndPlayAsTheTextsSay) {
+  for (const char* name : {"VELMORAN.DOC", "README.md"}) {
+    const std::string text = testing::ReadAll(fs::path(VELMORAN_SOURCE_DIR) / name);
+    const size_t start = text.find("    [Event \"velmoran\"]");
+    ASSERT_NE(start, std::string::npos) << name;
+    const size_t end = text.find("    2. e4-d4 e1-e3", start);
+    ASSERT_NE(end, std::string::npos) << name;
+    std::string record;
+    for (const auto& line : Lines(text.substr(start, end + 20 - start))) {
+      std::string clean = line;
+      if (!clean.empty() && clean.back() == '\r') clean.pop_back();
+      record += (clean.size() >= 4 ? clean.substr(4) : "") + "\n";
+    }
+    const GameRecordRead read = ReadGameRecord(record);
+    ASSERT_TRUE(read.ok) << name << ": " << read.error << "\n" << record;
+    int played = 0;
+    std::string error;
+    EXPECT_TRUE(PlayRecordedGame(read.record, played, error)) << name << ": " << error;
+    EXPECT_EQ(played, 4);
+    // 3531 with WHITE's home row at the top is the first move.
+    EXPECT_EQ(read.record.Tag("WhiteHomeRow"), "top");
+    EXPECT_EQ(read.record.moves.front(), (MoveRecord{1, 3, 5, 3, 1}));
+    EXPECT_NE(text.find("3531"), std::string::npos) << name;
+  }
 }
 
 }  // namespace
