@@ -35,8 +35,7 @@ bool ParseTag(std::string_view line, std::pair<std::string, std::string>& tag) {
 
 // "12." or "12..." and nothing else.
 bool IsRoundNumber(std::string_view token) {
-  if (token.size() >= 4 && token.substr(token.size() - 3) == "...")
-    token.remove_suffix(2);
+  if (token.size() >= 4 && token.substr(token.size() - 3) == "...") token.remove_suffix(2);
   if (token.size() < 2 || token.back() != '.') return false;
   for (size_t i = 0; i + 1 < token.size(); ++i)
     if (!std::isdigit(static_cast<unsigned char>(token[i]))) return false;

@@ -8,23 +8,35 @@ namespace {
 
 char Letter(int16_t code) {
   switch (code) {
-    case WHITE_MAN: return 'W';
-    case WHITE_KING: return 'K';
-    case BLACK_MAN: return 'B';
-    case BLACK_KING: return 'k';
-    case BLOCKED: return 'X';
-    default: return 0;
+    case WHITE_MAN:
+      return 'W';
+    case WHITE_KING:
+      return 'K';
+    case BLACK_MAN:
+      return 'B';
+    case BLACK_KING:
+      return 'k';
+    case BLOCKED:
+      return 'X';
+    default:
+      return 0;
   }
 }
 
 std::optional<int16_t> CodeOf(char letter) {
   switch (letter) {
-    case 'W': return WHITE_MAN;
-    case 'K': return WHITE_KING;
-    case 'B': return BLACK_MAN;
-    case 'k': return BLACK_KING;
-    case 'X': return BLOCKED;
-    default: return std::nullopt;
+    case 'W':
+      return WHITE_MAN;
+    case 'K':
+      return WHITE_KING;
+    case 'B':
+      return BLACK_MAN;
+    case 'k':
+      return BLACK_KING;
+    case 'X':
+      return BLOCKED;
+    default:
+      return std::nullopt;
   }
 }
 

@@ -14,7 +14,7 @@ void PutMoveLogInRecord(const MoveLog& log, int rows, int cols, GameRecord& reco
 
 struct ReplayedMoves {
   MoveLog log;
-  Position end{};      // the position after the last move
+  Position end{};            // the position after the last move
   int side_to_move = WHITE;  // there
 };
 

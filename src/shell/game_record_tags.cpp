@@ -20,8 +20,7 @@ std::string TwoDigits(int value) {
 std::string DateText() {
   const auto today = sys::Today();
   if (!today) return "????.??.??";
-  return std::to_string(today->year) + "." + TwoDigits(today->month) + "." +
-         TwoDigits(today->day);
+  return std::to_string(today->year) + "." + TwoDigits(today->month) + "." + TwoDigits(today->day);
 }
 
 std::string TimeText() {

@@ -2,7 +2,6 @@
 // take them, the game plays as always and the player reads why on standard error, once,
 // after the terminal is given back.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>

@@ -20,8 +20,7 @@ using testing::GameTerminal;
 const std::string HOME_PROMPT = "WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN?";
 const std::string LEVEL_PROMPT = "DIFFICULTY LEVEL (";
 constexpr int TERMINAL_CYAN = 6;  // WHITE's men
-const char* const DATA_FILES[] = {"VELMORAN.SET", "VELMORAN.SCR", "VELMORAN.TMP",
-                                  "VELMORAN.MOV"};
+const char* const DATA_FILES[] = {"VELMORAN.SET", "VELMORAN.SCR", "VELMORAN.TMP", "VELMORAN.MOV"};
 
 // No complaint of any kind reaches the screen.
 void ExpectNoComplaint(const std::string& screen) {

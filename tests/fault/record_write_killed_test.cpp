@@ -47,8 +47,8 @@ std::string ReadAll(const std::filesystem::path& path) {
 }
 
 TEST(RecordWriteKilled, LeavesTheOldRecordsOrTheWholeNewOnes) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("velmoran-killed-" + std::to_string(getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("velmoran-killed-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   // Half a megabyte of earlier games, so that every append takes a while.
   std::string old;

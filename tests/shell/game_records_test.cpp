@@ -111,8 +111,7 @@ struct Ending {
   bool from_setup;
 };
 
-class EachEnding : public testing::WholeProgramRun,
-                   public ::testing::WithParamInterface<Ending> {};
+class EachEnding : public testing::WholeProgramRun, public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(EachEnding, IsAppendedWholeAfterTheGamesBefore) {
   const Ending& e = GetParam();
@@ -157,9 +156,8 @@ const Ending kEndings[] = {
        t.Terminal().WhenText("YOUR MOVE? ", VT::Keys("2221"));
      },
      "WHITE", "king escaped", 1, true},
-    {"Loss",
-     [](testing::WholeProgramRun& t) { t.ResumeFrom(KingCaptureGame().Saved()); },
-     "BLACK", "king captured", 1, true},
+    {"Loss", [](testing::WholeProgramRun& t) { t.ResumeFrom(KingCaptureGame().Saved()); }, "BLACK",
+     "king captured", 1, true},
     {"DrawByCountdown",
      [](testing::WholeProgramRun& t) {
        t.ResumeFrom(ShuttleGame(true).Saved());
@@ -182,8 +180,8 @@ const Ending kEndings[] = {
      },
      "DRAW", "repeated position", 5, true},
     {"SideWithoutAMove",
-     [](testing::WholeProgramRun& t) { t.ResumeFrom(testing::WalledInKingGame()); },
-     "BLACK", "no legal move", 0, true},
+     [](testing::WholeProgramRun& t) { t.ResumeFrom(testing::WalledInKingGame()); }, "BLACK",
+     "no legal move", 0, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(GameRecords, EachEnding, ::testing::ValuesIn(kEndings),
@@ -287,7 +285,11 @@ std::vector<Hostile> HostileFiles() {
   std::string near_full;
   while (near_full.size() < sys::MAX_DATA_FILE_BYTES - 200) near_full += EARLIER + "\n";
   return {
-      {"Binary", std::string("\x7f" "ELF\0\0\x01\x02[[[\xff\xfe", 14), "not a file of game records"},
+      {"Binary",
+       std::string("\x7f"
+                   "ELF\0\0\x01\x02[[[\xff\xfe",
+                   14),
+       "not a file of game records"},
       {"NotMoves", EARLIER + "\n1. e3-h3 zz-top\n", "line 7: \"zz-top\" is not a move"},
       {"BadSetUp", "[SetUp \"9/9 w\"]\n\n", "SetUp must be"},
       {"Huge", std::string(3 * sys::MAX_DATA_FILE_BYTES, 'x'), "is full"},

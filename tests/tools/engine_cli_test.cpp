@@ -128,10 +128,10 @@ TEST_F(EngineCommandLine, ShowDrawsThePositionWithCoordinatesAndTheSideToMove) {
         }
       }
       EXPECT_EQ(lines[11], "WHITE 9  BLACK 16  KingAssists off");
-      EXPECT_EQ(lines[12].rfind(std::string("WHITE's home row (row 1) at the ") +
-                                    (bottom ? "bottom" : "top"),
-                                0),
-                0u)
+      EXPECT_EQ(
+          lines[12].rfind(
+              std::string("WHITE's home row (row 1) at the ") + (bottom ? "bottom" : "top"), 0),
+          0u)
           << lines[12];
       EXPECT_EQ(lines[13], "BLACK to move");
     }
@@ -342,20 +342,14 @@ class EngineOptions : public EngineCommandLine {};
 // each option tried on a small run of the command.
 TEST_F(EngineOptions, EveryCommandTakesEveryOptionItsHelpNames) {
   std::ofstream(dir_ / "empty.rec") << "[KingAssists \"off\"]\n";
-  const std::map<std::string, std::string> value = {{"--level", "1"},
-                                                    {"--seed", "3"},
-                                                    {"--coords", "screen"},
-                                                    {"--home-row", "top"},
-                                                    {"--game", "1"},
-                                                    {"--move", "0"},
-                                                    {"--king-assists", "on"},
-                                                    {"--depth", "1"},
-                                                    {"--twin-to", "0"},
-                                                    {"--levels", "1,1"},
-                                                    {"--games", "1"},
-                                                    {"--threads", "1"},
-                                                    {"--max-rounds", "2"},
-                                                    {"--records", Path("records")}};
+  const std::map<std::string, std::string> value = {
+      {"--level", "1"},         {"--seed", "3"},
+      {"--coords", "screen"},   {"--home-row", "top"},
+      {"--game", "1"},          {"--move", "0"},
+      {"--king-assists", "on"}, {"--depth", "1"},
+      {"--twin-to", "0"},       {"--levels", "1,1"},
+      {"--games", "1"},         {"--threads", "1"},
+      {"--max-rounds", "2"},    {"--records", Path("records")}};
   // What each command needs to run at all, kept small.
   const std::map<std::string, std::vector<std::string>> base = {
       {"moves", {"--initial"}},
@@ -388,7 +382,8 @@ TEST_F(EngineOptions, EveryCommandTakesEveryOptionItsHelpNames) {
       // A game of a file of records takes the place of the initial position.
       const bool of_record = option == "--game" || option == "--move";
       for (const std::string& n : needed)
-        if (n != option) args += " " + (of_record && n == "--initial" ? Path("empty.rec") : with_value(n));
+        if (n != option)
+          args += " " + (of_record && n == "--initial" ? Path("empty.rec") : with_value(n));
       args += " " + with_value(option) + " </dev/null";
       const ToolRun r = Engine(args);
       EXPECT_EQ(r.status, 0) << args << ": " << r.err;

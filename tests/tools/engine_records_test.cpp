@@ -8,10 +8,10 @@
 #include <string>
 
 #include "rules/game_record.h"
-#include "tools/engine/game_record.h"
 #include "support/engine_process.h"
 #include "support/engine_tool.h"
 #include "support/whole_program.h"
+#include "tools/engine/game_record.h"
 
 namespace velmoran {
 namespace {
@@ -96,8 +96,8 @@ TEST_F(ToolOnTheGamesFiles, ShowOfASavedGameShowsTheManWhereThePlayerPutIt) {
                                           "is not known; --home-row top turns it over)"),
               std::string::npos)
         << unknown.out;
-    const ToolRun asked = Engine("show " + Path("VELMORAN.TMP") + " --home-row " +
-                                 (bottom ? "bottom" : "top"));
+    const ToolRun asked =
+        Engine("show " + Path("VELMORAN.TMP") + " --home-row " + (bottom ? "bottom" : "top"));
     EXPECT_EQ(Lines(asked.out)[3], lines[3]);
   }
 }
@@ -164,8 +164,7 @@ TEST_F(ToolOnTheGamesFiles, TheProtocolLoadsAGameAtAMoveAndSavesItsRecord) {
   ASSERT_EQ(e.Ask("save_record " + Path("again.rec")), "=");
   const GameRecordRead again = ReadGameRecord(testing::ReadAll(dir_ / "again.rec"));
   ASSERT_TRUE(again.ok) << again.error;
-  EXPECT_EQ(again.record.Tag(SETUP_TAG),
-            "3BBB3/4B4/4W4/B3W3B/BBWWKWWBB/B3W3B/4W4/4B4/3BBB3 b 1");
+  EXPECT_EQ(again.record.Tag(SETUP_TAG), "3BBB3/4B4/4W4/B3W3B/BBWWKWWBB/B3W3B/4W4/4B4/3BBB3 b 1");
   EXPECT_EQ(again.record.moves.size(), 2u);
   EXPECT_TRUE(again.record.KingAssists());
   EXPECT_EQ(again.record.Tag("WhiteHomeRow"), "top");
@@ -182,8 +181,8 @@ TEST_F(ToolOnTheGamesFiles, TheProtocolLoadsAGameAtAMoveAndSavesItsRecord) {
   // The saved moves beside it lead to it: the record goes back to the first move.
   EXPECT_EQ(saved.record.Tag(SETUP_TAG), "");
   EXPECT_EQ(saved.record.moves.size(), 2u);
-  EXPECT_EQ(e.Ask("load " + Path("VELMORAN.REC") + " 1 9"), "? " + Path("VELMORAN.REC") +
-                                                                  ": the game has 2 moves, not 9");
+  EXPECT_EQ(e.Ask("load " + Path("VELMORAN.REC") + " 1 9"),
+            "? " + Path("VELMORAN.REC") + ": the game has 2 moves, not 9");
   EXPECT_EQ(e.Ask("load " + Path("VELMORAN.TMP") + " 1"),
             "? " + Path("VELMORAN.TMP") +
                 ": is a saved game, not a file of game records: --game and --move choose a "

@@ -69,7 +69,8 @@ TEST_F(EngineSearch, PrintsTheValueMoveAndCountOfTheGamesOwnSearch) {
   Game.SideToMove = BLACK;
   const fs::path file = WriteGame("black.tmp");
   const testing::SearchResult here = SearchHere(2, 17);
-  const ToolRun r = Engine("search " + file.string() + " --level 2 --seed 17 --coords screen --home-row top");
+  const ToolRun r =
+      Engine("search " + file.string() + " --level 2 --seed 17 --coords screen --home-row top");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   std::istringstream lines(r.out);
@@ -84,7 +85,8 @@ TEST_F(EngineSearch, PrintsTheValueMoveAndCountOfTheGamesOwnSearch) {
   EXPECT_EQ(got[4].rfind("seconds ", 0), 0u);
   EXPECT_EQ(got[5].rfind("evaluations per second ", 0), 0u);
 
-  const ToolRun json = Engine("search --json --seed 17 --level 2 --coords screen --home-row top " + file.string());
+  const ToolRun json =
+      Engine("search --json --seed 17 --level 2 --coords screen --home-row top " + file.string());
   ASSERT_EQ(json.status, 0) << json.err;
   const std::string expected = "{\"level\":2,\"seed\":17,\"value\":" + std::to_string(here.score) +
                                ",\"move\":\"" + BoardMove(here.chosen) +

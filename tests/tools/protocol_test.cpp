@@ -177,10 +177,27 @@ TEST_F(Protocol, ListsAndKnowsItsCommands) {
   EngineProcess e;
   const std::string list = e.Ask("list_commands");
   ASSERT_EQ(list.rfind("= ", 0), 0u);
-  for (const char* name :
-       {"protocol_version", "name", "version", "known_command", "list_commands", "quit", "new_game",
-        "load", "save", "save_record", "king_assists", "level", "seed", "coords", "home_row",
-        "play", "generate_move", "undo", "legal_moves", "show_board", "status"}) {
+  for (const char* name : {"protocol_version",
+                           "name",
+                           "version",
+                           "known_command",
+                           "list_commands",
+                           "quit",
+                           "new_game",
+                           "load",
+                           "save",
+                           "save_record",
+                           "king_assists",
+                           "level",
+                           "seed",
+                           "coords",
+                           "home_row",
+                           "play",
+                           "generate_move",
+                           "undo",
+                           "legal_moves",
+                           "show_board",
+                           "status"}) {
     EXPECT_NE(("\n" + Text(list) + "\n").find(std::string("\n") + name + "\n"), std::string::npos)
         << name;
     EXPECT_EQ(e.Ask(std::string("known_command ") + name), "= true") << name;

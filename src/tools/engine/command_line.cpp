@@ -54,8 +54,9 @@ Coords CommandArgs::CoordsOption(Coords fallback) {
   const auto coords = ParseCoords(it->second);
   if (!coords && it->second == "board") {
     if (error.empty())
-      error = "--coords board is now --coords screen: the digits the game shows beside its "
-              "board, which depend on the home row (--home-row)";
+      error =
+          "--coords board is now --coords screen: the digits the game shows beside its "
+          "board, which depend on the home row (--home-row)";
     return fallback;
   }
   if (!coords) {

@@ -22,8 +22,7 @@ namespace {
 // The moves the game saved beside a saved game tell the home row the player chose, and
 // give the game's moves before the saved position.
 void OrientAsTheSavedMovesSay(const std::string& path) {
-  const std::filesystem::path beside =
-      std::filesystem::path(path).parent_path() / SAVED_MOVES_FILE;
+  const std::filesystem::path beside = std::filesystem::path(path).parent_path() / SAVED_MOVES_FILE;
   std::string ignored;
   const std::optional<std::string> text = ReadToolFile(beside.string(), ignored);
   if (!text) return;
@@ -58,8 +57,9 @@ bool LoadPositionText(const std::string& text, std::string& error, const RecordC
     return true;
   }
   if (choice.game != 0 || choice.move >= 0) {
-    error = "is a saved game, not a file of game records: --game and --move choose a game "
-            "of a record";
+    error =
+        "is a saved game, not a file of game records: --game and --move choose a game "
+        "of a record";
     return false;
   }
   const SavedGameRead read = ReadSavedGameText(text);

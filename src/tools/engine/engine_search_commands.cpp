@@ -152,8 +152,7 @@ int RunSearchCommand(const std::vector<std::string>& args) {
   auto Written = [&](const MoveRecord& m) { return MoveNotation(m, coords); };
   if (parsed.Has("--json")) {
     std::cout << "{\"level\":" << level << ",\"seed\":" << seed << ",\"value\":" << o.value
-              << ",\"move\":"
-              << (o.has_move ? "\"" + Written(o.move) + "\"" : std::string("null"))
+              << ",\"move\":" << (o.has_move ? "\"" + Written(o.move) + "\"" : std::string("null"))
               << ",\"evaluations\":" << o.evaluations << ",\"seconds\":" << Fixed(o.seconds, 6)
               << ",\"evaluations_per_second\":" << Fixed(o.PerSecond(), 0) << "}\n";
   } else {

@@ -30,8 +30,7 @@ bool PlayRecordedGame(const GameRecord& record, int& played, std::string& error)
   played = 0;
   int round = Game.RoundNumber;
   for (const MoveRecord& move : record.moves) {
-    const std::string name = std::to_string(round) +
-                             (Game.SideToMove == BLACK ? "... " : ". ") +
+    const std::string name = std::to_string(round) + (Game.SideToMove == BLACK ? "... " : ". ") +
                              MoveNotation(move, Coords::Algebraic);
     if (CurrentOutcome().Over()) {
       error = "move " + name + " comes after the end of the game";

@@ -109,8 +109,8 @@ void PlayGameMove(const MoveRecord& move) {
 }
 
 GameSnapshot TakeSnapshot() {
-  return {Game.GameBoard,   Game.History,     Game.SideToMove,
-          Game.MoveNumber,  Game.RoundNumber, Game.Moves.moves.size()};
+  return {Game.GameBoard,  Game.History,     Game.SideToMove,
+          Game.MoveNumber, Game.RoundNumber, Game.Moves.moves.size()};
 }
 
 void RestoreSnapshot(const GameSnapshot& snapshot) {
@@ -119,7 +119,8 @@ void RestoreSnapshot(const GameSnapshot& snapshot) {
   Game.SideToMove = snapshot.side_to_move;
   Game.MoveNumber = snapshot.move_number;
   Game.RoundNumber = snapshot.round_number;
-  if (Game.Moves.moves.size() > snapshot.moves_played) Game.Moves.moves.resize(snapshot.moves_played);
+  if (Game.Moves.moves.size() > snapshot.moves_played)
+    Game.Moves.moves.resize(snapshot.moves_played);
 }
 
 }  // namespace velmoran

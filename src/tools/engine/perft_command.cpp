@@ -17,8 +17,9 @@ constexpr long long PERFT_PROGRESS_DEPTH = 6;
 }  // namespace
 
 int RunPerftCommand(const std::vector<std::string>& args) {
-  CommandArgs parsed = ReadCommandArgs(args, {"--initial", "--divide", "--json"},
-                                       {"--depth", "--coords", "--king-assists", "--home-row", "--game", "--move"});
+  CommandArgs parsed =
+      ReadCommandArgs(args, {"--initial", "--divide", "--json"},
+                      {"--depth", "--coords", "--king-assists", "--home-row", "--game", "--move"});
   const Coords coords = parsed.CoordsOption(Coords::Algebraic);
   const long long depth = parsed.Number("--depth", 1, PERFT_MAX_DEPTH, 0);
   if (parsed.error.empty() && depth == 0)

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "shell/saved_game.h"
 #include "rules/recorded_moves.h"
+#include "shell/saved_game.h"
 #include "tools/engine/board_diagram.h"
 #include "tools/engine/command_line.h"
 #include "tools/engine/engine_commands.h"

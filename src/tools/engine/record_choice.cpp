@@ -35,8 +35,7 @@ bool PlayRecordTo(const GameRecord& record, const RecordChoice& choice,
                   std::vector<GameSnapshot>* steps, std::string& error) {
   const int count = static_cast<int>(record.moves.size());
   if (choice.move > count) {
-    error = "the game has " + std::to_string(count) + " moves, not " +
-            std::to_string(choice.move);
+    error = "the game has " + std::to_string(count) + " moves, not " + std::to_string(choice.move);
     return false;
   }
   GameRecord part = record;

@@ -24,8 +24,9 @@ int RunReplayCommand(const std::vector<std::string>& args) {
   RecordChoice choice;
   choice.game = static_cast<int>(parsed.Number("--game", 1, 1'000'000, 0));
   if (parsed.error.empty() && parsed.positional.size() != 1)
-    parsed.error = "usage: velmoran-engine replay RECORD [--game N] [--coords screen|algebraic] "
-                   "[--home-row top|bottom]";
+    parsed.error =
+        "usage: velmoran-engine replay RECORD [--game N] [--coords screen|algebraic] "
+        "[--home-row top|bottom]";
   if (!parsed.error.empty()) return Fail("replay: " + parsed.error);
   const std::string& path = parsed.positional.front();
   std::string error;
@@ -35,8 +36,9 @@ int RunReplayCommand(const std::vector<std::string>& args) {
   if (!LooksLikeGameRecord(text)) {
     ResetGameState();
     if (ReadSavedGameText(text).ok)
-      return Fail(path + ": is a saved game (the layout of VELMORAN.TMP), not a game record: "
-                         "show, moves and search take it");
+      return Fail(path +
+                  ": is a saved game (the layout of VELMORAN.TMP), not a game record: "
+                  "show, moves and search take it");
     return Fail(path + ": not a game record (a record starts with tags such as [Event \"...\"])");
   }
   GameRecord record;

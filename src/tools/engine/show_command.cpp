@@ -8,7 +8,8 @@
 namespace velmoran {
 
 int RunShowCommand(const std::vector<std::string>& args) {
-  CommandArgs parsed = ReadCommandArgs(args, {"--initial"}, {"--coords", "--king-assists", "--home-row", "--game", "--move"});
+  CommandArgs parsed = ReadCommandArgs(
+      args, {"--initial"}, {"--coords", "--king-assists", "--home-row", "--game", "--move"});
   const Coords coords = parsed.CoordsOption(Coords::Algebraic);
   if (!parsed.error.empty()) return Fail("show: " + parsed.error);
   if (const std::string problem = SetUpPosition(parsed, "show"); !problem.empty())

@@ -39,8 +39,8 @@ std::optional<bool> ToldHomeRow() {
 }
 
 std::string OrientationLine() {
-  std::string line = std::string("WHITE's home row (row 1) at the ") +
-                     (Game.WhiteHomeAtBottom ? "bottom" : "top");
+  std::string line =
+      std::string("WHITE's home row (row 1) at the ") + (Game.WhiteHomeAtBottom ? "bottom" : "top");
   switch (told_by) {
     case HomeRowFrom::Record:
       return line + ", as the player saw it (the record's WhiteHomeRow)";
@@ -51,8 +51,9 @@ std::string OrientationLine() {
     case HomeRowFrom::Default:
       break;
   }
-  return line + " (the home row the game was played with is not known; --home-row top turns it "
-                "over)";
+  return line +
+         " (the home row the game was played with is not known; --home-row top turns it "
+         "over)";
 }
 
 }  // namespace velmoran
