@@ -1,0 +1,20 @@
+#pragma once
+// The machine of a web page: the canvas and its keys and pointer, the page's clock,
+// Web Audio and the site's storage. The page starts the game only once it holds the
+// site's game lock (one game a browser, as one a directory in the terminal).
+#include <memory>
+
+#include "platform/devices.h"
+
+namespace velmoran {
+
+class WebPlatform {
+ public:
+  static std::unique_ptr<WebPlatform> Start();
+  virtual ~WebPlatform() = default;
+  virtual Devices AsDevices() = 0;
+  // Tells the page that the program has ended with `status`.
+  virtual void Ended(int status) = 0;
+};
+
+}  // namespace velmoran
