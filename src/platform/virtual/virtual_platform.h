@@ -48,6 +48,7 @@ class VirtualTerminal : public TerminalDevice {
   void SetTimeLimit(double seconds) { time_limit_ = seconds; }
   void SetMouseButtons(int buttons) { mouse_buttons_ = buttons; }
   void SetMonochrome(bool monochrome) { monochrome_ = monochrome; }
+  void SetClosesWithoutNotice(bool closes) { closes_without_notice_ = closes; }
 
   // Events for building scripts.
   static InputEvent Key(const std::string& key_text);
@@ -70,6 +71,7 @@ class VirtualTerminal : public TerminalDevice {
   void Rest(double seconds) override;
   int MouseButtonCount() override { return mouse_buttons_; }
   bool IsMonochrome() override { return monochrome_; }
+  bool ClosesWithoutNotice() override { return closes_without_notice_; }
 
  private:
   struct Timed {
@@ -100,6 +102,7 @@ class VirtualTerminal : public TerminalDevice {
   double time_limit_ = 48 * 3600.0;
   int mouse_buttons_ = 3;
   bool monochrome_ = false;
+  bool closes_without_notice_ = false;
   size_t waits_ = 0;
 };
 

@@ -35,6 +35,8 @@ class WebTerminal : public TerminalDevice {
   void Rest(double seconds) override;
   int MouseButtonCount() override { return 3; }
   bool IsMonochrome() override { return false; }
+  // A tab may be closed at any moment, and a closing page runs nothing more.
+  bool ClosesWithoutNotice() override { return true; }
 
   // From the page's thread.
   void Push(InputEvent event);
