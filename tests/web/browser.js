@@ -12,8 +12,8 @@ export const ROOT = path.resolve(here, '../..');
 export const SITE = process.env.VELMORAN_SITE || path.join(ROOT, 'build-web/site');
 
 // The server prints its address once it listens.
-export async function startServer() {
-  const server = spawn('python3', [path.join(ROOT, 'scripts/web_server.py'), SITE, '0'],
+export async function startServer(folder = SITE) {
+  const server = spawn('python3', [path.join(ROOT, 'scripts/web_server.py'), folder, '0'],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
   const url = await new Promise((resolve, reject) => {
     let text = '';
@@ -61,5 +61,39 @@ export async function openGame(browser, url, query = '') {
 }
 
 export const screenText = (page) => page.evaluate(() => velmoranTest.screenText());
-export const waitText = (page, text, seconds = 20) =>
-  until(page, (t) => velmoranTest.screenText().includes(t), seconds, text);
+export async function waitText(page, text, seconds = 20) {
+  try {
+    await until(page, (t) => velmoranTest.screenText().includes(t), seconds, text);
+  } catch (error) {
+    throw new Error(`"${text}" never showed; the screen:\n${await screenText(page)}`);
+  }
+}
+
+export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Answers a prompt as a person does: once it shows (a prompt empties the keyboard buffer
+// as it opens, so a key typed in the same instant would be lost).
+export async function answer(page, prompt, ...keys) {
+  await waitText(page, prompt);
+  await pause(150);
+  for (const key of keys) await page.keyboard.press(key);
+}
+
+// The middle of a text cell (1-based) in the page's coordinates.
+export async function cellPoint(page, row, col) {
+  const box = await page.$eval('#screen', (c) => {
+    const r = c.getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  });
+  return { x: box[0] + (8 + (col - 0.5) * 8) * box[2] / 656,
+           y: box[1] + (8 + (row - 0.5) * 16) * box[3] / 416 };
+}
+
+// A new game, person (WHITE) against the computer at `level`, up to the first move.
+export async function startGame(page, level = '1') {
+  await answer(page, 'PRESS SPACE BAR TO BEGIN-', 'Space');
+  await answer(page, 'OF SCREEN? ', '2');
+  await answer(page, '(Y/N)? ', 'N');
+  await answer(page, 'DIFFICULTY LEVEL (', level);
+  await waitText(page, 'YOUR MOVE? ');
+}

@@ -151,6 +151,11 @@
       frame.seen = true;
       if (testing) velmoranTest.firstFrameAt = performance.now();
     }
+    if (testing && velmoranTest.titleAt === null &&
+        velmoranTest.screenText().includes('PRESS SPACE BAR TO BEGIN')) {
+      velmoranTest.titleAt = performance.now();
+    }
+    if (testing) velmoranTest.frameSeen(frame);
     return true;
   }
 
@@ -345,6 +350,9 @@
   if (testing) {
     window.velmoranTest = {
       firstFrameAt: null,
+      titleAt: null,  // page time at which the title screen first showed
+      frameSeen() {},  // a test's watcher of every new frame
+      pull: () => pullFrame(),
       sounds: soundLog,
       frame,
       // The characters of a row (1-based) as code page 437 bytes in a string.
