@@ -4,6 +4,7 @@
 
 #include "platform/system.h"
 #include "platform/web/web_platform.h"
+#include "play/ponder.h"
 #include "shell/main_loop.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) command_line += (i > 1 ? " " : "") + std::string(argv[i]);
   auto platform = velmoran::WebPlatform::Start();
   velmoran::sys::Install(platform->AsDevices());
+  // The browser test's scripted game is compared with the twin's, which does not ponder.
+  if (platform->Scripted()) velmoran::SetPonderWorkers(0);
   int status = 0;
   try {
     velmoran::Main(command_line);

@@ -1,7 +1,8 @@
 // The game's web page in Debian's headless Chromium: keys, clicks and touches in; the
 // page's cells, its files and what the browser did with each key out.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -47,7 +48,63 @@ async function watchKeys(page) {
   });
 }
 
+// The rows of two screens (cells as character, attribute pairs) that differ.
+function differentRows(a, b) {
+  const rows = [];
+  for (let r = 0; r < 25; ++r) {
+    const slice = (cells) => cells.slice(r * 160, r * 160 + 160);
+    if (JSON.stringify(slice(a)) !== JSON.stringify(slice(b))) {
+      const text = (cells) => slice(cells).filter((_, i) => i % 2 === 0).map((c) => String.fromCharCode(c)).join('');
+      rows.push(`row ${r + 1}:\n  page ${text(a)}\n  twin ${text(b)}`);
+    }
+  }
+  return rows.join('\n');
+}
+
 describe('the web page', () => {
+  test('a scripted game plays in the page exactly as in the virtual twin', async () => {
+    const script = path.join(ROOT, 'tests/web/scripted_game.txt');
+    const steps = readFileSync(script, 'utf8').split('\n')
+      .filter((line) => line.includes('\t') && !line.startsWith('#'))
+      .map((line) => {
+        const [trigger, keys] = line.split('\t');
+        return { trigger, keys: keys.trim() ? keys.trim().split(/ +/) : [] };
+      });
+    const twinProgram = process.env.VELMORAN_WEB_TWIN || path.join(ROOT, 'build/tests/velmoran_web_twin');
+    const twin = JSON.parse(execFileSync(twinProgram, [script, path.join(ROOT, 'VELMORAN.DOC')],
+                                         { encoding: 'utf8', maxBuffer: 1 << 26 }));
+    assert.equal(twin.status, 0);
+    assert.equal(twin.steps.length, steps.length, 'the twin took every step');
+
+    const context = await freshContext();
+    const pageScript = steps.map((s) => `${s.keys.length}\t${s.trigger}`).join('\n');
+    const page = await openGame(context, server.url, 'script=' + encodeURIComponent(pageScript));
+    for (const [k, step] of steps.entries()) {
+      try {
+        await until(page, (n) => velmoranTest.due >= n, 30, k);
+      } catch (error) {
+        throw new Error(`step ${k} ("${step.trigger}") never came; at step ` +
+                        `${await page.evaluate(() => velmoranTest.due)}:\n${await screenText(page)}`);
+      }
+      for (const key of step.keys) await page.keyboard.press(key);
+    }
+    await until(page, () => !velmoranTest.running(), 30);
+    const played = await page.evaluate(() => ({ steps: velmoranTest.steps, sounds: velmoranTest.sounds }));
+    if (process.env.VELMORAN_DUMP) {
+      const show = (cells) => Array.from({ length: 25 }, (_, r) => cells.slice(r * 160, r * 160 + 160).filter((_, i) => i % 2 === 0).map((c) => String.fromCharCode(c)).join('')).join('\n');
+      for (const [k, cells] of played.steps.entries()) console.log(`PAGE ${k}\n${show(cells)}\nTWIN ${k}\n${show(twin.steps[k])}`);
+    }
+    for (const [k, cells] of played.steps.entries()) {
+      assert.ok(JSON.stringify(cells) === JSON.stringify(twin.steps[k]),
+                `step ${k} ("${steps[k].trigger}"):\n${differentRows(cells, twin.steps[k])}`);
+    }
+    assert.deepEqual(played.sounds, twin.sounds);
+    assert.deepEqual(await storedFiles(page), twin.files);
+    console.log(`# scripted game: ${steps.length} steps, ${twin.sounds.length} sounds, ` +
+                `${Object.keys(twin.files).length} files alike`);
+    await context.close();
+  });
+
   test('loads to the title screen, with the isolation its threads need', async () => {
     const context = await freshContext();
     const page = await openGame(context, server.url);

@@ -42,6 +42,10 @@ class VirtualTerminal : public TerminalDevice {
   // Ends the run (ScriptFinished) as soon as the trigger holds at a wait.
   void StopWhen(Trigger trigger);
   void StopWhenText(const std::string& text);
+  // Where the events of a step come from when it is due, if not from the script itself
+  // (the step's number; the script's events stand for how many to expect).
+  using EventSource = std::function<std::vector<InputEvent>(size_t step, size_t count)>;
+  void SetEventSource(EventSource source) { source_ = std::move(source); }
   // Once the script is done and this many seconds pass in waits, the run ends.
   void SetLinger(double seconds) { linger_ = seconds; }
   // The run ends when the virtual clock passes this many seconds from the start.
@@ -93,6 +97,7 @@ class VirtualTerminal : public TerminalDevice {
   TextScreen shown_;
   bool cursor_shown_ = false;
   std::vector<ScriptStep> steps_;
+  EventSource source_;
   size_t next_step_ = 0;
   std::vector<Timed> scheduled_;  // released when the clock reaches them
   std::vector<InputEvent> ready_;

@@ -324,6 +324,15 @@
     removeFile(name) { return FILES.includes(name) && files.remove(name); },
     fileExists(name) { return FILES.includes(name) && files.read(name) !== null; },
     sound,
+    // The browser test's script (steps of the scripted game), or null.
+    script() {
+      return testing ? new URLSearchParams(location.search).get('script') : null;
+    },
+    // A step of that script is due: the screen at this moment is the one to compare.
+    due(step, cells) {
+      velmoranTest.steps.push(Array.from(cells));
+      velmoranTest.due = step;
+    },
     ended(status) {
       running = false;
       showNotice('The game has ended. Reload the page to play again.');
@@ -351,6 +360,8 @@
     window.velmoranTest = {
       firstFrameAt: null,
       titleAt: null,  // page time at which the title screen first showed
+      steps: [],  // the cells at each step of a scripted game
+      due: -1,  // the step of the script whose keys the game awaits
       frameSeen() {},  // a test's watcher of every new frame
       pull: () => pullFrame(),
       sounds: soundLog,

@@ -5,8 +5,13 @@
 
 #include <atomic>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/key_codes.h"
 #include "platform/real/wall_clock.h"
+#include "platform/virtual/virtual_platform.h"
+#include "platform/web/scripted_web_terminal.h"
 #include "platform/web/web_files.h"
 #include "platform/web/web_speaker.h"
 #include "platform/web/web_terminal.h"
@@ -17,21 +22,50 @@ namespace {
 // The terminal the page's thread talks to; set while the game runs.
 std::atomic<WebTerminal*> live_terminal{nullptr};
 
+// The test's script, when the page was opened with one.
+std::string PageScript() {
+  const int address = MAIN_THREAD_EM_ASM_INT({
+    const text = Module.velmoranPage.script();
+    if (text === null) return 0;
+    const length = lengthBytesUTF8(text) + 1;
+    const address = _malloc(length);
+    stringToUTF8(text, address, length);
+    return address;
+  });
+  if (address == 0) return "";
+  char* text = reinterpret_cast<char*>(static_cast<uintptr_t>(address));
+  std::string script(text);
+  std::free(text);
+  return script;
+}
+
 class WebMachine : public WebPlatform {
  public:
-  WebMachine() { live_terminal = &terminal_; }
+  WebMachine() : script_(PageScript()) {
+    if (!script_.empty())
+      scripted_ = std::make_unique<ScriptedWebTerminal>(virtual_clock_, terminal_, script_);
+    live_terminal = &terminal_;
+  }
   ~WebMachine() override { live_terminal = nullptr; }
 
-  Devices AsDevices() override { return Devices{&clock_, &terminal_, &speaker_, &files_}; }
+  Devices AsDevices() override {
+    if (scripted_) return Devices{&virtual_clock_, scripted_.get(), &virtual_speaker_, &files_};
+    return Devices{&clock_, &terminal_, &speaker_, &files_};
+  }
+  bool Scripted() const override { return scripted_ != nullptr; }
 
   void Ended(int status) override {
     MAIN_THREAD_ASYNC_EM_ASM({ Module.velmoranPage.ended($0); }, status);
   }
 
  private:
+  std::string script_;
   WallClock clock_;
+  VirtualClock virtual_clock_;
   WebTerminal terminal_;
-  WebSpeaker speaker_;
+  std::unique_ptr<ScriptedWebTerminal> scripted_;
+  WebSpeaker speaker_{clock_};
+  WebSpeaker virtual_speaker_{virtual_clock_};
   WebFiles files_;
 };
 

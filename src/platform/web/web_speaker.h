@@ -9,10 +9,12 @@ namespace velmoran {
 
 class WebSpeaker : public SpeakerDevice {
  public:
+  explicit WebSpeaker(ClockDevice& clock) : clock_(clock) {}
   void Queue(const SoundSegment& segment) override;
   double QueuedSeconds() override;
 
  private:
+  ClockDevice& clock_;
   double queue_end_ = 0;  // monotonic seconds at which the queued sound ends
 };
 

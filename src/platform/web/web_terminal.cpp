@@ -57,6 +57,11 @@ bool WebTerminal::FrameAfter(uint32_t revision, WebFrame& frame) {
   return true;
 }
 
+void WebTerminal::CopyCells(uint8_t* cells) {
+  const std::lock_guard lock(mutex_);
+  std::memcpy(cells, frame_.Cells, sizeof frame_.Cells);
+}
+
 void WebTerminal::Push(InputEvent event) {
   const std::lock_guard lock(mutex_);
   if (event.kind == InputEvent::Kind::Quit) quit_ = true;

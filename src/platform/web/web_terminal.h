@@ -42,6 +42,8 @@ class WebTerminal : public TerminalDevice {
   void Push(InputEvent event);
   // The latest frame when it is newer than `revision`; false otherwise.
   bool FrameAfter(uint32_t revision, WebFrame& frame);
+  // The cells of the latest frame.
+  void CopyCells(uint8_t* cells);
 
  private:
   void BuildFrameLocked();
