@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/key_codes.h"
-#include "platform/real/wall_clock.h"
 #include "platform/virtual/virtual_platform.h"
 #include "platform/web/scripted_web_terminal.h"
+#include "platform/web/web_clock.h"
 #include "platform/web/web_files.h"
 #include "platform/web/web_speaker.h"
 #include "platform/web/web_terminal.h"
@@ -60,7 +60,7 @@ class WebMachine : public WebPlatform {
 
  private:
   std::string script_;
-  WallClock clock_;
+  WebClock clock_;
   VirtualClock virtual_clock_;
   WebTerminal terminal_;
   std::unique_ptr<ScriptedWebTerminal> scripted_;
