@@ -208,12 +208,13 @@ describe('the web page', () => {
     await page.mouse.click(quit.x, quit.y);
     await waitText(page, 'QUIT?');
     await page.keyboard.press('n');
-    // The right button reaches the driver too.
-    const reports = await page.evaluate(async () => {
-      const box = document.getElementById('screen').getBoundingClientRect();
-      return box.width > 0;
-    });
-    assert.ok(reports);
+    await answer(page, 'YOUR MOVE? ');
+    // While the game waits for a click, the cell under the mouse shows its cursor: a
+    // bright white diamond on that cell's background.
+    const spot = await cellPoint(page, 12, 10);
+    await page.mouse.move(spot.x, spot.y);
+    await until(page, () => velmoranTest.frame.cells[(11 * 80 + 9) * 2] === 4, 10);
+    assert.equal(await attrAt(page, 12, 10) & 15, 15);
     await context.close();
   });
 
@@ -370,6 +371,16 @@ describe('the web page', () => {
     assert.ok(answered.thinking, 'the computer was still thinking');
     assert.ok(answered.lag < 100, `the page's thread was held ${answered.lag} ms`);
     assert.ok(answered.answer < 100, `the key took ${answered.answer} ms`);
+    await context.close();
+  });
+
+  test('the computer thinks on the player\'s time on the cores the browser reports', async () => {
+    const context = await freshContext();
+    const page = await openGame(context, server.url);
+    await startGame(page, '4');
+    // The game's own thread and one a pondering search: one fewer than the cores, at most four.
+    const expected = await page.evaluate(() => 1 + Math.min(4, Math.max(0, navigator.hardwareConcurrency - 1)));
+    await until(page, (n) => Module.PThread.runningWorkers.length === n, 10, expected);
     await context.close();
   });
 
