@@ -208,6 +208,13 @@ describe('the web page', () => {
     await page.mouse.click(quit.x, quit.y);
     await waitText(page, 'QUIT?');
     await page.keyboard.press('n');
+    // Of two keys in one label, the half clicked: "BLACK" of F3/F4=WHITE/BLACK is F4.
+    await answer(page, 'YOUR MOVE? ');
+    const black = await cellPoint(page, 25, 32);
+    await page.mouse.click(black.x, black.y);
+    await until(page, () => velmoranTest.rowText(24).includes('F4:BLACK=KBD'), 10);
+    await page.touchscreen.tap(black.x, black.y);
+    await until(page, () => velmoranTest.rowText(24).includes('F4:BLACK=CMP'), 10);
     await answer(page, 'YOUR MOVE? ');
     // While the game waits for a click, the cell under the mouse shows its cursor: a
     // bright white diamond on that cell's background.

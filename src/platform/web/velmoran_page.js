@@ -277,7 +277,8 @@
     const at = col - left;
     const keys = 'F' + label[1] + '/F' + label[2];
     const value = label[3];
-    const half = at < keys.length ? at > label[1].length + 1 : at - keys.length - 1 > value.indexOf('/');
+    const split = value.includes('/') ? value.indexOf('/') : value.length / 2;
+    const half = at < keys.length ? at > label[1].length + 1 : at - keys.length - 1 > split;
     return half ? Number(label[2]) : first;
   }
 
