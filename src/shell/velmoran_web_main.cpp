@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   auto platform = velmoran::WebPlatform::Start();
   velmoran::sys::Install(platform->AsDevices());
   // The browser test's scripted game is compared with the twin's, which does not ponder.
-  if (platform->Scripted()) velmoran::SetPonderWorkers(0);
+  if (platform->Scripted() && !platform->PondersInScript()) velmoran::SetPonderWorkers(0);
   int status = 0;
   try {
     velmoran::Main(command_line);

@@ -61,48 +61,65 @@ function differentRows(a, b) {
   return rows.join('\n');
 }
 
+// The scripted game of tests/web/scripted_game.txt, in the page and in the twin.
+async function playScriptedGame(query) {
+  const script = path.join(ROOT, 'tests/web/scripted_game.txt');
+  const steps = readFileSync(script, 'utf8').split('\n')
+    .filter((line) => line.includes('\t') && !line.startsWith('#'))
+    .map((line) => {
+      const [trigger, keys] = line.split('\t');
+      return { trigger, keys: keys.trim() ? keys.trim().split(/ +/) : [] };
+    });
+  const twinProgram = process.env.VELMORAN_WEB_TWIN || path.join(ROOT, 'build/tests/velmoran_web_twin');
+  const twin = JSON.parse(execFileSync(twinProgram, [script, path.join(ROOT, 'VELMORAN.DOC')],
+                                       { encoding: 'utf8', maxBuffer: 1 << 26 }));
+  assert.equal(twin.status, 0);
+  assert.equal(twin.steps.length, steps.length, 'the twin took every step');
+
+  const context = await freshContext();
+  const pageScript = steps.map((s) => `${s.keys.length}\t${s.trigger}`).join('\n');
+  const page = await openGame(context, server.url,
+                              [query, 'script=' + encodeURIComponent(pageScript)].filter(Boolean).join('&'));
+  for (const [k, step] of steps.entries()) {
+    try {
+      await until(page, (n) => velmoranTest.due >= n, 30, k);
+    } catch (error) {
+      throw new Error(`step ${k} ("${step.trigger}") never came; at step ` +
+                      `${await page.evaluate(() => velmoranTest.due)}:\n${await screenText(page)}`);
+    }
+    for (const key of step.keys) await page.keyboard.press(key);
+  }
+  await until(page, () => !velmoranTest.running(), 30);
+  const played = await page.evaluate(() => ({ steps: velmoranTest.steps, sounds: velmoranTest.sounds }));
+  played.files = await storedFiles(page);
+  await context.close();
+  return { steps, twin, played };
+}
+
 describe('the web page', () => {
   test('a scripted game plays in the page exactly as in the virtual twin', async () => {
-    const script = path.join(ROOT, 'tests/web/scripted_game.txt');
-    const steps = readFileSync(script, 'utf8').split('\n')
-      .filter((line) => line.includes('\t') && !line.startsWith('#'))
-      .map((line) => {
-        const [trigger, keys] = line.split('\t');
-        return { trigger, keys: keys.trim() ? keys.trim().split(/ +/) : [] };
-      });
-    const twinProgram = process.env.VELMORAN_WEB_TWIN || path.join(ROOT, 'build/tests/velmoran_web_twin');
-    const twin = JSON.parse(execFileSync(twinProgram, [script, path.join(ROOT, 'VELMORAN.DOC')],
-                                         { encoding: 'utf8', maxBuffer: 1 << 26 }));
-    assert.equal(twin.status, 0);
-    assert.equal(twin.steps.length, steps.length, 'the twin took every step');
-
-    const context = await freshContext();
-    const pageScript = steps.map((s) => `${s.keys.length}\t${s.trigger}`).join('\n');
-    const page = await openGame(context, server.url, 'script=' + encodeURIComponent(pageScript));
-    for (const [k, step] of steps.entries()) {
-      try {
-        await until(page, (n) => velmoranTest.due >= n, 30, k);
-      } catch (error) {
-        throw new Error(`step ${k} ("${step.trigger}") never came; at step ` +
-                        `${await page.evaluate(() => velmoranTest.due)}:\n${await screenText(page)}`);
-      }
-      for (const key of step.keys) await page.keyboard.press(key);
-    }
-    await until(page, () => !velmoranTest.running(), 30);
-    const played = await page.evaluate(() => ({ steps: velmoranTest.steps, sounds: velmoranTest.sounds }));
-    if (process.env.VELMORAN_DUMP) {
-      const show = (cells) => Array.from({ length: 25 }, (_, r) => cells.slice(r * 160, r * 160 + 160).filter((_, i) => i % 2 === 0).map((c) => String.fromCharCode(c)).join('')).join('\n');
-      for (const [k, cells] of played.steps.entries()) console.log(`PAGE ${k}\n${show(cells)}\nTWIN ${k}\n${show(twin.steps[k])}`);
-    }
+    const { steps, twin, played } = await playScriptedGame('');
     for (const [k, cells] of played.steps.entries()) {
       assert.ok(JSON.stringify(cells) === JSON.stringify(twin.steps[k]),
                 `step ${k} ("${steps[k].trigger}"):\n${differentRows(cells, twin.steps[k])}`);
     }
     assert.deepEqual(played.sounds, twin.sounds);
-    assert.deepEqual(await storedFiles(page), twin.files);
+    assert.deepEqual(played.files, twin.files);
     console.log(`# scripted game: ${steps.length} steps, ${twin.sounds.length} sounds, ` +
                 `${Object.keys(twin.files).length} files alike`);
-    await context.close();
+  });
+
+  test('pondering in the page leaves the scripted game\'s moves as they were', async () => {
+    const { steps, twin, played } = await playScriptedGame('ponder');
+    // The board (rows 3 to 21, the columns of the squares) at every step.
+    const board = (cells) => Array.from({ length: 19 }, (_, r) =>
+      cells.slice((r + 2) * 160 + 2 * 28, (r + 2) * 160 + 2 * 75).join(',')).join('\n');
+    for (const [k, cells] of played.steps.entries()) {
+      if (cells[0] !== 'G'.charCodeAt(0)) continue;  // a screen without the board
+      assert.equal(board(cells), board(twin.steps[k]), `step ${k} ("${steps[k].trigger}")`);
+    }
+    const boardLines = (text) => text.split('\r\n').slice(4, 14).join('\n');
+    assert.equal(boardLines(played.files['VELMORAN.TMP']), boardLines(twin.files['VELMORAN.TMP']));
   });
 
   test('loads to the title screen, with the isolation its threads need', async () => {

@@ -329,6 +329,7 @@
     script() {
       return testing ? new URLSearchParams(location.search).get('script') : null;
     },
+    pondersInScript: () => testing && parts.includes('ponder'),
     // A step of that script is due: the screen at this moment is the one to compare.
     due(step, cells) {
       velmoranTest.steps.push(Array.from(cells));

@@ -53,6 +53,9 @@ class WebMachine : public WebPlatform {
     return Devices{&clock_, &terminal_, &speaker_, &files_};
   }
   bool Scripted() const override { return scripted_ != nullptr; }
+  bool PondersInScript() const override {
+    return MAIN_THREAD_EM_ASM_INT({ return Module.velmoranPage.pondersInScript() ? 1 : 0; }) != 0;
+  }
 
   void Ended(int status) override {
     MAIN_THREAD_ASYNC_EM_ASM({ Module.velmoranPage.ended($0); }, status);

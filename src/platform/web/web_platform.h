@@ -14,8 +14,10 @@ class WebPlatform {
   static std::unique_ptr<WebPlatform> Start();
   virtual ~WebPlatform() = default;
   virtual Devices AsDevices() = 0;
-  // True for the test's scripted game, which the twin plays without pondering.
+  // True for the test's scripted game, which the twin plays without pondering; the test
+  // may ask the page to ponder all the same, to see that the moves stay the same.
   virtual bool Scripted() const = 0;
+  virtual bool PondersInScript() const = 0;
   // Tells the page that the program has ended with `status`.
   virtual void Ended(int status) = 0;
 };
