@@ -128,12 +128,15 @@ describe('the web page', () => {
     await waitText(page, 'PRESS SPACE BAR TO BEGIN-');
     const timing = await page.evaluate(() => ({
       isolated: self.crossOriginIsolated,
+      first: velmoranTest.firstFrameAt,
       title: velmoranTest.titleAt,
       width: document.getElementById('screen').width,
     }));
     assert.equal(timing.isolated, true);
     assert.equal(timing.width, 656);
-    console.log(`# load to title screen: ${Math.round(timing.title)} ms`);
+    // The title shows with the first frame; its prompt comes a second later, by design.
+    console.log(`# load to the title screen: ${Math.round(timing.first)} ms, ` +
+                `to "PRESS SPACE BAR TO BEGIN-": ${Math.round(timing.title)} ms`);
     await context.close();
   });
 

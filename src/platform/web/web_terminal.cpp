@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/mouse_driver.h"
 #include "platform/system.h"
@@ -64,7 +65,6 @@ void WebTerminal::CopyCells(uint8_t* cells) {
 
 void WebTerminal::Push(InputEvent event) {
   const std::lock_guard lock(mutex_);
-  if (event.kind == InputEvent::Kind::Quit) quit_ = true;
   if (event.kind == InputEvent::Kind::Mouse) {
     const int row = std::clamp(event.mouse.Y / 8 + 1, 1, TextScreen::ROWS);
     const int col = std::clamp(event.mouse.X / 8 + 1, 1, TextScreen::COLS);
@@ -89,12 +89,9 @@ std::optional<InputEvent> WebTerminal::Poll() {
 
 void WebTerminal::WaitForInput(double seconds) {
   std::unique_lock lock(mutex_);
-  arrived_.wait_for(lock, Seconds(seconds), [this] { return !events_.empty() || quit_; });
+  arrived_.wait_for(lock, Seconds(seconds), [this] { return !events_.empty(); });
 }
 
-void WebTerminal::Rest(double seconds) {
-  std::unique_lock lock(mutex_);
-  arrived_.wait_for(lock, Seconds(seconds), [this] { return quit_; });
-}
+void WebTerminal::Rest(double seconds) { std::this_thread::sleep_for(Seconds(seconds)); }
 
 }  // namespace velmoran

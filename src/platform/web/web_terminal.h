@@ -1,7 +1,8 @@
 #pragma once
 // The page as a terminal. The game runs on a thread of its own; the page's thread hands
-// it keys, mouse reports and the closing of the page through the functions below, and
-// takes the frames it draws on its canvas. A mutex guards the little they share.
+// it keys and mouse reports through the functions below and takes the frames it draws on
+// its canvas. A mutex guards the little they share. (A closing page runs nothing more, so
+// no request to end the program ever comes from it.)
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -51,7 +52,6 @@ class WebTerminal : public TerminalDevice {
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::deque<InputEvent> events_;
-  bool quit_ = false;  // the page is closing: every rest ends at once
 
   TextScreen shown_;
   bool mouse_cursor_shown_ = false;
