@@ -251,6 +251,10 @@ std::optional<CalendarDate> Today() {
   return layer.devices.clock->Today();
 }
 
+bool ClosesWithoutNotice() {
+  return layer.devices.terminal->ClosesWithoutNotice();
+}
+
 double MonotonicSeconds() {
   return layer.devices.clock->Monotonic();
 }

@@ -1,0 +1,14 @@
+#pragma once
+// The page's clock: the local time of day of the browser, and its monotonic clock.
+#include "platform/devices.h"
+
+namespace velmoran {
+
+class WebClock : public ClockDevice {
+ public:
+  double Now() override;
+  double Monotonic() override;
+  std::optional<CalendarDate> Today() override;
+};
+
+}  // namespace velmoran
