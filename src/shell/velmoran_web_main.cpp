@@ -1,11 +1,13 @@
 // The program in a web page: the page's canvas, speaker and storage, then the game until
 // the player quits. The page passes the letters of its query as the command line.
+#include <iostream>
 #include <string>
 
 #include "platform/system.h"
 #include "platform/web/web_platform.h"
 #include "play/ponder.h"
 #include "shell/main_loop.h"
+#include "shell/record_file.h"
 
 int main(int argc, char** argv) {
   std::string command_line;
@@ -21,5 +23,8 @@ int main(int argc, char** argv) {
     status = ended.status;
   }
   platform->Ended(status);
+  // The page's console, as the terminal's standard error after the game.
+  if (const std::string notice = velmoran::RecordsNotice(); !notice.empty())
+    std::cerr << "velmoran: " << notice << "\n";
   return status;
 }

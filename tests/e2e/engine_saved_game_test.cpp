@@ -44,7 +44,8 @@ TEST(EngineSavedGame, TheGameResumesWhatTheProtocolSaved) {
     ASSERT_EQ(engine.Ask(std::string("play ") + move), "=") << move;
   ASSERT_EQ(engine.Ask("status"), "= WHITE to move");
   ASSERT_EQ(engine.Ask("save " + (game.Directory() / "VELMORAN.TMP").string()), "=");
-  ASSERT_EQ(engine.Ask("coords board"), "=");
+  // Drawn as the game shows it with WHITE's home row at the top, as answered below.
+  ASSERT_EQ(engine.Ask("home_row top"), "=");
   const std::string picture = PictureOf(engine.Ask("show_board"));
 
   ASSERT_TRUE(game.Start());

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -54,14 +55,17 @@ TEST(RecordWriteKilled, LeavesTheOldRecordsOrTheWholeNewOnes) {
   std::string old;
   while (old.size() < 500'000) old += "[Event \"earlier\"]\n\n1. e3-h3 e2-f2\n\n";
   std::ofstream(dir / "VELMORAN.REC", std::ios::binary) << old;
-  for (int run = 0; run < 24; ++run) {
+  // 24 kills by default; VELMORAN_KILLED_WRITE_RUNS asks for more.
+  const char* asked = std::getenv("VELMORAN_KILLED_WRITE_RUNS");
+  const int runs = asked != nullptr && std::atoi(asked) > 0 ? std::atoi(asked) : 24;
+  for (int run = 0; run < runs; ++run) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       if (chdir(dir.c_str()) != 0) _exit(3);
       AppendForEver();
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(3 + 7 * run));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 + 7 * (run % 24)));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
