@@ -248,6 +248,7 @@ void TurnLoop() {
     // what a quit here would write, so the next start resumes this turn.
     if (sys::ClosesWithoutNotice()) {
       SaveGame();
+      SaveGameMoves();
       SaveSettings();
     }
     ShowTurnHeader();

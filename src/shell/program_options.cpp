@@ -17,10 +17,11 @@ constexpr const char* kHelp =
     "  C  colour display\n"
     "  S  sound off\n"
     "\n"
-    "The game keeps VELMORAN.SET, VELMORAN.SCR and VELMORAN.TMP in the current directory\n"
-    "and shows the instructions VELMORAN.DOC (F5) from there, from beside its program, or\n"
-    "from the installed share/velmoran. velmoran-engine is the tool for analysis, other\n"
-    "programs and matches (velmoran-engine --help).\n";
+    "The game keeps VELMORAN.SET, VELMORAN.SCR, VELMORAN.TMP with VELMORAN.MOV (a game\n"
+    "left unfinished and its moves) and VELMORAN.REC (the record of every game that ended)\n"
+    "in the current directory and shows the instructions VELMORAN.DOC (F5) from there,\n"
+    "from beside its program, or from the installed share/velmoran. velmoran-engine is the\n"
+    "tool for analysis, other programs, matches and the records (velmoran-engine --help).\n";
 
 }  // namespace
 

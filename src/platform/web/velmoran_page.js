@@ -4,7 +4,7 @@
 // through Web Audio and keeps its files in the site's storage.
 'use strict';
 (function () {
-  const FILES = ['VELMORAN.SET', 'VELMORAN.SCR', 'VELMORAN.TMP'];
+  const FILES = ['VELMORAN.SET', 'VELMORAN.SCR', 'VELMORAN.TMP', 'VELMORAN.MOV', 'VELMORAN.REC'];
   const STORE = 'velmoran/';
   const COLS = 80, ROWS = 25;
   const MARGIN = 8;  // pixels of border colour around the screen
