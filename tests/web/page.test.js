@@ -30,7 +30,8 @@ const attrAt = (page, r, c) =>
   page.evaluate((rr, cc) => velmoranTest.frame.cells[((rr - 1) * 80 + cc - 1) * 2 + 1], r, c);
 const storedFiles = (page) => page.evaluate(() => {
   const files = {};
-  for (const name of ['VELMORAN.SET', 'VELMORAN.SCR', 'VELMORAN.TMP']) {
+  for (const name of ['VELMORAN.SET', 'VELMORAN.SCR', 'VELMORAN.TMP', 'VELMORAN.MOV',
+                      'VELMORAN.REC']) {
     const text = localStorage.getItem('velmoran/' + name);
     if (text !== null) files[name] = text;
   }
