@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/side_panel.h"
 #include "platform/text_screen.h"
 
 namespace velmoran {
@@ -56,6 +57,10 @@ class TerminalDevice {
   // True when the terminal shows no colours at all: the display then counts as a
   // monochrome one, as an old PC's firmware would report it.
   virtual bool IsMonochrome() = 0;
+  // The text beside the screen, drawn with the next Present where there is room for it.
+  virtual void PresentSidePanel(const SidePanel& panel) { (void)panel; }
+  // The cells beside the screen the backend has now; none by default.
+  virtual PanelRoom SidePanelRoom() { return {}; }
 };
 
 // One sound of the speaker queue: a square wave (hz = 0 is silence) for `seconds`.

@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kRows = TextScreen::ROWS;
 constexpr int kCols = TextScreen::COLS;
+// Blank columns between the screen and the side panel.
+constexpr int kPanelGap = 1;
 
 InputEvent KeyEvent(std::string text) {
   InputEvent event;
@@ -251,6 +253,29 @@ void CursesTerminal::DrawMargin() {
   drawn_border_ = border;
 }
 
+PanelRoom CursesTerminal::SidePanelRoom() {
+  if (!open_ || TooSmall()) return {};
+  return PanelRoom{std::max(COLS - kCols - kPanelGap, 0), LINES};
+}
+
+void CursesTerminal::PresentSidePanel(const SidePanel& panel) {
+  panel_ = panel;
+  panel_drawn_ = false;
+}
+
+void CursesTerminal::DrawSidePanel() {
+  const std::vector<PanelLine> lines = VisiblePanelLines(panel_, SidePanelRoom());
+  const int left = kCols + kPanelGap;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& text = lines[i].text;
+    for (size_t k = 0; k < text.size() && left + static_cast<int>(k) < COLS; ++k) {
+      DrawCell(static_cast<int>(i), left + static_cast<int>(k),
+               ScreenCell{static_cast<uint8_t>(text[k]), lines[i].attr});
+    }
+  }
+  panel_drawn_ = true;
+}
+
 void CursesTerminal::DrawTooSmallNotice() {
   werase(stdscr);
   const CellLook plain = LookOfAttr(MakeAttr(7, 0), true, abilities_);
@@ -288,7 +313,10 @@ void CursesTerminal::Draw() {
   drawn_colour_output_ = shown_.ColourOutput();
   if (!drawn_valid_) werase(stdscr);
   const int border = shown_.ColourOutput() ? shown_.Border() : 0;
-  if (!drawn_valid_ || border != drawn_border_) DrawMargin();
+  if (!drawn_valid_ || border != drawn_border_ || !panel_drawn_) {
+    DrawMargin();
+    DrawSidePanel();
+  }
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
       ScreenCell cell = shown_.CellAt(row + 1, col + 1);
