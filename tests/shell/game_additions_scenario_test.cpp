@@ -28,6 +28,11 @@ const std::string F1 = FunctionKey(1);
 constexpr const char* SAVED = "VELMORAN.TMP";
 constexpr const char* PROMPT = "YOUR MOVE? ";
 
+std::vector<InputEvent> Join2(std::vector<InputEvent> a, const std::vector<InputEvent>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 bool Shows(const TextScreen& s, const std::string& text) {
   for (int row = 1; row <= TextScreen::ROWS; ++row) {
     if (s.RowText(row).find(text) != std::string::npos) return true;
@@ -55,7 +60,9 @@ struct GameResult {
 
 class PromptAdditions : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Fresh("2"); }
+  // A new machine with no files, the set-up questions answered with `level`.
+  void Fresh(const std::string& level) {
     vp = std::make_unique<VirtualPlatform>();
     ResetProgramState();
     vp->Install();
@@ -63,7 +70,7 @@ class PromptAdditions : public ::testing::Test {
     T().WhenText("PRESS SPACE BAR TO BEGIN-", {VT::Key(" ")}, 0.2);
     T().WhenText("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ", VT::Keys("2"));
     T().WhenText("PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", VT::Keys("N"));
-    T().WhenText("DIFFICULTY LEVEL (", VT::Keys("2"));
+    T().WhenText("DIFFICULTY LEVEL (", VT::Keys(level));
   }
 
   VT& T() { return vp->terminal; }
@@ -239,6 +246,59 @@ TEST_F(PromptAdditions, TheMoveListIsShownOnlyWhereThereIsRoom) {
 
   T().SetSidePanelRoom(PanelRoom{});
   EXPECT_TRUE(T().VisibleSidePanel().empty()) << "an 80 x 25 terminal shows none of it";
+}
+
+// The marks on the last move's squares: on as the file says, off with M, which the file
+// then remembers. The from-square and the to-square are marked beside their pictures.
+TEST_F(PromptAdditions, MarksOnTheLastMoveFollowTheirFileAndM) {
+  vp->files.files[MARKS_FILE] = " -1 \r\n";
+  const auto marked = [](const TextScreen& s, const MoveRecord& m) {
+    const int from_line = 2 * m.FromRow + 2, to_line = 2 * m.ToRow + 2;
+    return s.CharAt(from_line, 5 * m.FromCol + 24) == 16 &&
+           s.CharAt(from_line, 5 * m.FromCol + 28) == 17 &&
+           s.CharAt(to_line, 5 * m.ToCol + 24) == 16 && s.CharAt(to_line, 5 * m.ToCol + 28) == 17;
+  };
+  bool marks_seen = false;
+  bool marks_gone = false;
+  T().When(PromptOfMove(1), VT::Keys("3531"));
+  T().When(
+      [&](const TextScreen& s) {
+        if (!PromptOfMove(3)(s)) return false;
+        marks_seen = marked(s, Game.Moves.moves.back().move);
+        return true;
+      },
+      VT::Keys("M"));
+  T().When(
+      [&](const TextScreen& s) {
+        if (vp->files.files[MARKS_FILE] != " 0 \r\n") return false;
+        marks_gone = !marked(s, Game.Moves.moves.back().move);
+        return true;
+      },
+      {});
+  T().StopWhen([](const TextScreen&) { return true; });
+  EXPECT_THROW(Main(""), ScriptFinished);
+  EXPECT_TRUE(marks_seen);
+  EXPECT_TRUE(marks_gone);
+  EXPECT_FALSE(Game.LastMoveMarks);
+}
+
+// Esc typed with H stops even a level-9 hint at once; it still names a move, and the game
+// goes on as it would have.
+TEST_F(PromptAdditions, EscStopsALongHintSearch) {
+  Fresh("9");
+  uint64_t draws_before = 0;
+  T().When(
+      [&](const TextScreen& s) {
+        if (!PromptOfMove(1)(s)) return false;
+        draws_before = RandomDrawsMade();
+        return true;
+      },
+      Join2(VT::Keys("H"), {VT::Key("\x1b")}), 0.1, 0);
+  T().StopWhen([](const TextScreen& s) { return Shows(s, "(TYPE "); });
+  EXPECT_THROW(Main(""), ScriptFinished);
+  EXPECT_TRUE(Shows(T().Shown(), "YOUR MOVE? HINT: "));
+  EXPECT_EQ(RandomDrawsMade(), draws_before);
+  EXPECT_TRUE(Game.Moves.moves.empty());
 }
 
 TEST(MoveListLines, NumberedByRoundWithCapturesMarked) {
