@@ -390,6 +390,8 @@ void ExitProgram() {
   if (g.ClockRunning) SaveGame();
   SaveScores();
   SaveSettings();
+  // The game's moves do not stay beside the closing notice.
+  sys::SetSidePanel(SidePanel{});
   ShowClosingNotice(g.ColourMode != 0, g.SoundOn != 0);
   TextScreen& s = sys::Screen();
   s.SetColour(7, 0);
