@@ -1,9 +1,10 @@
 // When a take-back is offered, and what it puts back.
+#include "play/take_back.h"
+
 #include <gtest/gtest.h>
 
 #include "core/game_state.h"
 #include "core/random_source.h"
-#include "play/take_back.h"
 #include "support/fresh_game.h"
 
 namespace velmoran {
