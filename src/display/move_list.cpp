@@ -38,8 +38,19 @@ SidePanel MoveListPanel(const MoveLog& log, size_t shown) {
   return panel;
 }
 
+namespace {
+size_t last_shown = 0;
+}  // namespace
+
 void ShowMoveList(size_t shown) {
+  last_shown = shown;
   sys::SetSidePanel(MoveListPanel(Game.Moves, shown));
+}
+
+void RecolourMoveList() {
+  // Before the first game there is no list to recolour.
+  if (sys::CurrentSidePanel().lines.empty()) return;
+  ShowMoveList(last_shown);
 }
 
 }  // namespace velmoran

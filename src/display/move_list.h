@@ -15,5 +15,7 @@ SidePanel MoveListPanel(const MoveLog& log, size_t shown);
 std::string MoveListLine(const PlayedMove& played);
 // Hands the list of the game's moves, `shown` highlighted, to the terminal.
 void ShowMoveList(size_t shown);
+// The same list again in the colours of now (the sides' and the border's).
+void RecolourMoveList();
 
 }  // namespace velmoran

@@ -301,6 +301,20 @@ TEST_F(PromptAdditions, EscStopsALongHintSearch) {
   EXPECT_TRUE(Game.Moves.moves.empty());
 }
 
+// F10 gives the border another colour, and the list's lines stand on it at once.
+TEST_F(PromptAdditions, TheMoveListTakesANewBorderColour) {
+  T().SetSidePanelRoom(PanelRoom{19, 30});
+  T().When(PromptOfMove(1), VT::Keys("3531"));
+  T().When(PromptOfMove(3), {VT::Key(FunctionKey(10))});
+  T().StopWhen([](const TextScreen& s) { return s.Border() == 2; });
+  EXPECT_THROW(Main(""), ScriptFinished);
+  const std::vector<PanelLine> lines = T().VisibleSidePanel();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(AttrBg(lines[0].attr), 2);
+  EXPECT_EQ(AttrBg(lines[1].attr), 2);
+  EXPECT_EQ(AttrBg(lines[2].attr), 7) << "the last move stays highlighted";
+}
+
 TEST(MoveListLines, NumberedByRoundWithCapturesMarked) {
   PlayedMove white{WHITE, 12, MoveRecord{1, 3, 5, 3, 8}};
   PlayedMove black{BLACK, 12, MoveRecord{1, 9, 4, 6, 4}, 5, 4, WHITE_MAN};
