@@ -3,13 +3,18 @@
 // move in algebraic notation, numbered by round ("  3. e3-h3", "  3... d9-d6 xd5" for a
 // BLACK move that took the man on d5), the move shown last highlighted.
 #include <cstddef>
+#include <string>
 
 #include "core/move_log.h"
 #include "platform/side_panel.h"
 
 namespace velmoran {
 
-// The list of `log` with move number `shown` (from 1; 0 for none) highlighted.
+// The most moves a list holds: no terminal shows more lines beside its screen.
+inline constexpr size_t MAX_LISTED_MOVES = 200;
+
+// The list of `log` (its last MAX_LISTED_MOVES moves) with move number `shown` (from 1; 0
+// for none) highlighted.
 SidePanel MoveListPanel(const MoveLog& log, size_t shown);
 // The text of one move's line.
 std::string MoveListLine(const PlayedMove& played);

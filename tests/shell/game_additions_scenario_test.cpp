@@ -324,6 +324,26 @@ TEST(MoveListLines, NumberedByRoundWithCapturesMarked) {
   EXPECT_EQ(MoveListLine(late), "1234. a1-b1");
 }
 
+// A long log lists its last moves only; a log changed under the list (moves taken back
+// and others played) is listed as it is now.
+TEST(MoveListLines, TheLastMovesOfALongLogAsTheyAreNow) {
+  MoveLog log;
+  for (int i = 0; i < 250; ++i) {
+    log.moves.push_back(PlayedMove{static_cast<int16_t>(i % 2 ? BLACK : WHITE),
+                                   static_cast<int16_t>(i / 2 + 1), MoveRecord{1, 1, 1, 1, 2}});
+  }
+  SidePanel panel = MoveListPanel(log, 250);
+  ASSERT_EQ(panel.lines.size(), MAX_LISTED_MOVES + 1);
+  EXPECT_EQ(panel.lines[1].text, " 26. a1-b1") << "moves 51 to 250";
+  EXPECT_EQ(panel.lines.back().text, "125... a1-b1");
+  log.moves.resize(240);
+  log.moves.push_back(PlayedMove{WHITE, 121, MoveRecord{1, 9, 9, 9, 8}});
+  panel = MoveListPanel(log, 241);
+  ASSERT_EQ(panel.lines.size(), MAX_LISTED_MOVES + 1);
+  EXPECT_EQ(panel.lines.back().text, "121. i9-h9");
+  EXPECT_EQ(panel.lines[1].text, " 21... a1-b1") << "moves 42 to 241";
+}
+
 TEST(SidePanelLines, TheHeadingStaysAndTheNewestLinesAreSeen) {
   SidePanel panel;
   panel.width = 6;
