@@ -61,6 +61,9 @@ class TerminalDevice {
   virtual void PresentSidePanel(const SidePanel& panel) { (void)panel; }
   // The cells beside the screen the backend has now; none by default.
   virtual PanelRoom SidePanelRoom() { return {}; }
+  // True where the program can be closed at any moment without the time to save (a
+  // browser's tab): the game then keeps its saved game current at every turn.
+  virtual bool ClosesWithoutNotice() { return false; }
 };
 
 // One sound of the speaker queue: a square wave (hz = 0 is silence) for `seconds`.

@@ -42,6 +42,10 @@ class VirtualTerminal : public TerminalDevice {
   // Ends the run (ScriptFinished) as soon as the trigger holds at a wait.
   void StopWhen(Trigger trigger);
   void StopWhenText(const std::string& text);
+  // Where the events of a step come from when it is due, if not from the script itself
+  // (the step's number; the script's events stand for how many to expect).
+  using EventSource = std::function<std::vector<InputEvent>(size_t step, size_t count)>;
+  void SetEventSource(EventSource source) { source_ = std::move(source); }
   // Once the script is done and this many seconds pass in waits, the run ends.
   void SetLinger(double seconds) { linger_ = seconds; }
   // The run ends when the virtual clock passes this many seconds from the start.
@@ -50,6 +54,7 @@ class VirtualTerminal : public TerminalDevice {
   void SetMonochrome(bool monochrome) { monochrome_ = monochrome; }
   // The cells beside the screen, as a larger terminal has them; none at first (80 x 25).
   void SetSidePanelRoom(PanelRoom room) { panel_room_ = room; }
+  void SetClosesWithoutNotice(bool closes) { closes_without_notice_ = closes; }
 
   // Events for building scripts.
   static InputEvent Key(const std::string& key_text);
@@ -77,6 +82,7 @@ class VirtualTerminal : public TerminalDevice {
   bool IsMonochrome() override { return monochrome_; }
   void PresentSidePanel(const SidePanel& panel) override { panel_ = panel; }
   PanelRoom SidePanelRoom() override { return panel_room_; }
+  bool ClosesWithoutNotice() override { return closes_without_notice_; }
 
  private:
   struct Timed {
@@ -98,6 +104,7 @@ class VirtualTerminal : public TerminalDevice {
   TextScreen shown_;
   bool cursor_shown_ = false;
   std::vector<ScriptStep> steps_;
+  EventSource source_;
   size_t next_step_ = 0;
   std::vector<Timed> scheduled_;  // released when the clock reaches them
   std::vector<InputEvent> ready_;
@@ -107,6 +114,7 @@ class VirtualTerminal : public TerminalDevice {
   double time_limit_ = 48 * 3600.0;
   int mouse_buttons_ = 3;
   bool monochrome_ = false;
+  bool closes_without_notice_ = false;
   size_t waits_ = 0;
   SidePanel panel_;
   PanelRoom panel_room_;
