@@ -15,7 +15,7 @@ RandomSource game_source;
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("arch=x86-64-v4", "default")))
 #endif
-void RandomSource::RandomInts(const uint64_t* n, int count, int* out) {
+void RandomSource::RandomIntsInLanes(const uint64_t* n, int count, int* out) {
   using Lanes = uint64_t __attribute__((vector_size(64)));
   using Results = int32_t __attribute__((vector_size(32)));
   const uint64_t first = draws_ + 1;
@@ -54,6 +54,34 @@ void RandomSource::RandomInts(const uint64_t* n, int count, int* out) {
     }
   }
   draws_ += static_cast<uint64_t>(count);
+}
+
+// One draw after the other, for the processors whose vector unit would take the 64-bit
+// multiplies apart: the integer unit takes each in a few steps.
+void RandomSource::RandomIntsOneByOne(const uint64_t* n, int count, int* out) {
+  const uint64_t first = draws_ + 1;
+  for (int i = 0; i < count; ++i) {
+    const uint64_t bits = Mix(seed_ + (first + static_cast<uint64_t>(i)) * kGamma) >> 11;
+    const int ni = static_cast<int>(n[i]);
+    out[i] = ShortcutApplies(bits, ni) ? ShortcutFromBits(bits, ni) : RandomIntFromBits(bits, ni);
+  }
+  draws_ += static_cast<uint64_t>(count);
+}
+
+void RandomSource::RandomInts(const uint64_t* n, int count, int* out) {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+  static const bool lanes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
+#elif defined(__x86_64__)
+  constexpr bool lanes = false;
+#else
+  constexpr bool lanes = true;
+#endif
+  if (lanes) {
+    RandomIntsInLanes(n, count, out);
+  } else {
+    RandomIntsOneByOne(n, count, out);
+  }
 }
 
 void ResetRandomSource() {

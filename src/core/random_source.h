@@ -38,6 +38,10 @@ class RandomSource {
   // numbers the calls one by one would give, the same position afterwards. Several draws
   // go through the processor's vector unit together.
   void RandomInts(const uint64_t* n, int count, int* out);
+  // The two ways RandomInts takes: in the vector lanes (where 64-bit vector multiplies
+  // make it pay) and one draw after the other. Either gives what the other gives.
+  void RandomIntsInLanes(const uint64_t* n, int count, int* out);
+  void RandomIntsOneByOne(const uint64_t* n, int count, int* out);
   // Advances the sequence as if Rnd had been called `draws` times.
   void Skip(uint64_t draws) { draws_ += draws; }
   // Number of draws made since the seed.

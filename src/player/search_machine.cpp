@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "player/line_tables.h"
 #include "player/search_board.h"
 #include "rules/line_moves.h"
 
@@ -19,7 +20,8 @@ using search_board::Undo;
 using search_board::Walled;
 
 constexpr int kMostMoves = MAX_MOVES;
-// The key poll comes at the first move tried and then at every seventh.
+// The key poll comes at the first move tried and then at every seventh, a node of leaves
+// counting as one move.
 constexpr int kPollEvery = 7;
 
 int OtherSide(int side) {
@@ -248,15 +250,14 @@ bool NextMove(MoveStream& s, const Board& b, const Rules& rules, MoveRecord& mov
 struct LeafBase {
   int8_t row_moves[3][10] = {};
   int8_t col_moves[3][10] = {};
-  int total[3] = {};  // along all lines, BLACK's before the throne is taken off
-  int throne = 0;     // BLACK pieces reaching the empty throne
+  int total[3] = {};  // along all lines, BLACK's without its stops on the throne
   int closeness = 0;
   int roads = 0;
   int king_row = 0;
   int king_col = 0;
   uint32_t king_row_pieces = 0;
   uint32_t king_col_pieces = 0;
-  // Rows and columns on which a move may change who reaches the throne or the king's roads.
+  // The king's row and column, on which a move may open or close one of its roads.
   uint32_t watched_rows = 0;
   uint32_t watched_cols = 0;
   // The squares on the king's four roads (for OpenRoads without the spans).
@@ -285,6 +286,20 @@ struct SearchMachine::State {
   bool recount_kings = false;  // a king of BLACK, or more than one king, on the board
   int poll_countdown = 0;
   uint64_t leaf_draws = 0;  // the draws of the two move generations a leaf stands for
+  // The move-count tables, and for each side the table of each row and column (BLACK's
+  // on the throne's lines leave out the stops on the throne).
+  const uint8_t* tables = line_tables::Base();
+  int32_t row_table[3][16] = {};
+  int32_t col_table[3][16] = {};
+
+  int RowLineMoves(int side, int r, int index) const { return tables[row_table[side][r] + index]; }
+  int ColLineMoves(int side, int c, int index) const { return tables[col_table[side][c] + index]; }
+  int RowMovesOf(int side, int r) const {
+    return RowLineMoves(side, r, board.occupied_row_digits[r] + board.side_row_digits[side][r]);
+  }
+  int ColMovesOf(int side, int c) const {
+    return ColLineMoves(side, c, board.occupied_col_digits[c] + board.side_col_digits[side][c]);
+  }
 
   // --- bookkeeping ---------------------------------------------------------------
 
@@ -334,6 +349,7 @@ struct SearchMachine::State {
     mobility[BLACK] = static_cast<int16_t>(black);
     random.Skip(leaf_draws);
     ++progress.eval_count;
+    ++progress.evaluations;
     return search_board::EvaluateLeaf(board, rules, side, white, black);
   }
 
@@ -350,6 +366,10 @@ struct SearchMachine::State {
   // --- the tree ------------------------------------------------------------------
 
   void SearchNode(int p);
+  template <int S>
+  bool LeafNode(int p);
+  bool WhiteLeafNode(int p);
+  bool BlackLeafNode(int p);
   void TryMoves(int p, int count);
   void ShownLeaf(int q);
   template <int S>
@@ -363,6 +383,15 @@ struct SearchMachine::State {
                int from_closeness, bool watched, int& white_moves, int& black_moves);
 
   void SearchAll();
+
+  void SetLineTables() {
+    for (int side = 0; side <= 2; ++side) {
+      for (int i = 0; i < 16; ++i) row_table[side][i] = col_table[side][i] = 0;
+    }
+    if (!rules.throne_on_board) return;
+    row_table[BLACK][rules.throne_row] = line_tables::ThroneLineOffset(rules.cols, rules.throne_col);
+    col_table[BLACK][rules.throne_col] = line_tables::ThroneLineOffset(rules.rows, rules.throne_row);
+  }
 };
 
 namespace {
@@ -382,16 +411,16 @@ void SearchMachine::State::ComputeLeafBase() {
   const Board& b = board;
   int white = 0, black = 0;
   for (int r = 1; r <= rules.rows; ++r) {
-    const int w = search_board::RowMoves(b, r, WHITE);
-    const int k = search_board::RowMoves(b, r, BLACK);
+    const int w = RowMovesOf(WHITE, r);
+    const int k = RowMovesOf(BLACK, r);
     lb.row_moves[WHITE][r] = static_cast<int8_t>(w);
     lb.row_moves[BLACK][r] = static_cast<int8_t>(k);
     white += w;
     black += k;
   }
   for (int c = 1; c <= rules.cols; ++c) {
-    const int w = search_board::ColMoves(b, c, WHITE);
-    const int k = search_board::ColMoves(b, c, BLACK);
+    const int w = ColMovesOf(WHITE, c);
+    const int k = ColMovesOf(BLACK, c);
     lb.col_moves[WHITE][c] = static_cast<int8_t>(w);
     lb.col_moves[BLACK][c] = static_cast<int8_t>(k);
     white += w;
@@ -399,7 +428,6 @@ void SearchMachine::State::ComputeLeafBase() {
   }
   lb.total[WHITE] = white;
   lb.total[BLACK] = black;
-  lb.throne = search_board::BlackPiecesReachingThrone(b, rules);
   const int kr = b.king_row_at;
   const int kc = b.king_col_at;
   lb.king_row = kr;
@@ -414,10 +442,6 @@ void SearchMachine::State::ComputeLeafBase() {
   lb.road_right = search_board::Span(kc + 1, rules.cols);
   lb.watched_rows = Bit(kr);
   lb.watched_cols = Bit(kc);
-  if (rules.throne_on_board) {
-    lb.watched_rows |= Bit(rules.throne_row);
-    lb.watched_cols |= Bit(rules.throne_col);
-  }
   // A man landing beside an enemy man with a piece of its own beyond captures; the moving
   // man itself is never that piece, as the square between would lie on its path. All
   // lines at once, one line a vector lane.
@@ -463,8 +487,8 @@ template <int S, bool Vertical, bool King>
                          change;
     const int own = (Vertical ? b.side_col_digits[S][line] : b.side_row_digits[S][line]) + change;
     const int opp = Vertical ? b.side_col_digits[O][line] : b.side_row_digits[O][line];
-    const int s_along = kLineMoves[occupied + own];
-    const int o_along = kLineMoves[occupied + opp];
+    const int s_along = tables[(Vertical ? col_table[S][line] : row_table[S][line]) + occupied + own];
+    const int o_along = tables[(Vertical ? col_table[O][line] : row_table[O][line]) + occupied + opp];
     const int arrived = Vertical ? tr : tc;
     const int at = kPow3[Vertical ? tc : tr];
     const int occupied2 =
@@ -472,8 +496,10 @@ template <int S, bool Vertical, bool King>
     const int own2 =
         (Vertical ? b.side_row_digits[S][arrived] : b.side_col_digits[S][arrived]) + at;
     const int opp2 = Vertical ? b.side_row_digits[O][arrived] : b.side_col_digits[O][arrived];
-    const int s_arrived = kLineMoves[occupied2 + own2];
-    const int o_arrived = kLineMoves[occupied2 + opp2];
+    const int s_arrived =
+        tables[(Vertical ? row_table[S][arrived] : col_table[S][arrived]) + occupied2 + own2];
+    const int o_arrived =
+        tables[(Vertical ? row_table[O][arrived] : col_table[O][arrived]) + occupied2 + opp2];
     const int ds = s_along + s_arrived - (Vertical ? lb.col_moves[S][line] : lb.row_moves[S][line]) -
                    (Vertical ? lb.row_moves[S][arrived] : lb.col_moves[S][arrived]);
     const int d_o = o_along + o_arrived -
@@ -487,40 +513,8 @@ template <int S, bool Vertical, bool King>
       white += d_o;
     }
   }
-  int throne = lb.throne;
   int roads = lb.roads;
   if (watched) {
-    // BLACK may not stop on the throne: only a move on its row or column changes who
-    // reaches it.
-    if (rules.throne_on_board) {
-      const int thr = rules.throne_row;
-      const int thc = rules.throne_col;
-      if (fr == thr || tr == thr || fc == thc || tc == thc) {
-        uint32_t row_occupied = b.occupied_row[thr];
-        uint32_t row_black = b.side_row[BLACK][thr];
-        uint32_t col_occupied = b.occupied_col[thc];
-        uint32_t col_black = b.side_col[BLACK][thc];
-        constexpr bool kBlack = S == BLACK;
-        if (fr == thr) {
-          row_occupied ^= Bit(fc);
-          if (kBlack) row_black ^= Bit(fc);
-        }
-        if (tr == thr) {
-          row_occupied ^= Bit(tc);
-          if (kBlack) row_black ^= Bit(tc);
-        }
-        if (fc == thc) {
-          col_occupied ^= Bit(fr);
-          if (kBlack) col_black ^= Bit(fr);
-        }
-        if (tc == thc) {
-          col_occupied ^= Bit(tr);
-          if (kBlack) col_black ^= Bit(tr);
-        }
-        throne = search_board::BlackPiecesReachingThrone(rules, row_occupied, row_black,
-                                                         col_occupied, col_black);
-      }
-    }
     // The king's roads: only a move on its row or column opens or closes one.
     const int kr = lb.king_row;
     const int kc = lb.king_col;
@@ -533,7 +527,6 @@ template <int S, bool Vertical, bool King>
     roads = ((col_pieces & lb.road_up) == 0) + ((col_pieces & lb.road_down) == 0) +
             ((row_pieces & lb.road_left) == 0) + ((row_pieces & lb.road_right) == 0);
   }
-  black -= throne;
   white = std::min(white, kMostMoves);
   black = std::min(black, kMostMoves);
   white_moves = white;
@@ -581,15 +574,14 @@ int SearchMachine::State::BoardLeaf(int p, int fr, int fc, int tr, int tc, int& 
   int black = lb.total[BLACK];
   for (; rows != 0; rows &= rows - 1) {
     const int r = std::countr_zero(rows);
-    white += search_board::RowMoves(board, r, WHITE) - lb.row_moves[WHITE][r];
-    black += search_board::RowMoves(board, r, BLACK) - lb.row_moves[BLACK][r];
+    white += RowMovesOf(WHITE, r) - lb.row_moves[WHITE][r];
+    black += RowMovesOf(BLACK, r) - lb.row_moves[BLACK][r];
   }
   for (; cols != 0; cols &= cols - 1) {
     const int c = std::countr_zero(cols);
-    white += search_board::ColMoves(board, c, WHITE) - lb.col_moves[WHITE][c];
-    black += search_board::ColMoves(board, c, BLACK) - lb.col_moves[BLACK][c];
+    white += ColMovesOf(WHITE, c) - lb.col_moves[WHITE][c];
+    black += ColMovesOf(BLACK, c) - lb.col_moves[BLACK][c];
   }
-  black -= search_board::BlackPiecesReachingThrone(board, rules);
   white_moves = std::min(white, kMostMoves);
   black_moves = std::min(black, kMostMoves);
   const int value = -search_board::EvaluateLeaf(board, rules, 3 - S, white_moves, black_moves);
@@ -615,15 +607,15 @@ void SearchMachine::State::FastLeafMoves(int p) {
   uint32_t leaves = 0;
   int last_white = -1;
   int last_black = 0;
-  int countdown = poll_countdown;
-  // The leaves' evaluations and draws go into the count at every poll and at the end.
+  // The leaves' evaluations and draws go into the count when the node ends (and before
+  // the root's best is shown).
   const auto flush = [&] {
     pr.eval_count += leaves;
+    pr.evaluations += leaves;
     random.Skip(leaf_draws * leaves);
     leaves = 0;
     pr.move_index[p] = static_cast<int16_t>(m);
     pr.lo[p] = static_cast<int16_t>(lo);
-    poll_countdown = countdown;
   };
   const auto finish = [&] {
     flush();
@@ -645,13 +637,15 @@ void SearchMachine::State::FastLeafMoves(int p) {
       int row_left[3] = {}, col_left[3] = {};
       if (vertical != 0) {
         const int occupied = b.occupied_row_digits[r] - kPow3[c];
-        row_left[S] = kLineMoves[occupied + b.side_row_digits[S][r] - kPow3[c]] - lb.row_moves[S][r];
-        row_left[O] = kLineMoves[occupied + b.side_row_digits[O][r]] - lb.row_moves[O][r];
+        row_left[S] =
+            RowLineMoves(S, r, occupied + b.side_row_digits[S][r] - kPow3[c]) - lb.row_moves[S][r];
+        row_left[O] = RowLineMoves(O, r, occupied + b.side_row_digits[O][r]) - lb.row_moves[O][r];
       }
       if (horizontal != 0) {
         const int occupied = b.occupied_col_digits[c] - kPow3[r];
-        col_left[S] = kLineMoves[occupied + b.side_col_digits[S][c] - kPow3[r]] - lb.col_moves[S][c];
-        col_left[O] = kLineMoves[occupied + b.side_col_digits[O][c]] - lb.col_moves[O][c];
+        col_left[S] =
+            ColLineMoves(S, c, occupied + b.side_col_digits[S][c] - kPow3[r]) - lb.col_moves[S][c];
+        col_left[O] = ColLineMoves(O, c, occupied + b.side_col_digits[O][c]) - lb.col_moves[O][c];
       }
       const int from_closeness =
           S == BLACK ? search_board::ClosenessTerm(r, c, lb.king_row, lb.king_col) : 0;
@@ -665,15 +659,6 @@ void SearchMachine::State::FastLeafMoves(int p) {
           const int tr = way == 0 ? At(s.target_row_order, k) : r;
           const int tc = way == 0 ? c : At(s.target_col_order, k);
           ++m;
-          if (--countdown < 0) {
-            countdown = kPollEvery - 1;
-            flush();
-            Poll();
-            if (stopped) {
-              finish();
-              return;
-            }
-          }
           int white = 0, black = 0, value = 0;
           const bool captures = ((lb.capture_row[tr] >> tc | lb.capture_col[tc] >> tr) & 1u) != 0;
           // Without the option a king move captures nothing.
@@ -809,6 +794,57 @@ void SearchMachine::State::TryMoves(int p, int count) {
   pr.value[p] = pr.best[p];
 }
 
+// A node of the last interior ply, whose replies are leaves, from its move generation to
+// its value; false when it has more moves than a list holds, which TryMoves walks instead.
+template <int S>
+[[gnu::always_inline]] inline bool SearchMachine::State::LeafNode(int p) {
+  SearchProgress& pr = progress;
+  StartStream(streams[p], S, rules, shuffle_plan, random);
+  ComputeLeafBase<S>();
+  const int count = leaf_base.total[S];
+  const int listed = std::min(count, kMostMoves);
+  pr.move_count[p] = static_cast<int16_t>(listed);
+  SetMobility(S, listed);
+  pr.hi[p] = static_cast<int16_t>(-pr.lo[p - 1]);
+  pr.lo[p] = static_cast<int16_t>(-pr.hi[p - 1]);
+  pr.best[p] = LOSS_SCORE;
+  if (listed < 1) {
+    pr.value[p] = LOSS_SCORE;
+    return true;
+  }
+  if (count > kMostMoves) return false;
+  // A node of leaves takes a microsecond or two: the keys are looked at once as it
+  // starts, counted with the moves tried above it, and not between its leaves.
+  pr.move_index[p] = 1;
+  if (--poll_countdown < 0) {
+    poll_countdown = kPollEvery - 1;
+    Poll();
+  }
+  // A stop leaves the node with nothing scored.
+  if (!stopped) FastLeafMoves<S>(p);
+  return true;
+}
+
+// The nodes of leaves are nearly all of the search's work: they are built once for the
+// processor's own instruction set (bit counts and scans, BMI2 shifts, AVX2 or AVX-512
+// lanes) and once for any x86-64, and the program takes the one its processor has.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VELMORAN_LEAF_NODE_CLONES \
+  __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"), flatten))
+#else
+#define VELMORAN_LEAF_NODE_CLONES __attribute__((flatten))
+#endif
+
+VELMORAN_LEAF_NODE_CLONES bool SearchMachine::State::WhiteLeafNode(int p) {
+  return LeafNode<WHITE>(p);
+}
+
+VELMORAN_LEAF_NODE_CLONES bool SearchMachine::State::BlackLeafNode(int p) {
+  return LeafNode<BLACK>(p);
+}
+
+#undef VELMORAN_LEAF_NODE_CLONES
+
 void SearchMachine::State::SearchNode(int p) {
   if (stopped) return;
   SearchProgress& pr = progress;
@@ -818,37 +854,24 @@ void SearchMachine::State::SearchNode(int p) {
     Refresh();
   }
   const int side = pr.side[p];
-  StartStream(streams[p], side, rules, shuffle_plan, random);
   const bool leaves = p == pr.depth_limit;
   const bool fast = leaves && !showing && !recount_kings && KingOnBoardOffEdge(board, rules) &&
                     (side == WHITE || side == BLACK);
-  int count = 0;
-  if (fast) {
-    if (side == WHITE) {
-      ComputeLeafBase<WHITE>();
+  if (!fast || !(side == WHITE ? WhiteLeafNode(p) : BlackLeafNode(p))) {
+    // The stream of a node of leaves with too many moves is started already.
+    if (!fast) StartStream(streams[p], side, rules, shuffle_plan, random);
+    const int count = search_board::CountMoves(board, rules, side);
+    const int listed = std::min(count, kMostMoves);
+    pr.move_count[p] = static_cast<int16_t>(listed);
+    SetMobility(side, listed);
+    pr.hi[p] = static_cast<int16_t>(-pr.lo[p - 1]);
+    pr.lo[p] = static_cast<int16_t>(-pr.hi[p - 1]);
+    pr.best[p] = LOSS_SCORE;
+    if (listed < 1) {
+      pr.value[p] = LOSS_SCORE;
     } else {
-      ComputeLeafBase<BLACK>();
+      TryMoves(p, count);
     }
-    count = side == WHITE ? leaf_base.total[WHITE] : leaf_base.total[BLACK] - leaf_base.throne;
-  } else {
-    count = search_board::CountMoves(board, rules, side);
-  }
-  const int listed = std::min(count, kMostMoves);
-  pr.move_count[p] = static_cast<int16_t>(listed);
-  SetMobility(side, listed);
-  pr.hi[p] = static_cast<int16_t>(-pr.lo[p - 1]);
-  pr.lo[p] = static_cast<int16_t>(-pr.hi[p - 1]);
-  pr.best[p] = LOSS_SCORE;
-  if (listed < 1) {
-    pr.value[p] = LOSS_SCORE;
-  } else if (fast && count <= kMostMoves) {
-    if (side == WHITE) {
-      FastLeafMoves<WHITE>(p);
-    } else {
-      FastLeafMoves<BLACK>(p);
-    }
-  } else {
-    TryMoves(p, count);
   }
   pr.ply = p - 1;
   if (showing) {
@@ -861,6 +884,7 @@ void SearchMachine::State::SearchAll() {
   SearchProgress& pr = progress;
   observer->BestMoveChanged(pr, 1, 0);
   pr.eval_count = 0;
+  pr.evaluations = 0;
   poll_countdown = 0;
   observer->SearchStarted();
   Refresh();
@@ -899,6 +923,7 @@ SearchOutcome SearchMachine::Run(const SearchSetup& setup, SearchObserver& obser
   s.observer = &observer;
   s.stopped = false;
   s.leaf_draws = 8 * (static_cast<uint64_t>(setup.rows) + static_cast<uint64_t>(setup.cols));
+  s.SetLineTables();
 
   SearchProgress& pr = s.progress;
   pr = SearchProgress{};
@@ -918,6 +943,7 @@ SearchOutcome SearchMachine::Run(const SearchSetup& setup, SearchObserver& obser
   out.search_level = static_cast<int16_t>(pr.search_level);
   out.last_depth = static_cast<int16_t>(pr.last_depth);
   out.eval_count = pr.eval_count;
+  out.evaluations = pr.evaluations;
   out.best_line = pr.best_line;
   out.mobility = s.mobility;
   out.random = s.random;
