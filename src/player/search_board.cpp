@@ -281,34 +281,19 @@ int CountMoves(const Board& b, const Rules& rules, int side) {
   return total;
 }
 
-namespace {
-
-// Sum of the set bit indices of a line mask (bits 0..9).
-constexpr std::array<uint8_t, 1024> kIndexSum = [] {
-  std::array<uint8_t, 1024> t{};
-  for (int m = 1; m < 1024; ++m)
-    t[m] = static_cast<uint8_t>(t[m & (m - 1)] + std::countr_zero(unsigned(m)));
-  return t;
-}();
-
-}  // namespace
-
 // A row at a time: every man first as 280 - 10 * distance, then the king's lines take
 // 500 off and the four squares beside the king turn -230 into 1000.
 int Closeness(const Board& b, const Rules& rules, int king_row, int king_col) {
   const int kc = king_col;
   const uint32_t king_bit = 1u << kc;
-  const uint32_t left = king_bit - 1;
-  const uint32_t right = 1023u & ~(left | king_bit);
   const uint32_t beside = (king_bit << 1) | (king_bit >> 1);
   int sum = 0;
   for (int r = 1; r <= rules.rows; ++r) {
     const uint32_t men = b.side_row[BLACK][r];
     if (men == 0) continue;
     const int dr = r > king_row ? r - king_row : king_row - r;
-    const uint32_t lo = men & left, hi = men & right;
     const int n = LineBits(men);
-    const int distance = kc * LineBits(lo) - kIndexSum[lo] + kIndexSum[hi] - kc * LineBits(hi);
+    const int distance = LineDistance(men, kc);
     const int in_column = static_cast<int>(men >> kc & 1u);
     const int in_line = dr == 0 ? n : in_column;
     const int adjacent = dr == 0 ? LineBits(men & beside) : (dr == 1 ? in_column : 0);

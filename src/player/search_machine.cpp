@@ -196,15 +196,24 @@ void StartStream(MoveStream& s, int side, const Rules& rules, const ShufflePlan&
 
 // The targets of the piece on (r, c), as positions in the target orders.
 inline void PieceTargets(const MoveStream& s, const Board& b, const Rules& rules, int r, int c,
-                         uint32_t& vertical, uint32_t& horizontal) {
+                         uint32_t& vertical, uint32_t& horizontal, uint32_t& rows,
+                         uint32_t& cols) {
   uint32_t v = Reach(Walled(b.occupied_col[c], rules.rows), r);
   uint32_t h = Reach(Walled(b.occupied_row[r], rules.cols), c);
   if (s.side == BLACK && rules.throne_on_board) {
     if (c == rules.throne_col) v &= ~Bit(rules.throne_row);
     if (r == rules.throne_row) h &= ~Bit(rules.throne_col);
   }
+  rows = v;
+  cols = h;
   vertical = s.target_row_position.Positions(v);
   horizontal = s.target_col_position.Positions(h);
+}
+
+inline void PieceTargets(const MoveStream& s, const Board& b, const Rules& rules, int r, int c,
+                         uint32_t& vertical, uint32_t& horizontal) {
+  uint32_t rows = 0, cols = 0;
+  PieceTargets(s, b, rules, r, c, vertical, horizontal, rows, cols);
 }
 
 bool NextPiece(MoveStream& s, const Board& b, const Rules& rules) {
@@ -250,6 +259,9 @@ bool NextMove(MoveStream& s, const Board& b, const Rules& rules, MoveRecord& mov
 struct LeafBase {
   int8_t row_moves[3][10] = {};
   int8_t col_moves[3][10] = {};
+  // The same, one line a vector lane (lane i: line i).
+  alignas(32) int16_t row_lanes[3][16] = {};
+  alignas(32) int16_t col_lanes[3][16] = {};
   int total[3] = {};  // along all lines, BLACK's without its stops on the throne
   int closeness = 0;
   int roads = 0;
@@ -291,6 +303,19 @@ struct SearchMachine::State {
   const uint8_t* tables = line_tables::Base();
   int32_t row_table[3][16] = {};
   int32_t col_table[3][16] = {};
+
+  // What BLACK's closeness to the king moved along its column (to a row) and along its
+  // row (to a column) is made of, for the node whose king moves are being scored.
+  struct KingLine {
+    int length = 0;
+    int base = 0;
+    int16_t men[18] = {};
+    int16_t on[18] = {};
+    int16_t beside[18] = {};
+    int At(int i) const;
+  };
+  KingLine king_down;
+  KingLine king_across;
 
   int RowLineMoves(int side, int r, int index) const { return tables[row_table[side][r] + index]; }
   int ColLineMoves(int side, int c, int index) const { return tables[col_table[side][c] + index]; }
@@ -378,11 +403,16 @@ struct SearchMachine::State {
   void FastLeafMoves(int p);
   template <int S>
   int BoardLeaf(int p, int fr, int fc, int tr, int tc, int& white_moves, int& black_moves);
+  template <int S, bool Vertical>
+  void LaneLeaves(int r, int c, uint32_t lines, int from_white, int from_black,
+                  int from_closeness, int16_t* values, int16_t* whites, int16_t* blacks);
   template <int S, bool Vertical, bool King>
   int FastLeaf(int fr, int fc, int tr, int tc, int from_delta_white, int from_delta_black,
                int from_closeness, bool watched, int& white_moves, int& black_moves);
 
   void SearchAll();
+
+  void KingMoveCloseness();
 
   void SetLineTables() {
     for (int side = 0; side <= 2; ++side) {
@@ -415,6 +445,8 @@ void SearchMachine::State::ComputeLeafBase() {
     const int k = RowMovesOf(BLACK, r);
     lb.row_moves[WHITE][r] = static_cast<int8_t>(w);
     lb.row_moves[BLACK][r] = static_cast<int8_t>(k);
+    lb.row_lanes[WHITE][r] = static_cast<int16_t>(w);
+    lb.row_lanes[BLACK][r] = static_cast<int16_t>(k);
     white += w;
     black += k;
   }
@@ -423,6 +455,8 @@ void SearchMachine::State::ComputeLeafBase() {
     const int k = ColMovesOf(BLACK, c);
     lb.col_moves[WHITE][c] = static_cast<int8_t>(w);
     lb.col_moves[BLACK][c] = static_cast<int8_t>(k);
+    lb.col_lanes[WHITE][c] = static_cast<int16_t>(w);
+    lb.col_lanes[BLACK][c] = static_cast<int16_t>(k);
     white += w;
     black += k;
   }
@@ -546,12 +580,163 @@ template <int S, bool Vertical, bool King>
       col_pieces |= Bit(tr);
     }
     roads = search_board::OpenRoads(rules, row_pieces, col_pieces, tr, tc);
-    closeness = search_board::Closeness(b, rules, tr, tc);
+    closeness = Vertical ? king_down.At(tr) : king_across.At(tc);
   } else if constexpr (S == BLACK) {
     closeness += search_board::ClosenessTerm(tr, tc, lb.king_row, lb.king_col) - from_closeness;
   }
   return -search_board::ScoreFromParts(O, roads, white, black, closeness, b.count[WHITE],
                                        b.count[BLACK]);
+}
+
+// Along the king's column, the men of each row count by their distance in columns (the
+// same for every square of the column), their distance in rows to the king's square, and
+// whether they stand on its column or beside it: from those sums, BLACK's closeness for
+// any square the king may move to. The same across its row, by columns.
+void SearchMachine::State::KingMoveCloseness() {
+  const auto fill = [](const search_board::Lines& lines, int length, int at, KingLine& out) {
+    out = KingLine{};
+    out.length = length;
+    const uint32_t next_to = (1u << (at - 1)) | (1u << (at + 1));
+    for (int l = 1; l <= length; ++l) {
+      const uint32_t men = lines[l];
+      out.men[l] = static_cast<int16_t>(LineBits(men));
+      out.on[l] = static_cast<int16_t>(men >> at & 1u);
+      out.beside[l] = static_cast<int16_t>(LineBits(men & next_to));
+      out.base += 280 * out.men[l] - 10 * search_board::LineDistance(men, at) - 500 * out.on[l];
+    }
+  };
+  fill(board.side_row[BLACK], rules.rows, leaf_base.king_col, king_down);
+  fill(board.side_col[BLACK], rules.cols, leaf_base.king_row, king_across);
+}
+
+int SearchMachine::State::KingLine::At(int i) const {
+  int away = 0;
+  for (int l = 1; l <= length; ++l) away += men[l] * (l > i ? l - i : i - l);
+  return base - 10 * away - 500 * (men[i] - on[i]) + 1230 * (beside[i] + on[i - 1] + on[i + 1]);
+}
+
+// Sixteen 16-bit lanes, one per line. No function takes or returns one, so that how a
+// vector is passed never depends on the instruction set a caller was built for.
+using Lane16 = int16_t __attribute__((vector_size(32)));
+
+// The leaves of a man of side S on (r, c) moving along its column (Vertical) or its row to
+// the squares `lines` (bit i: row or column i), none of them a capture: their values for
+// the parent and both sides' move counts, lane i for the move to line i. The line tables
+// are read lane by lane; the rest is the fast leaf's arithmetic in the processor's vector
+// lanes, its branches turned into selections.
+template <int S, bool Vertical>
+[[gnu::always_inline]] inline void SearchMachine::State::LaneLeaves(
+    int r, int c, uint32_t lines, int from_white, int from_black, int from_closeness,
+    int16_t* values, int16_t* whites, int16_t* blacks) {
+  constexpr int O = 3 - S;
+  using search_board::kPow3;
+  const Board& b = board;
+  const LeafBase& lb = leaf_base;
+  // The line moved along and the piece's place on it; the lines across, and the piece's
+  // place on those.
+  const int along = Vertical ? c : r;
+  const int from = Vertical ? r : c;
+  const int across_at = Vertical ? c : r;
+  const uint16_t* along_occupied = Vertical ? b.occupied_col_digits.data() : b.occupied_row_digits.data();
+  const uint16_t* along_own = Vertical ? b.side_col_digits[S].data() : b.side_row_digits[S].data();
+  const uint16_t* along_opp = Vertical ? b.side_col_digits[O].data() : b.side_row_digits[O].data();
+  const uint16_t* across_occupied = Vertical ? b.occupied_row_digits.data() : b.occupied_col_digits.data();
+  const uint16_t* across_own = Vertical ? b.side_row_digits[S].data() : b.side_col_digits[S].data();
+  const uint16_t* across_opp = Vertical ? b.side_row_digits[O].data() : b.side_col_digits[O].data();
+  const int32_t* across_own_table = Vertical ? row_table[S] : col_table[S];
+  const int32_t* across_opp_table = Vertical ? row_table[O] : col_table[O];
+  const int own_base = (Vertical ? col_table[S][along] : row_table[S][along]) +
+                       along_occupied[along] + along_own[along] - 2 * kPow3[from];
+  const int opp_base = (Vertical ? col_table[O][along] : row_table[O][along]) +
+                       along_occupied[along] - kPow3[from] + along_opp[along];
+  const int at = kPow3[across_at];
+  const Lane16 zero{};
+  alignas(32) int16_t own_found[16] = {};
+  alignas(32) int16_t opp_found[16] = {};
+  for (uint32_t left = lines; left != 0; left &= left - 1) {
+    const int i = std::countr_zero(left);
+    own_found[i] = static_cast<int16_t>(
+        tables[own_base + 2 * kPow3[i]] +
+        tables[across_own_table[i] + across_occupied[i] + across_own[i] + 2 * at]);
+    opp_found[i] = static_cast<int16_t>(
+        tables[opp_base + kPow3[i]] +
+        tables[across_opp_table[i] + across_occupied[i] + at + across_opp[i]]);
+  }
+  const int along_own_moves = Vertical ? lb.col_moves[S][along] : lb.row_moves[S][along];
+  const int along_opp_moves = Vertical ? lb.col_moves[O][along] : lb.row_moves[O][along];
+  Lane16 across_own_moves, across_opp_moves, own_sum, opp_sum;
+  std::memcpy(&across_own_moves, Vertical ? lb.row_lanes[S] : lb.col_lanes[S], sizeof(Lane16));
+  std::memcpy(&across_opp_moves, Vertical ? lb.row_lanes[O] : lb.col_lanes[O], sizeof(Lane16));
+  std::memcpy(&own_sum, own_found, sizeof(Lane16));
+  std::memcpy(&opp_sum, opp_found, sizeof(Lane16));
+  const int from_own = S == WHITE ? from_white : from_black;
+  const int from_opp = S == WHITE ? from_black : from_white;
+  const Lane16 own_moves = own_sum - across_own_moves +
+                           (zero + static_cast<int16_t>(lb.total[S] + from_own - along_own_moves));
+  const Lane16 opp_moves = opp_sum - across_opp_moves +
+                           (zero + static_cast<int16_t>(lb.total[O] + from_opp - along_opp_moves));
+  const Lane16 most = (zero + static_cast<int16_t>(kMostMoves));
+  Lane16 white = S == WHITE ? own_moves : opp_moves;
+  Lane16 black = S == WHITE ? opp_moves : own_moves;
+  white = white < most ? white : most;
+  black = black < most ? black : most;
+  std::memcpy(whites, &white, sizeof white);
+  std::memcpy(blacks, &black, sizeof black);
+
+  // The king's roads: the piece leaves its square for every lane alike; arriving, it may
+  // close a road on the king's column (lanes above or below the king) or, on the king's
+  // row, the road on its side.
+  const Lane16 lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  const int16_t kr = static_cast<int16_t>(lb.king_row);
+  const int16_t kc = static_cast<int16_t>(lb.king_col);
+  const uint32_t col_pieces = lb.king_col_pieces ^ (c == kc ? Bit(r) : 0u);
+  const uint32_t row_pieces = lb.king_row_pieces ^ (r == kr ? Bit(c) : 0u);
+  const int up = (col_pieces & lb.road_up) == 0;
+  const int down = (col_pieces & lb.road_down) == 0;
+  const int left = (row_pieces & lb.road_left) == 0;
+  const int right = (row_pieces & lb.road_right) == 0;
+  Lane16 roads = (zero + static_cast<int16_t>(up + down + left + right));
+  if constexpr (Vertical) {
+    if (c == kc) roads -= ((lane < kr) & (zero + static_cast<int16_t>(up))) + ((lane > kr) & (zero + static_cast<int16_t>(down)));
+    const int16_t side_road = static_cast<int16_t>(c < kc ? left : c > kc ? right : 0);
+    roads -= (lane == kr) & (zero + side_road);
+  } else {
+    if (r == kr) roads -= ((lane < kc) & (zero + static_cast<int16_t>(left))) + ((lane > kc) & (zero + static_cast<int16_t>(right)));
+    const int16_t side_road = static_cast<int16_t>(r < kr ? up : r > kr ? down : 0);
+    roads -= (lane == kc) & (zero + side_road);
+  }
+
+  // BLACK's closeness: the man's term from its new square.
+  Lane16 closeness = (zero + static_cast<int16_t>(lb.closeness));
+  if constexpr (S == BLACK) {
+    const Lane16 d_lane = Vertical ? lane - kr : lane - kc;
+    const Lane16 d_line = d_lane < 0 ? -d_lane : d_lane;
+    const int d_fixed = Vertical ? (c > kc ? c - kc : kc - c) : (r > kr ? r - kr : kr - r);
+    const Lane16 d = d_line + static_cast<int16_t>(d_fixed);
+    const int16_t fixed_on_line = static_cast<int16_t>(d_fixed == 0 ? -1 : 0);
+    const Lane16 on_line = (d_line == 0) | (zero + fixed_on_line);
+    const Lane16 term =
+        d == 1 ? (zero + static_cast<int16_t>(1000)) : (zero + static_cast<int16_t>(280)) - d * 10 - (on_line & (zero + static_cast<int16_t>(500)));
+    closeness += term - static_cast<int16_t>(from_closeness);
+  }
+
+  // The score from the view of O, as ScoreFromParts gives it: with a road open, a BLACK
+  // value below -1 only takes the difference past the limit it is cut to.
+  const int white_count = b.count[WHITE];
+  const int black_count = b.count[BLACK];
+  const Lane16 closed = roads == 0;
+  const Lane16 white_value =
+      closed ? white + static_cast<int16_t>(10 * (16 * white_count - 9 * black_count))
+             : (roads >= 2 ? (zero + static_cast<int16_t>(search_board::kOpenRoads)) : (zero + static_cast<int16_t>(search_board::kOpenRoad)));
+  Lane16 black_value =
+      black + closeness + (closed & (zero + static_cast<int16_t>(16 * black_count - 9 * white_count)));
+  black_value = closed ? black_value : (black_value < -1 ? (zero + static_cast<int16_t>(-1)) : black_value);
+  Lane16 diff = O == WHITE ? white_value - black_value : black_value - white_value;
+  const Lane16 limit = (zero + static_cast<int16_t>(WIN_SCORE - 1));
+  diff = diff > limit ? limit : diff;
+  diff = diff < -limit ? -limit : diff;
+  const Lane16 value = -diff;
+  std::memcpy(values, &value, sizeof value);
 }
 
 // The leaf after a king move or a capture, made on the board and scored there.
@@ -630,9 +815,10 @@ void SearchMachine::State::FastLeafMoves(int p) {
     if (own == 0) continue;
     for (uint32_t at = s.col_position.Positions(own); at != 0; at &= at - 1) {
       const int c = At(s.col_order, std::countr_zero(at) + 1);
-      uint32_t vertical = 0, horizontal = 0;
-      PieceTargets(s, b, rules, r, c, vertical, horizontal);
+      uint32_t vertical = 0, horizontal = 0, target_rows = 0, target_cols = 0;
+      PieceTargets(s, b, rules, r, c, vertical, horizontal, target_rows, target_cols);
       const bool king = (b.king_row[r] >> c & 1u) != 0;
+      if (S == WHITE && king) KingMoveCloseness();
       // What every move of the piece one way shares: the line it leaves.
       int row_left[3] = {}, col_left[3] = {};
       if (vertical != 0) {
@@ -654,6 +840,10 @@ void SearchMachine::State::FastLeafMoves(int p) {
       const bool piece_watched = ((lb.watched_rows >> r | lb.watched_cols >> c) & 1u) != 0;
       for (int way = 0; way < 2; ++way) {
         uint32_t targets = way == 0 ? vertical : horizontal;
+        // After the node's first leaf (scored alone, as most nodes of the opening cut
+        // there), a man's moves one way are scored together in vector lanes.
+        bool in_lanes = false;
+        alignas(32) int16_t lane_value[16], lane_white[16], lane_black[16];
         for (; targets != 0; targets &= targets - 1) {
           const int k = std::countr_zero(targets) + 1;
           const int tr = way == 0 ? At(s.target_row_order, k) : r;
@@ -670,6 +860,21 @@ void SearchMachine::State::FastLeafMoves(int p) {
                                                        row_left[BLACK], 0, true, white, black)
                              : FastLeaf<S, false, true>(r, c, tr, tc, col_left[WHITE],
                                                         col_left[BLACK], 0, true, white, black);
+          } else if (m > 1) {
+            if (!in_lanes) {
+              if (way == 0) {
+                LaneLeaves<S, true>(r, c, target_rows, row_left[WHITE], row_left[BLACK],
+                                    from_closeness, lane_value, lane_white, lane_black);
+              } else {
+                LaneLeaves<S, false>(r, c, target_cols, col_left[WHITE], col_left[BLACK],
+                                     from_closeness, lane_value, lane_white, lane_black);
+              }
+              in_lanes = true;
+            }
+            const int i = way == 0 ? tr : tc;
+            value = lane_value[i];
+            white = lane_white[i];
+            black = lane_black[i];
           } else if (way == 0) {
             const bool watched = piece_watched || ((lb.watched_rows >> tr) & 1u) != 0;
             value = FastLeaf<S, true, false>(r, c, tr, tc, row_left[WHITE], row_left[BLACK],
