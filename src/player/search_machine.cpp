@@ -276,6 +276,11 @@ struct LeafBase {
   uint32_t road_up = 0, road_down = 0, road_left = 0, road_right = 0;
   search_board::Lines capture_row{};  // bit c: landing on (r, c) captures
   search_board::Lines capture_col{};  // bit r: the same, found along column c
+  // The man captures among them, by the side of the landing square the man stands on.
+  search_board::Lines man_below_row{};  // landing on (r, c) takes the man on (r, c - 1)
+  search_board::Lines man_above_row{};  // ... the man on (r, c + 1)
+  search_board::Lines man_below_col{};  // bit r of column c: the man on (r - 1, c)
+  search_board::Lines man_above_col{};  // ... the man on (r + 1, c)
 };
 
 }  // namespace
@@ -312,6 +317,7 @@ struct SearchMachine::State {
     int16_t men[18] = {};
     int16_t on[18] = {};
     int16_t beside[18] = {};
+    int away[18] = {};  // the men's distances along the line to square i, summed
     int At(int i) const;
   };
   KingLine king_down;
@@ -402,6 +408,9 @@ struct SearchMachine::State {
   template <int S>
   void FastLeafMoves(int p);
   template <int S>
+  int CaptureLeaf(int r, int c, int tr, int tc, int cr, int cc, int& white_moves,
+                  int& black_moves);
+  template <int S>
   int BoardLeaf(int p, int fr, int fc, int tr, int tc, int& white_moves, int& black_moves);
   template <int S, bool Vertical>
   void LaneLeaves(int r, int c, uint32_t lines, int from_white, int from_black,
@@ -481,20 +490,27 @@ void SearchMachine::State::ComputeLeafBase() {
   // lines at once, one line a vector lane.
   using Lanes = uint16_t __attribute__((vector_size(32)));
   const auto hits = [&](const search_board::Lines& own_lines, const search_board::Lines& opp_lines,
-                        const search_board::Lines& king_lines, search_board::Lines& out) {
+                        const search_board::Lines& king_lines, search_board::Lines& out,
+                        search_board::Lines& below_out, search_board::Lines& above_out) {
     Lanes own, opp, kings;
     std::memcpy(&own, own_lines.data(), sizeof own);
     std::memcpy(&opp, opp_lines.data(), sizeof opp);
     std::memcpy(&kings, king_lines.data(), sizeof kings);
     const Lanes far = rules.king_assists ? own : own & ~kings;
     const Lanes mid = opp & ~kings;
-    Lanes hit = ((far << 2) & (mid << 1)) | ((far >> 2) & (mid >> 1));
+    const Lanes below = (far << 2) & (mid << 1);
+    const Lanes above = (far >> 2) & (mid >> 1);
+    Lanes hit = below | above;
     // BLACK beside the king may take it.
     if constexpr (S == BLACK) hit |= (kings << 1) | (kings >> 1);
     std::memcpy(out.data(), &hit, sizeof hit);
+    std::memcpy(below_out.data(), &below, sizeof below);
+    std::memcpy(above_out.data(), &above, sizeof above);
   };
-  hits(b.side_row[S], b.side_row[O], b.king_row, lb.capture_row);
-  hits(b.side_col[S], b.side_col[O], b.king_col, lb.capture_col);
+  hits(b.side_row[S], b.side_row[O], b.king_row, lb.capture_row, lb.man_below_row,
+       lb.man_above_row);
+  hits(b.side_col[S], b.side_col[O], b.king_col, lb.capture_col, lb.man_below_col,
+       lb.man_above_col);
 }
 
 // The leaf after a man of side S moves from (fr, fc) to (tr, tc) without a capture,
@@ -604,20 +620,38 @@ void SearchMachine::State::KingMoveCloseness() {
       out.beside[l] = static_cast<int16_t>(LineBits(men & next_to));
       out.base += 280 * out.men[l] - 10 * search_board::LineDistance(men, at) - 500 * out.on[l];
     }
+    // The men's distances to square i summed: one step on adds the men behind and takes
+    // off those ahead.
+    int behind = 0, ahead = 0, away = 0;
+    for (int l = 1; l <= length; ++l) {
+      ahead += out.men[l];
+      away += out.men[l] * (l - 1);
+    }
+    for (int i = 1; i <= length; ++i) {
+      out.away[i] = away;
+      behind += out.men[i];
+      ahead -= out.men[i];
+      away += behind - ahead;
+    }
   };
   fill(board.side_row[BLACK], rules.rows, leaf_base.king_col, king_down);
   fill(board.side_col[BLACK], rules.cols, leaf_base.king_row, king_across);
 }
 
 int SearchMachine::State::KingLine::At(int i) const {
-  int away = 0;
-  for (int l = 1; l <= length; ++l) away += men[l] * (l > i ? l - i : i - l);
-  return base - 10 * away - 500 * (men[i] - on[i]) + 1230 * (beside[i] + on[i - 1] + on[i + 1]);
+  return base - 10 * away[i] - 500 * (men[i] - on[i]) + 1230 * (beside[i] + on[i - 1] + on[i + 1]);
 }
 
 // Sixteen 16-bit lanes, one per line. No function takes or returns one, so that how a
 // vector is passed never depends on the instruction set a caller was built for.
 using Lane16 = int16_t __attribute__((vector_size(32)));
+
+// All bits in lane i alone.
+constexpr std::array<std::array<int16_t, 16>, 16> kLaneOnly = [] {
+  std::array<std::array<int16_t, 16>, 16> t{};
+  for (int i = 0; i < 16; ++i) t[i][i] = -1;
+  return t;
+}();
 
 // The leaves of a man of side S on (r, c) moving along its column (Vertical) or its row to
 // the squares `lines` (bit i: row or column i), none of them a capture: their values for
@@ -651,24 +685,27 @@ template <int S, bool Vertical>
                        along_occupied[along] - kPow3[from] + along_opp[along];
   const int at = kPow3[across_at];
   const Lane16 zero{};
-  alignas(32) int16_t own_found[16] = {};
-  alignas(32) int16_t opp_found[16] = {};
+  // Each lane's two table sums are put in place in the registers (a vector read back
+  // from lanes just stored one by one would wait for the stores).
+  Lane16 own_sum{}, opp_sum{};
   for (uint32_t left = lines; left != 0; left &= left - 1) {
     const int i = std::countr_zero(left);
-    own_found[i] = static_cast<int16_t>(
+    const int16_t own_found = static_cast<int16_t>(
         tables[own_base + 2 * kPow3[i]] +
         tables[across_own_table[i] + across_occupied[i] + across_own[i] + 2 * at]);
-    opp_found[i] = static_cast<int16_t>(
+    const int16_t opp_found = static_cast<int16_t>(
         tables[opp_base + kPow3[i]] +
         tables[across_opp_table[i] + across_occupied[i] + at + across_opp[i]]);
+    Lane16 only;
+    std::memcpy(&only, kLaneOnly[i].data(), sizeof only);
+    own_sum |= only & (zero + own_found);
+    opp_sum |= only & (zero + opp_found);
   }
   const int along_own_moves = Vertical ? lb.col_moves[S][along] : lb.row_moves[S][along];
   const int along_opp_moves = Vertical ? lb.col_moves[O][along] : lb.row_moves[O][along];
-  Lane16 across_own_moves, across_opp_moves, own_sum, opp_sum;
+  Lane16 across_own_moves, across_opp_moves;
   std::memcpy(&across_own_moves, Vertical ? lb.row_lanes[S] : lb.col_lanes[S], sizeof(Lane16));
   std::memcpy(&across_opp_moves, Vertical ? lb.row_lanes[O] : lb.col_lanes[O], sizeof(Lane16));
-  std::memcpy(&own_sum, own_found, sizeof(Lane16));
-  std::memcpy(&opp_sum, opp_found, sizeof(Lane16));
   const int from_own = S == WHITE ? from_white : from_black;
   const int from_opp = S == WHITE ? from_black : from_white;
   const Lane16 own_moves = own_sum - across_own_moves +
@@ -737,6 +774,66 @@ template <int S, bool Vertical>
   diff = diff < -limit ? -limit : diff;
   const Lane16 value = -diff;
   std::memcpy(values, &value, sizeof value);
+}
+
+// The leaf after a man of side S moves from (r, c) to (tr, tc) and takes the man on
+// (cr, cc), scored from the node's lines as a move without a capture is: the lines the
+// move and the capture change (the line moved along, the lines left and arrived on, the
+// captured man's row and column) are counted anew from their digits.
+template <int S>
+int SearchMachine::State::CaptureLeaf(int r, int c, int tr, int tc, int cr, int cc,
+                                      int& white_moves, int& black_moves) {
+  constexpr int O = 3 - S;
+  using search_board::kPow3;
+  const Board& b = board;
+  const LeafBase& lb = leaf_base;
+  int moves[3] = {0, lb.total[WHITE], lb.total[BLACK]};
+  for (uint32_t rows = Bit(r) | Bit(tr) | Bit(cr); rows != 0; rows &= rows - 1) {
+    const int x = std::countr_zero(rows);
+    const int gone = (x == r ? kPow3[c] : 0);
+    const int come = (x == tr ? kPow3[tc] : 0);
+    const int taken = (x == cr ? kPow3[cc] : 0);
+    const int occupied = b.occupied_row_digits[x] - gone + come - taken;
+    moves[S] += RowLineMoves(S, x, occupied + b.side_row_digits[S][x] - gone + come) -
+                lb.row_moves[S][x];
+    moves[O] += RowLineMoves(O, x, occupied + b.side_row_digits[O][x] - taken) - lb.row_moves[O][x];
+  }
+  for (uint32_t cols = Bit(c) | Bit(tc) | Bit(cc); cols != 0; cols &= cols - 1) {
+    const int x = std::countr_zero(cols);
+    const int gone = (x == c ? kPow3[r] : 0);
+    const int come = (x == tc ? kPow3[tr] : 0);
+    const int taken = (x == cc ? kPow3[cr] : 0);
+    const int occupied = b.occupied_col_digits[x] - gone + come - taken;
+    moves[S] += ColLineMoves(S, x, occupied + b.side_col_digits[S][x] - gone + come) -
+                lb.col_moves[S][x];
+    moves[O] += ColLineMoves(O, x, occupied + b.side_col_digits[O][x] - taken) - lb.col_moves[O][x];
+  }
+  const int white = std::min(moves[WHITE], kMostMoves);
+  const int black = std::min(moves[BLACK], kMostMoves);
+  white_moves = white;
+  black_moves = black;
+  const int kr = lb.king_row;
+  const int kc = lb.king_col;
+  uint32_t row_pieces = lb.king_row_pieces;
+  uint32_t col_pieces = lb.king_col_pieces;
+  if (r == kr) row_pieces ^= Bit(c);
+  if (tr == kr) row_pieces ^= Bit(tc);
+  if (cr == kr) row_pieces ^= Bit(cc);
+  if (c == kc) col_pieces ^= Bit(r);
+  if (tc == kc) col_pieces ^= Bit(tr);
+  if (cc == kc) col_pieces ^= Bit(cr);
+  const int roads = ((col_pieces & lb.road_up) == 0) + ((col_pieces & lb.road_down) == 0) +
+                    ((row_pieces & lb.road_left) == 0) + ((row_pieces & lb.road_right) == 0);
+  int closeness = lb.closeness;
+  if constexpr (S == BLACK) {
+    closeness += search_board::ClosenessTerm(tr, tc, kr, kc) - search_board::ClosenessTerm(r, c, kr, kc);
+  } else {
+    closeness -= search_board::ClosenessTerm(cr, cc, kr, kc);
+  }
+  int counts[3] = {0, b.count[WHITE], b.count[BLACK]};
+  if (--counts[O] < 0) counts[O] = 0;
+  return -search_board::ScoreFromParts(O, roads, white, black, closeness, counts[WHITE],
+                                       counts[BLACK]);
 }
 
 // The leaf after a king move or a capture, made on the board and scored there.
@@ -853,7 +950,20 @@ void SearchMachine::State::FastLeafMoves(int p) {
           const bool captures = ((lb.capture_row[tr] >> tc | lb.capture_col[tc] >> tr) & 1u) != 0;
           // Without the option a king move captures nothing.
           const bool may_capture = captures && (!king || rules.king_assists);
-          if (may_capture || (king && S == BLACK)) {
+          if (may_capture && !king) {
+            // A man's capture of a man comes first (along the row, the lower side first,
+            // then along the column); otherwise the king may be taken, which the board
+            // decides.
+            const int cc = (lb.man_below_row[tr] >> tc & 1u) ? tc - 1
+                           : (lb.man_above_row[tr] >> tc & 1u) ? tc + 1
+                                                                : tc;
+            const int cr = cc != tc                            ? tr
+                           : (lb.man_below_col[tc] >> tr & 1u) ? tr - 1
+                           : (lb.man_above_col[tc] >> tr & 1u) ? tr + 1
+                                                                : 0;
+            value = cr != 0 ? CaptureLeaf<S>(r, c, tr, tc, cr, cc, white, black)
+                            : BoardLeaf<S>(p, r, c, tr, tc, white, black);
+          } else if (may_capture || (king && S == BLACK)) {
             value = BoardLeaf<S>(p, r, c, tr, tc, white, black);
           } else if (king) {
             value = way == 0 ? FastLeaf<S, true, true>(r, c, tr, tc, row_left[WHITE],

@@ -106,12 +106,14 @@ TEST(RandomIntShortcut, DrawsNearAWholeNumberTakeTheFloatingPointFormOneByOneAnd
         // and by the one the processor takes.
         uint64_t ns[9];
         for (uint64_t& x : ns) x = static_cast<uint64_t>(n);
-        for (int way = 0; way < 3; ++way) {
+        for (int way = 0; way < 4; ++way) {
+          if (way == 3 && !RandomSource::HasFourLanes()) continue;
           int at_once[9];
           RandomSource many = start;
           if (way == 0) many.RandomInts(ns, 9, at_once);
           if (way == 1) many.RandomIntsInLanes(ns, 9, at_once);
           if (way == 2) many.RandomIntsOneByOne(ns, 9, at_once);
+          if (way == 3) many.RandomIntsFourLanes(ns, 9, at_once);
           RandomSource single = start;
           for (int i = 0; i < 9; ++i) EXPECT_EQ(at_once[i], single.RandomInt(n)) << way << " " << i;
           EXPECT_EQ(at_once[0], expected) << way;
@@ -134,11 +136,14 @@ TEST(RandomIntShortcut, BothWaysOfManyDrawsGiveTheDrawsOneByOne) {
     RandomSource single = start;
     int expected[80];
     for (int i = 0; i < count; ++i) expected[i] = single.RandomInt(static_cast<int>(ns[i]));
-    for (int way = 0; way < 2; ++way) {
+    for (int way = 0; way < 4; ++way) {
+      if (way == 2 && !RandomSource::HasFourLanes()) continue;
       RandomSource many = start;
       int got[80];
       if (way == 0) many.RandomIntsInLanes(ns, count, got);
       if (way == 1) many.RandomIntsOneByOne(ns, count, got);
+      if (way == 2) many.RandomIntsFourLanes(ns, count, got);
+      if (way == 3) many.RandomInts(ns, count, got);
       for (int i = 0; i < count; ++i) ASSERT_EQ(got[i], expected[i]) << way << " " << run << " " << i;
       ASSERT_EQ(many, single);
     }
