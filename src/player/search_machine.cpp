@@ -296,6 +296,10 @@ struct SearchMachine::State {
   std::array<MoveStream, PLIES> streams{};
   std::array<Undo, PLIES> undo{};
   LeafBase leaf_base;
+  // The line counts of the node whose replies are nodes of leaves (on ply
+  // parent_lines_ply; -1: none), which each of those nodes takes with its move's lines.
+  LeafBase parent_lines;
+  int parent_lines_ply = -1;
   SearchObserver* observer = nullptr;
   bool showing = false;
   int display_mode = 0;
@@ -404,7 +408,50 @@ struct SearchMachine::State {
   void TryMoves(int p, int count);
   void ShownLeaf(int q);
   template <int S>
-  void ComputeLeafBase();
+  void ComputeLeafBase(int p);
+  // Each side's moves along every line of the board, and along a row or a column anew
+  // (the totals follow).
+  void CountAllLines(LeafBase& lb) const {
+    lb.total[WHITE] = lb.total[BLACK] = 0;
+    for (int r = 1; r <= rules.rows; ++r) {
+      lb.row_moves[WHITE][r] = lb.row_moves[BLACK][r] = 0;
+      lb.row_lanes[WHITE][r] = lb.row_lanes[BLACK][r] = 0;
+      CountRow(lb, r);
+    }
+    for (int c = 1; c <= rules.cols; ++c) {
+      lb.col_moves[WHITE][c] = lb.col_moves[BLACK][c] = 0;
+      lb.col_lanes[WHITE][c] = lb.col_lanes[BLACK][c] = 0;
+      CountCol(lb, c);
+    }
+  }
+  void CountRow(LeafBase& lb, int r) const {
+    const int w = RowMovesOf(WHITE, r);
+    const int k = RowMovesOf(BLACK, r);
+    lb.total[WHITE] += w - lb.row_moves[WHITE][r];
+    lb.total[BLACK] += k - lb.row_moves[BLACK][r];
+    lb.row_moves[WHITE][r] = static_cast<int8_t>(w);
+    lb.row_moves[BLACK][r] = static_cast<int8_t>(k);
+    lb.row_lanes[WHITE][r] = static_cast<int16_t>(w);
+    lb.row_lanes[BLACK][r] = static_cast<int16_t>(k);
+  }
+  void CountCol(LeafBase& lb, int c) const {
+    const int w = ColMovesOf(WHITE, c);
+    const int k = ColMovesOf(BLACK, c);
+    lb.total[WHITE] += w - lb.col_moves[WHITE][c];
+    lb.total[BLACK] += k - lb.col_moves[BLACK][c];
+    lb.col_moves[WHITE][c] = static_cast<int8_t>(w);
+    lb.col_moves[BLACK][c] = static_cast<int8_t>(k);
+    lb.col_lanes[WHITE][c] = static_cast<int16_t>(w);
+    lb.col_lanes[BLACK][c] = static_cast<int16_t>(k);
+  }
+  static void CopyLineCounts(const LeafBase& from, LeafBase& to) {
+    std::memcpy(to.row_moves, from.row_moves, sizeof to.row_moves);
+    std::memcpy(to.col_moves, from.col_moves, sizeof to.col_moves);
+    std::memcpy(to.row_lanes, from.row_lanes, sizeof to.row_lanes);
+    std::memcpy(to.col_lanes, from.col_lanes, sizeof to.col_lanes);
+    to.total[WHITE] = from.total[WHITE];
+    to.total[BLACK] = from.total[BLACK];
+  }
   template <int S>
   void FastLeafMoves(int p);
   template <int S>
@@ -444,33 +491,25 @@ bool KingOnBoardOffEdge(const Board& b, const Rules& rules) {
 }  // namespace
 
 template <int S>
-void SearchMachine::State::ComputeLeafBase() {
+void SearchMachine::State::ComputeLeafBase(int p) {
   constexpr int O = 3 - S;
   LeafBase& lb = leaf_base;
   const Board& b = board;
-  int white = 0, black = 0;
-  for (int r = 1; r <= rules.rows; ++r) {
-    const int w = RowMovesOf(WHITE, r);
-    const int k = RowMovesOf(BLACK, r);
-    lb.row_moves[WHITE][r] = static_cast<int8_t>(w);
-    lb.row_moves[BLACK][r] = static_cast<int8_t>(k);
-    lb.row_lanes[WHITE][r] = static_cast<int16_t>(w);
-    lb.row_lanes[BLACK][r] = static_cast<int16_t>(k);
-    white += w;
-    black += k;
+  if (parent_lines_ply == p - 1) {
+    // The parent's counts, with the lines its move changed counted anew.
+    CopyLineCounts(parent_lines, lb);
+    const Undo& u = undo[p - 1];
+    uint32_t rows = Bit(u.from_row) | Bit(u.to_row);
+    uint32_t cols = Bit(u.from_col) | Bit(u.to_col);
+    if (u.captured_row != 0) {
+      rows |= Bit(u.captured_row);
+      cols |= Bit(u.captured_col);
+    }
+    for (; rows != 0; rows &= rows - 1) CountRow(lb, std::countr_zero(rows));
+    for (; cols != 0; cols &= cols - 1) CountCol(lb, std::countr_zero(cols));
+  } else {
+    CountAllLines(lb);
   }
-  for (int c = 1; c <= rules.cols; ++c) {
-    const int w = ColMovesOf(WHITE, c);
-    const int k = ColMovesOf(BLACK, c);
-    lb.col_moves[WHITE][c] = static_cast<int8_t>(w);
-    lb.col_moves[BLACK][c] = static_cast<int8_t>(k);
-    lb.col_lanes[WHITE][c] = static_cast<int16_t>(w);
-    lb.col_lanes[BLACK][c] = static_cast<int16_t>(k);
-    white += w;
-    black += k;
-  }
-  lb.total[WHITE] = white;
-  lb.total[BLACK] = black;
   const int kr = b.king_row_at;
   const int kc = b.king_col_at;
   lb.king_row = kr;
@@ -1044,6 +1083,11 @@ void SearchMachine::State::TryMoves(int p, int count) {
   const int side = pr.side[p];
   const int moves = std::min(count, kMostMoves);
   const bool leaves = p == pr.depth_limit;
+  if (p + 1 == pr.depth_limit) {
+    // A node shown step by step keeps no counts: its replies count their own lines.
+    parent_lines_ply = showing ? -1 : p;
+    if (!showing) CountAllLines(parent_lines);
+  }
   for (int m = 1; m <= moves; ++m) {
     pr.move_index[p] = static_cast<int16_t>(m);
     if (--poll_countdown < 0) {
@@ -1115,7 +1159,7 @@ template <int S>
 [[gnu::always_inline]] inline bool SearchMachine::State::LeafNode(int p) {
   SearchProgress& pr = progress;
   StartStream(streams[p], S, rules, shuffle_plan, random);
-  ComputeLeafBase<S>();
+  ComputeLeafBase<S>(p);
   const int count = leaf_base.total[S];
   const int listed = std::min(count, kMostMoves);
   pr.move_count[p] = static_cast<int16_t>(listed);
@@ -1239,6 +1283,7 @@ SearchOutcome SearchMachine::Run(const SearchSetup& setup, SearchObserver& obser
   s.stopped = false;
   s.leaf_draws = 8 * (static_cast<uint64_t>(setup.rows) + static_cast<uint64_t>(setup.cols));
   s.SetLineTables();
+  s.parent_lines_ply = -1;
 
   SearchProgress& pr = s.progress;
   pr = SearchProgress{};
