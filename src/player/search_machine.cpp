@@ -461,7 +461,8 @@ struct SearchMachine::State {
   int BoardLeaf(int p, int fr, int fc, int tr, int tc, int& white_moves, int& black_moves);
   template <int S, bool Vertical>
   void LaneLeaves(int r, int c, uint32_t lines, int from_white, int from_black,
-                  int from_closeness, int16_t* values, int16_t* whites, int16_t* blacks);
+                  int from_closeness, int16_t* values, int16_t* whites, int16_t* blacks,
+                  uint32_t& capturing, int& top);
   template <int S, bool Vertical, bool King>
   int FastLeaf(int fr, int fc, int tr, int tc, int from_delta_white, int from_delta_black,
                int from_closeness, bool watched, int& white_moves, int& black_moves);
@@ -700,7 +701,7 @@ constexpr std::array<std::array<int16_t, 16>, 16> kLaneOnly = [] {
 template <int S, bool Vertical>
 [[gnu::always_inline]] inline void SearchMachine::State::LaneLeaves(
     int r, int c, uint32_t lines, int from_white, int from_black, int from_closeness,
-    int16_t* values, int16_t* whites, int16_t* blacks) {
+    int16_t* values, int16_t* whites, int16_t* blacks, uint32_t& capturing, int& top) {
   constexpr int O = 3 - S;
   using search_board::kPow3;
   const Board& b = board;
@@ -727,8 +728,13 @@ template <int S, bool Vertical>
   // Each lane's two table sums are put in place in the registers (a vector read back
   // from lanes just stored one by one would wait for the stores).
   Lane16 own_sum{}, opp_sum{};
+  // The landings that capture (along the line moved along, or across it), which the
+  // board or the capture leaf scores instead.
+  uint32_t captures = (Vertical ? lb.capture_col[c] : lb.capture_row[r]) & lines;
+  const uint16_t* capture_across = Vertical ? lb.capture_row.data() : lb.capture_col.data();
   for (uint32_t left = lines; left != 0; left &= left - 1) {
     const int i = std::countr_zero(left);
+    captures |= (capture_across[i] >> across_at & 1u) << i;
     const int16_t own_found = static_cast<int16_t>(
         tables[own_base + 2 * kPow3[i]] +
         tables[across_own_table[i] + across_occupied[i] + across_own[i] + 2 * at]);
@@ -813,6 +819,27 @@ template <int S, bool Vertical>
   diff = diff < -limit ? -limit : diff;
   const Lane16 value = -diff;
   std::memcpy(values, &value, sizeof value);
+  // The best of the other leaves: the lanes of other lines and of captures count as the
+  // least value.
+  const Lane16 lane_bit = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384,
+                           static_cast<int16_t>(-32768)};
+  const int16_t plain = static_cast<int16_t>(lines & ~captures);
+  const Lane16 counted = (lane_bit & (zero + plain)) != 0;
+  const int16_t least = static_cast<int16_t>(-32768);
+  Lane16 most_of = counted ? value : zero + least;
+  most_of = most_of > __builtin_shufflevector(most_of, most_of, 8, 9, 10, 11, 12, 13, 14, 15, 0,
+                                              1, 2, 3, 4, 5, 6, 7)
+                ? most_of
+                : __builtin_shufflevector(most_of, most_of, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2,
+                                          3, 4, 5, 6, 7);
+  const Lane16 quarter =
+      __builtin_shufflevector(most_of, most_of, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3);
+  most_of = most_of > quarter ? most_of : quarter;
+  const Lane16 eighth =
+      __builtin_shufflevector(most_of, most_of, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1);
+  most_of = most_of > eighth ? most_of : eighth;
+  top = most_of[0] > most_of[1] ? most_of[0] : most_of[1];
+  capturing = captures;
 }
 
 // The leaf after a man of side S moves from (r, c) to (tr, tc) and takes the man on
@@ -980,13 +1007,41 @@ void SearchMachine::State::FastLeafMoves(int p) {
         // there), a man's moves one way are scored together in vector lanes.
         bool in_lanes = false;
         alignas(32) int16_t lane_value[16], lane_white[16], lane_black[16];
+        uint32_t capturing = 0;
+        if (targets != 0 && !king && m > 0) {
+          int top = 0;
+          if (way == 0) {
+            LaneLeaves<S, true>(r, c, target_rows, row_left[WHITE], row_left[BLACK],
+                                from_closeness, lane_value, lane_white, lane_black, capturing,
+                                top);
+          } else {
+            LaneLeaves<S, false>(r, c, target_cols, col_left[WHITE], col_left[BLACK],
+                                 from_closeness, lane_value, lane_white, lane_black, capturing,
+                                 top);
+          }
+          in_lanes = true;
+          if (capturing == 0 && top <= best) {
+            // No leaf of these betters the best (so none cuts off): they are counted, and
+            // the last in the stream's order leaves its move counts.
+            const int n = std::popcount(targets);
+            m += n;
+            leaves += static_cast<uint32_t>(n);
+            const int last = std::bit_width(targets);
+            const int i = At(way == 0 ? s.target_row_order : s.target_col_order, last);
+            last_white = lane_white[i];
+            last_black = lane_black[i];
+            continue;
+          }
+        }
         for (; targets != 0; targets &= targets - 1) {
           const int k = std::countr_zero(targets) + 1;
           const int tr = way == 0 ? At(s.target_row_order, k) : r;
           const int tc = way == 0 ? c : At(s.target_col_order, k);
           ++m;
           int white = 0, black = 0, value = 0;
-          const bool captures = ((lb.capture_row[tr] >> tc | lb.capture_col[tc] >> tr) & 1u) != 0;
+          const bool captures =
+              in_lanes ? (capturing >> (way == 0 ? tr : tc) & 1u) != 0
+                       : ((lb.capture_row[tr] >> tc | lb.capture_col[tc] >> tr) & 1u) != 0;
           // Without the option a king move captures nothing.
           const bool may_capture = captures && (!king || rules.king_assists);
           if (may_capture && !king) {
@@ -1011,12 +1066,15 @@ void SearchMachine::State::FastLeafMoves(int p) {
                                                         col_left[BLACK], 0, true, white, black);
           } else if (m > 1) {
             if (!in_lanes) {
+              int top = 0;
               if (way == 0) {
                 LaneLeaves<S, true>(r, c, target_rows, row_left[WHITE], row_left[BLACK],
-                                    from_closeness, lane_value, lane_white, lane_black);
+                                    from_closeness, lane_value, lane_white, lane_black, capturing,
+                                    top);
               } else {
                 LaneLeaves<S, false>(r, c, target_cols, col_left[WHITE], col_left[BLACK],
-                                     from_closeness, lane_value, lane_white, lane_black);
+                                     from_closeness, lane_value, lane_white, lane_black, capturing,
+                                     top);
               }
               in_lanes = true;
             }
