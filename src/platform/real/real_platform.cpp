@@ -47,15 +47,27 @@ void RequireCursorAddressing() {
 }
 
 // Two games in one directory would resume the same saved game and overwrite each
-// other's tallies: the second says so and ends before it touches any file.
+// other's tallies: the second says so and ends before it touches any file. Holding the
+// lock, every new version of a game file still lying about is a killed run's and goes;
+// without it such a file may be another game's being written, so it stays.
 std::optional<DirectoryLock> LockGameDirectory() {
   std::optional<DirectoryLock> lock;
-  if (DirectoryLock::Take(lock) == DirectoryLock::Outcome::HeldByAnother) {
-    std::fputs(
-        "velmoran: another velmoran game is running in this directory.\n"
-        "Finish that game first, or start this one in another directory.\n",
-        stderr);
-    std::exit(kAnotherGameHere);
+  switch (DirectoryLock::Take(lock)) {
+    case DirectoryLock::Outcome::HeldByAnother:
+      std::fputs(
+          "velmoran: another velmoran game is running in this directory.\n"
+          "Finish that game first, or start this one in another directory.\n",
+          stderr);
+      std::exit(kAnotherGameHere);
+    case DirectoryLock::Outcome::NotSupported:
+      std::fputs(
+          "velmoran: this directory cannot be locked, so a second game started here would "
+          "not be stopped and would share this game's files.\n",
+          stderr);
+      break;
+    case DirectoryLock::Outcome::Taken:
+      DiskFiles::ClearStaleTemporaries("VELMORAN.");
+      break;
   }
   return lock;
 }
@@ -63,9 +75,6 @@ std::optional<DirectoryLock> LockGameDirectory() {
 class RealMachine : public RealPlatform {
  public:
   RealMachine() : lock_((RequireCursorAddressing(), LockGameDirectory())) {
-    // Holding the lock, every new version of a game file still lying about is a killed
-    // run's.
-    DiskFiles::ClearStaleTemporaries("VELMORAN.");
     UseUtf8Locale();
     // The audio libraries start before the terminal is taken, so that anything they
     // might print cannot land on the game's screen.

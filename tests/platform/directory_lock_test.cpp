@@ -1,0 +1,100 @@
+// The lock that keeps a second game out of a directory: taken in a directory that may not
+// be read as in any other, refused while another program holds either of its parts, and
+// free again once its holder has gone.
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/real/directory_lock.h"
+
+namespace velmoran {
+namespace {
+
+namespace fs = std::filesystem;
+using Outcome = DirectoryLock::Outcome;
+
+// Runs `check` in a child process in `dir`, as "nobody" when the test runs as root (root
+// reads every directory whatever its mode); true when it held.
+bool InChild(const fs::path& dir, const std::function<bool()>& check) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const bool user = geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0);
+    _exit(user && chdir(dir.c_str()) == 0 && check() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+Outcome TakeHere() {
+  std::optional<DirectoryLock> lock;
+  return DirectoryLock::Take(lock);
+}
+
+class DirectoryLockTest : public ::testing::TestWithParam<fs::perms> {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/velmoran-lock-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    fs::permissions(dir_, GetParam());
+  }
+  void TearDown() override {
+    fs::permissions(dir_, fs::perms::owner_all);
+    fs::remove_all(dir_);
+  }
+  fs::path dir_;
+};
+
+// The holder takes the lock; a second program in the same directory is refused while the
+// holder lives, and takes it once the holder has ended.
+TEST_P(DirectoryLockTest, OneHolderAtATimeAndFreeOnceItHasGone) {
+  const fs::path dir = dir_;
+  EXPECT_TRUE(InChild(dir, [&] {
+    std::optional<DirectoryLock> lock;
+    if (DirectoryLock::Take(lock) != Outcome::Taken) return false;
+    const bool second_refused = InChild(dir, [] { return TakeHere() == Outcome::HeldByAnother; });
+    lock.reset();
+    const bool free_again = InChild(dir, [] { return TakeHere() == Outcome::Taken; });
+    return second_refused && free_again;
+  }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReadableAndNot, DirectoryLockTest,
+    ::testing::Values(fs::perms::all,
+                      // write and search only: the directory cannot be opened for reading
+                      fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
+                          fs::perms::group_exec | fs::perms::others_write |
+                          fs::perms::others_exec),
+    [](const ::testing::TestParamInfo<fs::perms>& info) {
+      return info.param == fs::perms::all ? std::string("Readable") : std::string("Mode0333");
+    });
+
+// A program that holds only the flock of the directory (an earlier version of the game)
+// keeps a new start out as well.
+TEST(DirectoryLockFlock, HeldByAnotherProgramRefusesTheStart) {
+  char pattern[] = "/tmp/velmoran-lock-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path dir = pattern;
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  fs::permissions(dir, fs::perms::all);
+  EXPECT_TRUE(InChild(dir, [] { return TakeHere() == Outcome::HeldByAnother; }));
+  close(fd);
+  EXPECT_TRUE(InChild(dir, [] { return TakeHere() == Outcome::Taken; }));
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace velmoran
