@@ -96,6 +96,10 @@ class RealMachine : public RealPlatform {
     terminal_.reset();
     speaker_.reset();
     real::RemoveSignalHandlers();
+    // With the terminal given back, where the player can read it.
+    if (const std::string report = files_.FailureReport(); !report.empty()) {
+      std::fprintf(stderr, "%s\n", report.c_str());
+    }
   }
 
   Devices AsDevices() override {
