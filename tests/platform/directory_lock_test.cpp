@@ -9,12 +9,16 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/real/directory_lock.h"
+#include "platform/real/game_directory.h"
 
 namespace velmoran {
 namespace {
@@ -94,6 +98,49 @@ TEST(DirectoryLockFlock, HeldByAnotherProgramRefusesTheStart) {
   close(fd);
   EXPECT_TRUE(InChild(dir, [] { return TakeHere() == Outcome::Taken; }));
   fs::remove_all(dir);
+}
+
+// What a start does with each outcome of the lock: a killed run's new version of a file
+// goes only under the lock; without one it may be another game's being written, so it
+// stays, and the start says once that two games may share the directory.
+TEST(EnterGameDirectory, ClearsLeftoversOnlyUnderTheLockAndSaysWhenThereIsNone) {
+  struct Case {
+    Outcome outcome;
+    bool goes_on;
+    bool leftover_removed;
+    const char* notice;  // the start of what it says, "" for nothing
+  };
+  const Case cases[] = {
+      {Outcome::Taken, true, true, ""},
+      {Outcome::NotSupported, true, false, "velmoran: this directory cannot be locked, so a"},
+      {Outcome::HeldByAnother, false, false, "velmoran: another velmoran game is running"},
+  };
+  for (const Case& c : cases) {
+    char pattern[] = "/tmp/velmoran-lock-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    std::ofstream(dir / ".VELMORAN.SCR.new.2.0") << "half";
+    static Outcome outcome;
+    outcome = c.outcome;
+    std::FILE* notices = std::tmpfile();
+    std::optional<DirectoryLock> lock;
+    const bool goes_on =
+        EnterGameDirectory(lock, notices, [](std::optional<DirectoryLock>&) { return outcome; });
+    std::rewind(notices);
+    char said[512] = {};
+    const size_t n = std::fread(said, 1, sizeof said - 1, notices);
+    std::fclose(notices);
+    const std::string text(said, n);
+    EXPECT_EQ(goes_on, c.goes_on) << text;
+    EXPECT_EQ(!fs::exists(dir / ".VELMORAN.SCR.new.2.0"), c.leftover_removed) << text;
+    EXPECT_TRUE(text.starts_with(c.notice)) << text;
+    EXPECT_EQ(text.empty(), std::string(c.notice).empty()) << text;
+    EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 2) << text;
+    fs::current_path(before);
+    fs::remove_all(dir);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/real/curses_terminal.h"
 #include "platform/real/directory_lock.h"
 #include "platform/real/disk_files.h"
+#include "platform/real/game_directory.h"
 #include "platform/real/sdl_speaker.h"
 #include "platform/real/signal_guard.h"
 #include "platform/real/terminal_description.h"
@@ -47,28 +48,10 @@ void RequireCursorAddressing() {
 }
 
 // Two games in one directory would resume the same saved game and overwrite each
-// other's tallies: the second says so and ends before it touches any file. Holding the
-// lock, every new version of a game file still lying about is a killed run's and goes;
-// without it such a file may be another game's being written, so it stays.
+// other's tallies: the second says so and ends before it touches any file.
 std::optional<DirectoryLock> LockGameDirectory() {
   std::optional<DirectoryLock> lock;
-  switch (DirectoryLock::Take(lock)) {
-    case DirectoryLock::Outcome::HeldByAnother:
-      std::fputs(
-          "velmoran: another velmoran game is running in this directory.\n"
-          "Finish that game first, or start this one in another directory.\n",
-          stderr);
-      std::exit(kAnotherGameHere);
-    case DirectoryLock::Outcome::NotSupported:
-      std::fputs(
-          "velmoran: this directory cannot be locked, so a second game started here would "
-          "not be stopped and would share this game's files.\n",
-          stderr);
-      break;
-    case DirectoryLock::Outcome::Taken:
-      DiskFiles::ClearStaleTemporaries("VELMORAN.");
-      break;
-  }
+  if (!EnterGameDirectory(lock, stderr)) std::exit(kAnotherGameHere);
   return lock;
 }
 
