@@ -111,6 +111,7 @@ void ResetNewGameState() {
   g.DrawDeadline = 0;
   g.GameTime = 0;
   g.SideTime[1] = g.SideTime[2] = 0;
+  StartMoveLog(g.Moves, g.GameBoard, g.SideToMove, 1, false);
 }
 
 // Everything before the first turn of a game, the set-up questions included.

@@ -6,7 +6,7 @@
 #include "core/game_state.h"
 #include "core/random_source.h"
 #include "player/evaluation.h"
-#include "tools/engine/algebraic_notation.h"
+#include "rules/algebraic_notation.h"
 #include "tools/engine/command_line.h"
 #include "tools/engine/engine_commands.h"
 #include "tools/engine/game_session.h"

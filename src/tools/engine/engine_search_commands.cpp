@@ -19,7 +19,7 @@
 #include "player/search.h"
 #include "player/search_state.h"
 #include "rules/position.h"
-#include "tools/engine/algebraic_notation.h"
+#include "rules/algebraic_notation.h"
 #include "tools/engine/bench_positions.h"
 #include "tools/engine/engine_commands.h"
 #include "tools/engine/game_session.h"
