@@ -31,7 +31,8 @@ void ShowSideMessage(int side, std::string_view text, MessageStyle style) {
 }
 
 void ClearSideMessage(int side) {
-  ShowSideMessage(side, std::string(TextScreen::COLS + 1 - ScreenColumn(1), ' '), MessageStyle::Plain);
+  ShowSideMessage(side, std::string(TextScreen::COLS + 1 - ScreenColumn(1), ' '),
+                  MessageStyle::Plain);
 }
 
 void ClearSearchCount(int side) {

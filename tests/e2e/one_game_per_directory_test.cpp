@@ -76,8 +76,8 @@ TEST(OneGamePerDirectory, ADirectoryThatCannotBeReadIsLockedToo) {
   ASSERT_TRUE(first.AnswerSetup("2", "N", "1")) << first.Screen();
 
   GameTerminal second;
-  ASSERT_TRUE(second.Start(GameStart().AsNobody().In(first.Directory())
-                               .Around("", "; S=$?; sleep 3; (exit $S)")));
+  ASSERT_TRUE(second.Start(
+      GameStart().AsNobody().In(first.Directory()).Around("", "; S=$?; sleep 3; (exit $S)")));
   EXPECT_TRUE(second.WaitFor(IN_USE, 5)) << second.Screen();
   EXPECT_EQ(second.ExitStatus(8), 1);
 

@@ -2,7 +2,6 @@
 // a job of the shell, the terminal is back in its normal state meanwhile, and after "fg"
 // the game's screen is drawn again and the prompt takes keys as before.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,8 +19,7 @@ using testing::GameTerminal;
 // A shell with job control around the program: when the program stops it notes the
 // terminal's settings, says so, and puts the program back in the foreground after a key.
 const std::string JOB_CONTROL = "set -m; ";
-const std::string AFTER_A_STOP =
-    "; echo \"STOPPED WITH $?\"; stty -g > \"$N/while\"; read x; fg";
+const std::string AFTER_A_STOP = "; echo \"STOPPED WITH $?\"; stty -g > \"$N/while\"; read x; fg";
 
 struct PromptCase {
   const char* name;
@@ -72,7 +70,11 @@ TEST_P(SuspendAtAPrompt, StopsTheJobAndComesBackDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Prompts, SuspendAtAPrompt,
-    ::testing::Values(PromptCase{"HomeRowQuestion", false, {}, "WHITE HOME ROW AT BOTTOM", "2",
+    ::testing::Values(PromptCase{"HomeRowQuestion",
+                                 false,
+                                 {},
+                                 "WHITE HOME ROW AT BOTTOM",
+                                 "2",
                                  "PERMIT KING TO ASSIST IN CAPTURES"},
                       PromptCase{"MovePrompt", true, {}, "YOUR MOVE?", "3", "YOUR MOVE? 3,"},
                       PromptCase{"QuitWindow", true, {"F1"}, "QUIT?", "n", "F1=QUIT"}),

@@ -109,9 +109,10 @@ TEST_F(TroubledDisk, DirectoryMadeReadOnlyDuringAGameKeepsTheOldFiles) {
   ASSERT_TRUE(game->TypeMove(step)) << game->Screen();
   ASSERT_TRUE(game->WaitFor("ROUND:    3  MOVE:    5  PLAYER: WHITE")) << game->Screen();
   ExpectNoComplaint(game->Screen());
-  QuitAndExpectOneLine("velmoran: could not write VELMORAN.TMP, VELMORAN.SCR and "
-                            "VELMORAN.SET in " +
-                            fs::canonical(game->Directory()).string() + ": Permission denied");
+  QuitAndExpectOneLine(
+      "velmoran: could not write VELMORAN.TMP, VELMORAN.SCR and "
+      "VELMORAN.SET in " +
+      fs::canonical(game->Directory()).string() + ": Permission denied");
   for (const char* name : DATA_FILES) EXPECT_EQ(game->FileText(name), before[name]) << name;
   EXPECT_EQ(std::distance(fs::directory_iterator(game->Directory()), fs::directory_iterator{}),
             3);  // no temporary file left behind
@@ -123,9 +124,10 @@ TEST_F(TroubledDisk, ADirectoryDeletedDuringAGameIsNamedAtTheEnd) {
   ASSERT_TRUE(game->AnswerSetup("2", "N", "1")) << game->Screen();
   const std::string dir = fs::canonical(game->Directory()).string();
   fs::remove_all(game->Directory());
-  QuitAndExpectOneLine("velmoran: could not write VELMORAN.TMP, VELMORAN.SCR and "
-                            "VELMORAN.SET in " +
-                            dir + ": the directory has been deleted");
+  QuitAndExpectOneLine(
+      "velmoran: could not write VELMORAN.TMP, VELMORAN.SCR and "
+      "VELMORAN.SET in " +
+      dir + ": the directory has been deleted");
 }
 
 // Data files that are directories (with something inside) are neither read nor removed.

@@ -1,13 +1,14 @@
 // The lock that keeps a second game out of a directory: taken in a directory that may not
 // be read as in any other, refused while another program holds either of its parts, and
 // free again once its holder has gone.
+#include "platform/real/directory_lock.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,7 +18,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/real/directory_lock.h"
 #include "platform/real/game_directory.h"
 
 namespace velmoran {
@@ -78,8 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(fs::perms::all,
                       // write and search only: the directory cannot be opened for reading
                       fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
-                          fs::perms::group_exec | fs::perms::others_write |
-                          fs::perms::others_exec),
+                          fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec),
     [](const ::testing::TestParamInfo<fs::perms>& info) {
       return info.param == fs::perms::all ? std::string("Readable") : std::string("Mode0333");
     });

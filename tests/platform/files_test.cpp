@@ -115,8 +115,9 @@ TEST_F(DiskFileStore, FailedWritesAreToldInOneLineUntilAWriteHolds) {
     files.Write("VELMORAN.SCR", "scores");
     files.Write("VELMORAN.SET", "settings");
     files.Remove("VELMORAN.SET");
-    return files.FailureReport() == "velmoran: could not write VELMORAN.TMP and VELMORAN.SCR in " + dir +
-                         ": Permission denied; could not remove VELMORAN.SET: Permission denied";
+    return files.FailureReport() ==
+           "velmoran: could not write VELMORAN.TMP and VELMORAN.SCR in " + dir +
+               ": Permission denied; could not remove VELMORAN.SET: Permission denied";
   }));
   fs::permissions(dir_, fs::perms::owner_all);
   DiskFiles files{std::vector<std::string>{}};
@@ -134,8 +135,8 @@ TEST_F(DiskFileStore, AWriteIntoADeletedDirectorySaysTheDirectoryIsGone) {
   const std::string dir = fs::canonical(dir_).string();
   fs::remove_all(dir_);
   EXPECT_FALSE(files.Write("VELMORAN.SCR", "scores"));
-  EXPECT_EQ(files.FailureReport(),
-            "velmoran: could not write VELMORAN.SCR in " + dir + ": the directory has been deleted");
+  EXPECT_EQ(files.FailureReport(), "velmoran: could not write VELMORAN.SCR in " + dir +
+                                       ": the directory has been deleted");
   fs::create_directory(dir_);  // for TearDown
 }
 

@@ -838,8 +838,8 @@ TEST_F(WholeProgram, NoBareCountStaysAfterTheAnswerToADrawOffer) {
   // BLACK has searched and announced its move on line 22 when WHITE is asked again.
   Terminal().When(
       [](const TextScreen& s) {
-        return s.RowText(1).find("ROUND:    2") != std::string::npos &&
-               Shows(s, "YOUR MOVE? ") && s.RowText(22).starts_with("EVALS:");
+        return s.RowText(1).find("ROUND:    2") != std::string::npos && Shows(s, "YOUR MOVE? ") &&
+               s.RowText(22).starts_with("EVALS:");
       },
       VT::Keys("D"));
   Terminal().WhenText("OFFER A DRAW (Y/N)? ", VT::Keys("Y"));

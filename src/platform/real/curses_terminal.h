@@ -76,8 +76,8 @@ class CursesTerminal : public TerminalDevice {
   static constexpr size_t kHeldKeys = 16;
   std::deque<InputEvent> pending_;
   std::deque<InputEvent> held_;  // keys typed while the screen was too small
-  bool input_lost_ = false;  // the terminal hung up
-  int suspend_key_ = 26;     // the terminal's suspend character, -1 when it has none
+  bool input_lost_ = false;      // the terminal hung up
+  int suspend_key_ = 26;         // the terminal's suspend character, -1 when it has none
 };
 
 }  // namespace velmoran

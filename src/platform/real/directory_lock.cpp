@@ -49,10 +49,9 @@ int BindDirectoryName(Part& part) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   char* name = address.sun_path + 1;  // sun_path[0] stays 0: the abstract space
-  const int length =
-      std::snprintf(name, sizeof address.sun_path - 1, "velmoran-game-directory:%llx:%llx",
-                    static_cast<unsigned long long>(st.st_dev),
-                    static_cast<unsigned long long>(st.st_ino));
+  const int length = std::snprintf(
+      name, sizeof address.sun_path - 1, "velmoran-game-directory:%llx:%llx",
+      static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino));
   if (length <= 0) return -1;
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;

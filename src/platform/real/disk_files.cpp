@@ -157,8 +157,8 @@ std::string DiskFiles::FailureReport() const {
     }
     const std::string where = report.empty() && !directory_.empty() ? " in " + directory_ : "";
     report += report.empty() ? "velmoran: " : "; ";
-    report += (first.removing ? "could not remove " : "could not write ") + NameList(names) + where +
-              ": " + reason;
+    report += (first.removing ? "could not remove " : "could not write ") + NameList(names) +
+              where + ": " + reason;
   }
   return report;
 }
