@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct PromptCase {
   const char* next_key;                    // answers the prompt after "fg"
   const char* then;                        // shown after that answer
 };
+
+void PrintTo(const PromptCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SuspendAtAPrompt : public ::testing::TestWithParam<PromptCase> {};
 

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/real/game_directory.h"
@@ -44,13 +45,22 @@ Outcome TakeHere() {
   return DirectoryLock::Take(lock);
 }
 
-class DirectoryLockTest : public ::testing::TestWithParam<fs::perms> {
+struct DirectoryMode {
+  const char* name;
+  fs::perms perms;
+};
+
+void PrintTo(const DirectoryMode& mode, std::ostream* os) {
+  *os << mode.name;
+}
+
+class DirectoryLockTest : public ::testing::TestWithParam<DirectoryMode> {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/velmoran-lock-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
-    fs::permissions(dir_, GetParam());
+    fs::permissions(dir_, GetParam().perms);
   }
   void TearDown() override {
     fs::permissions(dir_, fs::perms::owner_all);
@@ -75,12 +85,14 @@ TEST_P(DirectoryLockTest, OneHolderAtATimeAndFreeOnceItHasGone) {
 
 INSTANTIATE_TEST_SUITE_P(
     ReadableAndNot, DirectoryLockTest,
-    ::testing::Values(fs::perms::all,
+    ::testing::Values(DirectoryMode{"Readable", fs::perms::all},
                       // write and search only: the directory cannot be opened for reading
-                      fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
-                          fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec),
-    [](const ::testing::TestParamInfo<fs::perms>& info) {
-      return info.param == fs::perms::all ? std::string("Readable") : std::string("Mode0333");
+                      DirectoryMode{"Mode0333", fs::perms::owner_write | fs::perms::owner_exec |
+                                                    fs::perms::group_write | fs::perms::group_exec |
+                                                    fs::perms::others_write |
+                                                    fs::perms::others_exec}),
+    [](const ::testing::TestParamInfo<DirectoryMode>& info) {
+      return std::string(info.param.name);
     });
 
 // A program that holds only the flock of the directory (an earlier version of the game)
