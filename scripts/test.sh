@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the include check, the fuzz targets for a short
 # time, the random-input test under AddressSanitizer and UBSan, then the whole suite with
-# warnings as errors, and the unit tests once more in shuffled order.
+# warnings as errors, the unit tests once more in shuffled order, and the web page in a
+# headless browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh test
@@ -21,3 +22,5 @@ cmake --build --preset default
 ctest --preset default -L 'unit|twin|fuzz'
 ctest --preset default -L e2e
 build/tests/velmoran_unit_tests --gtest_shuffle --gtest_brief=1
+# The web page, built with emscripten and played in headless Chromium.
+scripts/web-test.sh

@@ -220,6 +220,12 @@ void TurnLoop() {
     }
     // A game that ended in the turn the quit was asked for is finished first (Game end).
     if (g.QuitRequested && !g.GameOver) ExitProgram();
+    // Where the program may be closed without the time to save, the files always hold
+    // what a quit here would write, so the next start resumes this turn.
+    if (sys::ClosesWithoutNotice()) {
+      SaveGame();
+      SaveSettings();
+    }
     ShowTurnHeader();
     ShowKingOption();
     ShowSidePanel();
