@@ -60,6 +60,19 @@ CellLook LookOf(int code) {
   }
 }
 
+// The displayed row numbers, 1 to 9 from the top, in the closing blank of each row's last
+// square: the column right of the board stays blank, between them and the countdown
+// panel.
+void ShowRowNumbers() {
+  const GameState& g = Game;
+  TextScreen& screen = sys::Screen();
+  const uint8_t dim = MakeAttr(g.CoordinateColour, EmptyColours().bg);
+  const int col = ScreenColumn(g.Cols) + 4;
+  for (int d = 1; d <= g.Rows && d <= 9; ++d) {
+    screen.PutCell(ScreenLine(d) + 1, col, static_cast<uint8_t>('0' + d), dim);
+  }
+}
+
 }  // namespace
 
 void DrawSquare(const Position& board, int row, int col) {
@@ -101,6 +114,7 @@ void DrawBoard(Position& board) {
   for (int r = 1; r <= g.Rows; ++r) {
     for (int c = 1; c <= g.Cols; ++c) DrawSquare(board, r, c);
   }
+  ShowRowNumbers();
 
   TextScreen& screen = sys::Screen();
   const FigureLines lines = ScoreLines();
@@ -118,12 +132,9 @@ void ShowBoardCoordinates() {
   const GameState& g = Game;
   TextScreen& screen = sys::Screen();
   const uint8_t dim = MakeAttr(g.CoordinateColour, g.BackgroundColour);
-  // Right of the board on each row's piece line; below each column's pictures on the
-  // board's bottom line, whose cells between the square anchors the squares never draw.
-  const int row_col = ScreenColumn(g.Cols + 1);
-  for (int d = 1; d <= g.Rows && d <= 9; ++d) {
-    screen.PutCell(ScreenLine(d) + 1, row_col, static_cast<uint8_t>('0' + d), dim);
-  }
+  ShowRowNumbers();
+  // Below each column's pictures on the board's bottom line, whose cells between the
+  // square anchors the squares never draw.
   const int bottom = ScreenLine(g.Rows) + 2;
   for (int c = 1; c <= g.Cols && c <= 9; ++c) {
     screen.PutCell(bottom, ScreenColumn(c) + 2, static_cast<uint8_t>('0' + c), dim);

@@ -9,14 +9,15 @@ struct FigureLines {
   int bottom = 18;
 };
 
-// Recounts the position's piece counts, draws every square and the two counts.
+// Recounts the position's piece counts, draws every square, the row numbers in the
+// closing blanks of the last column and the two counts.
 void DrawBoard(Position& board);
 void DrawSquare(const Position& board, int row, int col);
 void ShowLevelBoard(int level);
 FigureLines ScoreLines();
-// The displayed row numbers right of the board and the column numbers in its bottom line,
-// in cells no other text uses. They do not change with the home row: the player types the
-// displayed row.
+// The displayed row numbers at the board's right edge and the column numbers in its
+// bottom line, in cells no other text uses. They do not change with the home row: the player types
+// the displayed row.
 void ShowBoardCoordinates();
 // Men and kings drawn in a side's previous colour take that side's colour now.
 void RecolourMen(int old_white, int old_black);

@@ -97,13 +97,8 @@ void Blip(double hz) {
 // Rewrites "YOUR MOVE? " on the side's line; returns the entry that starts after it. The
 // count of a search made for this side (after Esc) does not stay beside the prompt.
 Entry WritePrompt(int side) {
-  const ScreenPlace line = SideMessagePosition(side);
   TextScreen& screen = sys::Screen();
-  if (screen.RowText(line.line).starts_with("EVALS:")) {
-    screen.SetColour(Game.NormalColour, Game.BackgroundColour);
-    screen.Locate(line.line, 1);
-    screen.Print(std::string(EVAL_COUNT_WIDTH, ' '));
-  }
+  ClearSearchCount(side);
   ClearSideMessage(side);
   ShowSideMessage(side, "YOUR MOVE? ", MessageStyle::Bright);
   Entry entry;

@@ -3,6 +3,7 @@
 
 #include <curses.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -152,7 +153,10 @@ bool CursesTerminal::Start() {
   set_term(screen);
   open_ = true;
 
-  raw();  // Ctrl+C, Ctrl+Z and Ctrl+S arrive as keys; Ctrl+C is turned into a quit request
+  // Ctrl+C, Ctrl+Z and Ctrl+S arrive as keys: Ctrl+C is turned into a quit request, the
+  // terminal's suspend key (Ctrl+Z unless stty says otherwise) suspends the game.
+  raw();
+  if (have_termios) suspend_key_ = normal.c_cc[VSUSP] == _POSIX_VDISABLE ? -1 : normal.c_cc[VSUSP];
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
@@ -416,6 +420,10 @@ std::optional<InputEvent> CursesTerminal::ReadOne(bool& again) {
 
 std::optional<InputEvent> CursesTerminal::KeyOfChar(unsigned ch, bool& again) {
   if (ch == 27) return AfterEscape(again);
+  if (static_cast<int>(ch) == suspend_key_) {
+    Suspend();
+    return std::nullopt;
+  }
   if (ch == 3) return QuitEvent();
   if (ch == 127) return KeyEvent("\b");
   if (ch < 128) return KeyEvent(std::string(1, static_cast<char>(ch)));
@@ -455,6 +463,14 @@ std::optional<InputEvent> CursesTerminal::AfterEscape(bool& again) {
   if (std::optional<std::string> alt = AltLetter(next)) return KeyEvent(*alt);
   unget_wch(static_cast<wchar_t>(next));
   return KeyEvent("\x1b");
+}
+
+// As the terminal itself would on its suspend key: SIGTSTP to the whole foreground job,
+// a shell script that started the game included. The terminal library's handler gives the
+// terminal back before the stop and redraws the screen when the job goes on; where the
+// signal is ignored (no job control) the key does nothing.
+void CursesTerminal::Suspend() {
+  kill(0, SIGTSTP);
 }
 
 void CursesTerminal::ReadMouse() {

@@ -55,6 +55,7 @@ class CursesTerminal : public TerminalDevice {
   std::optional<InputEvent> KeyOfChar(unsigned ch, bool& again);
   std::optional<InputEvent> AfterEscape(bool& again);
   void ReadMouse();
+  void Suspend();
 
   void* screen_ = nullptr;  // the curses SCREEN
   bool open_ = false;
@@ -81,7 +82,8 @@ class CursesTerminal : public TerminalDevice {
   static constexpr size_t kHeldKeys = 16;
   std::deque<InputEvent> pending_;
   std::deque<InputEvent> held_;  // keys typed while the screen was too small
-  bool input_lost_ = false;  // the terminal hung up
+  bool input_lost_ = false;      // the terminal hung up
+  int suspend_key_ = 26;         // the terminal's suspend character, -1 when it has none
 };
 
 }  // namespace velmoran
