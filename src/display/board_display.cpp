@@ -60,20 +60,28 @@ CellLook LookOf(int code) {
   }
 }
 
-// The displayed row numbers, 1 to 9 from the top, in the closing blank of each row's last
-// square: the column right of the board stays blank, between them and the countdown
-// panel.
+// The displayed row numbers, 1 to 9 from the top, right of the board.
 void ShowRowNumbers() {
-  const GameState& g = Game;
-  TextScreen& screen = sys::Screen();
-  const uint8_t dim = MakeAttr(g.CoordinateColour, EmptyColours().bg);
-  const int col = ScreenColumn(g.Cols) + 4;
-  for (int d = 1; d <= g.Rows && d <= 9; ++d) {
-    screen.PutCell(ScreenLine(d) + 1, col, static_cast<uint8_t>('0' + d), dim);
-  }
+  const uint8_t dim = MakeAttr(Game.CoordinateColour, Game.BackgroundColour);
+  for (int d = 1; d <= Game.Rows && d <= 9; ++d) ShowRowNumber(d, dim);
 }
 
 }  // namespace
+
+int RowNumberColumn() {
+  return ScreenColumn(Game.Cols + 1);
+}
+
+// The draw countdown's panel starts one column further right: where it writes on a line,
+// that row's number gives way, so that the two never run together ("4DRAW").
+void ShowRowNumber(int d, uint8_t attr) {
+  TextScreen& screen = sys::Screen();
+  const int line = ScreenLine(d) + 1;
+  const int col = RowNumberColumn();
+  bool panel = false;
+  for (int c = col + 1; c <= TextScreen::COLS; ++c) panel = panel || screen.CharAt(line, c) != ' ';
+  screen.PutCell(line, col, panel ? ' ' : static_cast<uint8_t>('0' + d), attr);
+}
 
 void DrawSquare(const Position& board, int row, int col) {
   if (!IsOnBoard(row, col)) return;
@@ -114,7 +122,6 @@ void DrawBoard(Position& board) {
   for (int r = 1; r <= g.Rows; ++r) {
     for (int c = 1; c <= g.Cols; ++c) DrawSquare(board, r, c);
   }
-  ShowRowNumbers();
 
   TextScreen& screen = sys::Screen();
   const FigureLines lines = ScoreLines();
@@ -230,6 +237,10 @@ void ShowSidePanel() {
   screen.Print(NumberField(rounds_left < 0 ? 0 : rounds_left, 5));
   screen.Locate(line0 + 3, col0);
   screen.Print("  (" + NumberField(difference, 2) + ")");
+  // The row numbers on these lines give way to the panel.
+  for (int line = line0; line <= line0 + 3; ++line) {
+    screen.PutCell(line, col0 - 1, ' ', screen.AttrAt(line, col0 - 1));
+  }
 }
 
 }  // namespace velmoran

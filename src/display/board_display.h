@@ -9,8 +9,7 @@ struct FigureLines {
   int bottom = 18;
 };
 
-// Recounts the position's piece counts, draws every square, the row numbers in the
-// closing blanks of the last column and the two counts.
+// Recounts the position's piece counts, draws every square and the two counts.
 void DrawBoard(Position& board);
 void DrawSquare(const Position& board, int row, int col);
 void ShowLevelBoard(int level);
@@ -19,6 +18,11 @@ FigureLines ScoreLines();
 // bottom line, in cells no other text uses. They do not change with the home row: the player types
 // the displayed row.
 void ShowBoardCoordinates();
+// The column of the displayed row numbers, right of the board.
+int RowNumberColumn();
+// Displayed row d's number in `attr`, or a blank where the draw countdown's panel stands
+// on that line.
+void ShowRowNumber(int d, uint8_t attr);
 // Men and kings drawn in a side's previous colour take that side's colour now.
 void RecolourMen(int old_white, int old_black);
 // Shows or clears the countdown of a declined draw.

@@ -20,7 +20,7 @@ void LightCoordinates(int row, int col) {
   TextScreen& screen = sys::Screen();
   const uint8_t lit = MakeAttr(g.NormalColour + g.BrightOffset, g.BackgroundColour);
   const int d = DisplayRow(row);
-  if (d <= 9) screen.PutCell(ScreenLine(d) + 1, ScreenColumn(g.Cols + 1), '0' + d, lit);
+  if (d <= 9) ShowRowNumber(d, lit);
   if (col <= 9) screen.PutCell(ScreenLine(g.Rows) + 2, ScreenColumn(col) + 2, '0' + col, lit);
 }
 

@@ -1,6 +1,6 @@
-// The board's coordinates in the real program: the row numbers at the board's right edge
-// and the column numbers in its bottom line, dim, the same for either home row, in colour
-// and on a monochrome screen; the labelled squares are the ones typed.
+// The board's coordinates in the real program: the row numbers right of the board and the
+// column numbers in its bottom line, dim, the same for either home row, in colour and on a
+// monochrome screen; the labelled squares are the ones typed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,13 +29,12 @@ TEST_P(CoordinatesAtTheTerminal, NameTheRowsAndColumnsAsTheyAreTyped) {
   const int bg = colour ? 4 : 0;
   for (int n = 1; n <= 9; ++n) {
     const std::string digit(1, static_cast<char>('0' + n));
-    const testing::StyledCell& row = GameTerminal::CellAt(cells, 2 * n + 2, 73);
+    const testing::StyledCell& row = GameTerminal::CellAt(cells, 2 * n + 2, 74);
     EXPECT_EQ(row.text, digit) << game.Screen();
     EXPECT_EQ(row.fg, fg);
     EXPECT_EQ(row.bg, bg);
-    // Blank beside the board (the capture cuts a line's trailing blanks).
-    const std::string beside = GameTerminal::CellAt(cells, 2 * n + 2, 74).text;
-    EXPECT_TRUE(beside.empty() || beside == " ") << beside;
+    // The board's own closing blank stays blank.
+    EXPECT_EQ(GameTerminal::CellAt(cells, 2 * n + 2, 73).text, " ");
     const testing::StyledCell& col = GameTerminal::CellAt(cells, 21, 5 * n + 26);
     EXPECT_EQ(col.text, digit) << game.Screen();
     EXPECT_EQ(col.fg, fg);

@@ -519,7 +519,7 @@ TEST_P(BoardCoordinates, AreShownDimAndNameTheSquaresTyped) {
       [&](const TextScreen& s) {
         if (!Shows(s, "YOUR MOVE? ")) return false;
         for (int n = 1; n <= 9; ++n) {
-          EXPECT_EQ(s.CellAt(2 * n + 2, 73), (ScreenCell{static_cast<uint8_t>('0' + n), dim}))
+          EXPECT_EQ(s.CellAt(2 * n + 2, 74), (ScreenCell{static_cast<uint8_t>('0' + n), dim}))
               << "row " << n;
           EXPECT_EQ(s.CellAt(21, 5 * n + 26), (ScreenCell{static_cast<uint8_t>('0' + n), dim}))
               << "column " << n;
@@ -527,6 +527,7 @@ TEST_P(BoardCoordinates, AreShownDimAndNameTheSquaresTyped) {
         // Everything else of those lines as the board, counts and message lines have it.
         for (int line = 3; line <= 21; ++line) {
           for (int col = 74; col <= 80; ++col) {
+            if (col == 74 && line % 2 == 0) continue;
             EXPECT_EQ(s.CharAt(line, col), ' ') << line << "," << col;
           }
         }
@@ -801,7 +802,8 @@ TEST_F(WholeProgram, AResumedGameSeesNoRepetitionBeforeItsFirstMove) {
 }
 
 // A declined draw's panel right of the board keeps a blank column between itself and the
-// row numbers, on every line of it, also after the computer's moves have redrawn the board.
+// row numbers, on every line of it, also after the computer's moves have redrawn the board:
+// the numbers of the rows on its lines give way while it stands.
 TEST_F(WholeProgram, TheCountdownPanelStandsApartFromTheRowNumbers) {
   ResumeFrom(SavedOpening([](GameState& g) {
     g.MoveNumber = 3;
@@ -822,8 +824,12 @@ TEST_F(WholeProgram, TheCountdownPanelStandsApartFromTheRowNumbers) {
           EXPECT_EQ(s.RowText(line).substr(74, 6), panel) << "line " << line;
           EXPECT_EQ(s.CharAt(line, 74), ' ') << "line " << line;
         }
-        EXPECT_EQ(s.CharAt(10, 73), '4');
-        EXPECT_EQ(s.CharAt(12, 73), '5');
+        // The rows on the panel's lines give way; the others keep their numbers, and the
+        // board's own closing blanks stay blank.
+        EXPECT_EQ(s.CharAt(8, 74), '3');
+        EXPECT_EQ(s.CharAt(14, 74), '6');
+        EXPECT_EQ(s.CharAt(10, 73), ' ');
+        EXPECT_EQ(s.CharAt(12, 73), ' ');
         return true;
       },
       {VT::Key(F1)});
