@@ -41,11 +41,9 @@ bool AppendGameRecord() {
     NoteLost(std::string(RECORD_FILE) + " is full (it holds 1 MiB at most)");
     return false;
   }
-  if (!sys::WriteFile(RECORD_FILE, text)) {
-    NoteLost(std::string(RECORD_FILE) + " cannot be written (the disk is full or protected)");
-    return false;
-  }
-  return true;
+  // A write the file store could not make (a full disk, a protected directory) it names
+  // itself, with the reason, when the program ends; said here too it would be said twice.
+  return sys::WriteFile(RECORD_FILE, text);
 }
 
 std::string RecordsNotice() {

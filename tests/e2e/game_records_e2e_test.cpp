@@ -1,6 +1,7 @@
 // The real program records the games it finishes in VELMORAN.REC. When the file cannot
 // take them, the game plays as always and the player reads why on standard error, once,
-// after the terminal is given back.
+// after the terminal is given back: the records say why they kept a damaged file as it
+// was, the file store names a file it could not write.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -42,6 +43,20 @@ std::string Errors(const GameTerminal& game) {
   return testing::ReadWholeFile(game.NotesDirectory() / "stderr");
 }
 
+// A damaged file is left as it was, and the player is told why once the game is over.
+TEST(GameRecordsOfTheRealGame, ADamagedFileStaysAsItWasAndThePlayerIsToldWhy) {
+  if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  GameTerminal game;
+  const std::string damaged = "[Event \"velmoran\"]\n\n1. e3-h3 zz\n";
+  std::ofstream(game.Directory() / "VELMORAN.REC", std::ios::binary) << damaged;
+  WinAndQuit(game);
+  EXPECT_EQ(game.FileText("VELMORAN.REC"), damaged);
+  EXPECT_EQ(Errors(game),
+            "velmoran: the records of 1 game of this run could not be written: VELMORAN.REC is "
+            "not a file of game records (line 3: \"zz\" is not a move); the file was left as it "
+            "was.\n");
+}
+
 TEST(GameRecordsOfTheRealGame, AFinishedGameIsAppendedAndNothingIsSaid) {
   if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   GameTerminal game;
@@ -62,9 +77,10 @@ TEST(GameRecordsOfTheRealGame, ADirectoryInTheFilesPlaceStaysAndThePlayerIsToldA
   std::filesystem::create_directory(game.Directory() / "VELMORAN.REC");
   WinAndQuit(game);
   EXPECT_TRUE(std::filesystem::is_directory(game.Directory() / "VELMORAN.REC"));
-  EXPECT_EQ(Errors(game),
-            "velmoran: the records of 1 game of this run could not be written: VELMORAN.REC "
-            "cannot be written (the disk is full or protected); the file was left as it was.\n");
+  // Named once with the files the game could not write, and the reason.
+  EXPECT_EQ(Errors(game), "velmoran: could not write VELMORAN.REC in " +
+                              std::filesystem::canonical(game.Directory()).string() +
+                              ": Is a directory\n");
 }
 
 TEST(GameRecordsOfTheRealGame, APipeInTheFilesPlaceNeverHoldsThePlayUp) {

@@ -326,7 +326,7 @@ TEST_P(HostileRecords, StayAsTheyWereWhileTheGamesPlayOnAndThePlayerIsToldOnce) 
 INSTANTIATE_TEST_SUITE_P(GameRecords, HostileRecords, ::testing::ValuesIn(HostileFiles()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(QuitAndResume, AFailedWriteKeepsTheOldRecordsAndSaysSo) {
+TEST_F(QuitAndResume, AFailedWriteKeepsTheOldRecordsAndLeavesTheTellingToTheFileStore) {
   Files()[RECORDS] = EARLIER;
   vp->files.read_only = true;
   AnswerAllQuestions();
@@ -334,7 +334,8 @@ TEST_F(QuitAndResume, AFailedWriteKeepsTheOldRecordsAndSaysSo) {
   Terminal().StopWhenText("PRESS ANY KEY FOR NEXT GAME");
   EXPECT_EQ(Run(), -1);
   EXPECT_EQ(Files()[RECORDS], EARLIER);
-  EXPECT_NE(RecordsNotice().find("cannot be written"), std::string::npos) << RecordsNotice();
+  // The file store names a file it could not write; the records do not say it again.
+  EXPECT_EQ(RecordsNotice(), "");
 }
 
 }  // namespace

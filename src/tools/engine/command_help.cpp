@@ -39,14 +39,17 @@ constexpr std::array<HelpEntry, 9> kCommands = {{
     {"bench", "bench [--level N] [--twin-to N] [--json]",
      "  Searches a fixed set of positions at levels 1 to 4 (or N alone), with the literal\n"
      "  search beside it for levels 1 to 3 (or up to the level of --twin-to, 0 for none),\n"
-     "  and prints evaluations per second; exit status 1 when the two searches disagree.\n"},
+     "  and prints evaluations per second; exit status 1 when the two searches disagree.\n"
+     "  The evaluations are counted in full (the game's count on the screen starts again\n"
+     "  from 0 past 4294967295).\n"},
     {"show",
      "show FILE|--initial [--coords screen|algebraic] [--king-assists on|off]\n"
      "      [--game N] [--move M] [--home-row top|bottom]",
      "  The position as a diagram, drawn as the game's screen shows it: W a WHITE man, K\n"
-     "  the king, B a BLACK man, k a king of BLACK, X a blocked square, + the empty throne.\n"
-     "  Rows are numbered from WHITE's home edge (algebraic, the default) or from the top\n"
-     "  (screen); a line below says which way up it is drawn and why.\n"},
+     "  the king, B a BLACK man, X a blocked square, + the empty throne, k a king of BLACK\n"
+     "  (no game makes one; only a saved game edited by hand holds it). Rows are numbered\n"
+     "  from WHITE's home edge (algebraic, the default) or from the top (screen); a line\n"
+     "  below says which way up it is drawn and why.\n"},
     {"perft",
      "perft FILE|--initial --depth N [--divide] [--json] [--coords screen|algebraic]\n"
      "      [--king-assists on|off] [--game N] [--move M] [--home-row top|bottom]",
