@@ -62,6 +62,19 @@ constexpr int16_t CellFromLetter(char letter) {
   }
 }
 
+// The letter of a square's code in positions written for people and other programs: k
+// is a king of BLACK, which only a saved game edited by hand holds; 0 for an empty square.
+constexpr char LetterOfCell(int code) {
+  switch (code) {
+    case WHITE_MAN: return 'W';
+    case WHITE_KING: return 'K';
+    case BLACK_MAN: return 'B';
+    case BLACK_KING: return 'k';
+    case BLOCKED: return 'X';
+    default: return 0;
+  }
+}
+
 struct MoveRecord {
   int16_t Valid = 0;
   int16_t FromRow = 0;

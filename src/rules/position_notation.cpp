@@ -6,23 +6,6 @@
 namespace velmoran {
 namespace {
 
-char Letter(int16_t code) {
-  switch (code) {
-    case WHITE_MAN:
-      return 'W';
-    case WHITE_KING:
-      return 'K';
-    case BLACK_MAN:
-      return 'B';
-    case BLACK_KING:
-      return 'k';
-    case BLOCKED:
-      return 'X';
-    default:
-      return 0;
-  }
-}
-
 std::optional<int16_t> CodeOf(char letter) {
   switch (letter) {
     case 'W':
@@ -81,7 +64,7 @@ std::string WriteSetUp(const RecordStart& setup) {
   for (int r = setup.rows; r >= 1; --r) {
     int empty = 0;
     for (int c = 1; c <= setup.cols; ++c) {
-      const char letter = Letter(setup.board[r][c]);
+      const char letter = LetterOfCell(setup.board[r][c]);
       if (letter == 0) {
         ++empty;
         continue;

@@ -16,6 +16,7 @@
 #include "shell/program_state.h"
 #include "shell/saved_game.h"
 #include "support/saved_positions.h"
+#include "support/whole_program.h"
 
 namespace velmoran {
 namespace {
@@ -29,84 +30,16 @@ constexpr const char* SCORES = "VELMORAN.SCR";
 constexpr const char* SAVED = "VELMORAN.TMP";
 
 bool Shows(const TextScreen& s, const std::string& text) {
-  for (int row = 1; row <= TextScreen::ROWS; ++row) {
-    if (s.RowText(row).find(text) != std::string::npos) return true;
-  }
-  return false;
+  return testing::ShowsAnywhere(s, text);
 }
 
-class WholeProgram : public ::testing::Test {
+class WholeProgram : public testing::WholeProgramRun {
  protected:
-  void SetUp() override { Restart(); }
-
-  // A fresh start of the program: new machine, the same files.
-  void Restart() {
-    auto next = std::make_unique<VirtualPlatform>();
-    if (vp) {
-      next->files.files = vp->files.files;
-      next->clock.Set(vp->clock.Now() + 60);
-    }
-    vp = std::move(next);
-    ResetProgramState();
-    vp->Install();
-    vp->terminal.SetTimeLimit(6 * 3600);
-  }
-
-  // Runs the program: its exit status, or -1 when the script ran out first.
-  int Run(const std::string& command_line = "") {
-    try {
-      Main(command_line);
-    } catch (const sys::ProgramEnded& ended) {
-      return ended.status;
-    } catch (const ScriptFinished&) {
-      return -1;
-    }
-  }
-
-  VT& Terminal() { return vp->terminal; }
-  std::map<std::string, std::string>& Files() { return vp->files.files; }
-
-  void PressToBegin() { Terminal().WhenText("PRESS SPACE BAR TO BEGIN-", {VT::Key(" ")}, 0.2); }
-  void AnswerHomeRow(const std::string& answer = "2") {
-    Terminal().WhenText("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ", VT::Keys(answer));
-  }
-  void AnswerKing(const std::string& answer = "N") {
-    Terminal().WhenText("PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", VT::Keys(answer));
-  }
-  void AnswerLevel(const std::string& answer = "1") {
-    Terminal().WhenText("DIFFICULTY LEVEL (", VT::Keys(answer));
-  }
-  // Starts from a saved game: the home row and the level are asked, the king is not.
-  void ResumeFrom(const std::string& saved) {
-    Files()[SAVED] = saved;
-    ResetProgramState();
-    PressToBegin();
-    AnswerHomeRow();
-    AnswerLevel();
-  }
-  void AnswerAllQuestions() {
-    PressToBegin();
-    AnswerHomeRow();
-    AnswerKing();
-    AnswerLevel();
-  }
-  // Abandons the running game from the move prompt; it counts as a draw.
-  void AbortGameAtMovePrompt() {
-    Terminal().WhenText("YOUR MOVE? ", VT::Keys("!"));
-    Terminal().WhenText("ABORT GAME AND START ANOTHER (Y/N)? ", VT::Keys("Y"));
-  }
-  void QuitAt(const std::string& text) {
-    Terminal().WhenText(text, {VT::Key(F1)});
-    Terminal().WhenText("QUIT?  ", VT::Keys("Y"));
-  }
-
   int Tones(double hz) const {
     int n = 0;
     for (double f : vp->speaker.Frequencies()) n += f == hz;
     return n;
   }
-
-  std::unique_ptr<VirtualPlatform> vp;
 };
 
 TEST_F(WholeProgram, FirstRunAsksEverythingAndKeepsTheScoreAfterTheFirstGame) {

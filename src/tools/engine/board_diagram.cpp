@@ -9,20 +9,9 @@ namespace velmoran {
 namespace {
 
 char CellLetter(int row, int col) {
-  switch (Game.GameBoard[row][col]) {
-    case WHITE_MAN:
-      return 'W';
-    case WHITE_KING:
-      return 'K';
-    case BLACK_MAN:
-      return 'B';
-    case BLACK_KING:
-      return 'k';
-    case BLOCKED:
-      return 'X';
-    default:
-      return IsThrone(row, col) ? '+' : '.';
-  }
+  const char letter = LetterOfCell(Game.GameBoard[row][col]);
+  if (letter != 0) return letter;
+  return IsThrone(row, col) ? '+' : '.';
 }
 
 std::string ColumnLine(Coords coords) {
