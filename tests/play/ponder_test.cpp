@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "core/board.h"
 #include "core/game_state.h"
 #include "display/screen_map.h"
+#include "display/side_messages.h"
 #include "platform/key_codes.h"
 #include "platform/real/wall_clock.h"
 #include "platform/system.h"
@@ -374,6 +376,223 @@ TEST(PonderedReply, EscWhileTheTurnWaitsOffersTheBestMoveSoFar) {
   EXPECT_EQ(Game.MoveNumber, 3);  // the reply was played and WHITE asked again
   EndPondering();
 }
+
+// A person at a real-time keyboard who moves at once, so that the computer's reply is
+// still being pondered when its turn comes, and presses keys while it thinks: commands,
+// dialogs, the search's own keys. The questions they open are answered in order. Once
+// the reply is played the person quits.
+class KeysWhileThinking : public TerminalDevice {
+ public:
+  KeysWhileThinking(int level, std::vector<std::string> keys,
+                    std::vector<std::pair<std::string, std::string>> answers)
+      : level_(level), keys_during_(std::move(keys)), answers_(std::move(answers)) {}
+  void Present(const TextScreen& screen, bool) override {
+    shown_ = screen;
+    // BLACK's count stays on its line after its turn, the last one written included.
+    if (Game.MoveNumber == 2 || Game.MoveNumber == 3) NoteEvals(screen);
+    if (Game.MoveNumber != 2 || Game.SideToMove != BLACK) return;
+    // The computer's turn has begun (it reads the keyboard without waiting for it).
+    if (!during_done_) {
+      during_done_ = true;
+      double after = 0.05;
+      for (const std::string& key : keys_during_) Type(key, after += 0.05);
+    }
+  }
+  std::optional<InputEvent> Poll() override {
+    if (typed_.empty() || typed_.front().first > Clock::now()) return std::nullopt;
+    InputEvent event = VT::Key(typed_.front().second);
+    typed_.erase(typed_.begin());
+    if (Game.MoveNumber == 2 && during_done_)
+      evals_at_last_key_ = evals_.empty() ? 0 : evals_.back();
+    return event;
+  }
+  void WaitForInput(double seconds) override {
+    if (Clock::now() - start_ > std::chrono::seconds(120)) throw ScriptFinished{};
+    if (typed_.empty()) Decide();
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 0.005)));
+  }
+  int MouseButtonCount() override { return 0; }
+  bool IsMonochrome() override { return false; }
+  const TextScreen& Shown() const { return shown_; }
+  const std::vector<long>& Evals() const { return evals_; }
+  // The count shown went on growing after the last key of the turn was typed.
+  bool SearchedOnAfterTheKeys() const {
+    return !evals_.empty() && evals_.back() > evals_at_last_key_;
+  }
+
+ private:
+  void Type(const std::string& key, double after = 0) {
+    keys_.push_back(key);
+    typed_.emplace_back(Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(after)),
+                        key);
+  }
+  void NoteEvals(const TextScreen& screen) {
+    const std::string text = screen.RowText(SideMessagePosition(BLACK).line);
+    if (text.rfind("EVALS:", 0) != 0) return;
+    const long evals = std::atol(text.substr(6, 9).c_str());
+    if (evals_.empty() || evals_.back() != evals) evals_.push_back(evals);
+  }
+  void Decide() {
+    const auto answer = [&](const std::string& question, const std::string& key) {
+      if (!Shows(shown_, question)) return false;
+      Type(key);
+      return true;
+    };
+    if (answer("PRESS SPACE BAR TO BEGIN-", " ") ||
+        answer("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ", "1") ||
+        answer("PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", "N") ||
+        answer("DIFFICULTY LEVEL (", std::to_string(level_))) {
+      return;
+    }
+    if (Game.MoveNumber >= 3) {
+      // The reply was played: quit.
+      if (!answer("QUIT?  ", "Y") && !quit_asked_) {
+        quit_asked_ = true;
+        Type(FunctionKey(1));
+      }
+      return;
+    }
+    if (!answers_.empty() && Shows(shown_, answers_.front().first)) {
+      Type(answers_.front().second, 0.05);
+      answers_.erase(answers_.begin());
+      return;
+    }
+    if (Game.MoveNumber == 1 && FreshPrompt(shown_) && !moved_) {
+      moved_ = true;
+      // The least thinking time at its shortest (cursor down), then the move.
+      for (int i = 0; i < 9; ++i) Type(ExtendedKey(SCAN_DOWN));
+      const MoveRecord move = PersonMove(0);
+      for (char c : Square(move.FromRow, move.FromCol) + Square(move.ToRow, move.ToCol)) {
+        Type(std::string(1, c));
+      }
+      return;
+    }
+  }
+
+  int level_;
+  std::vector<std::string> keys_during_;
+  std::vector<std::pair<std::string, std::string>> answers_;
+  Clock::time_point start_ = Clock::now();
+  TextScreen shown_;
+  std::vector<std::pair<Clock::time_point, std::string>> typed_;
+  std::vector<std::string> keys_;
+  std::vector<long> evals_;
+  long evals_at_last_key_ = -1;
+  bool moved_ = false;
+  bool during_done_ = false;
+  bool quit_asked_ = false;
+};
+
+// Real time from a fixed time of day: the game's random source is seeded alike in every run.
+class RealTimeFromNoon final : public ClockDevice {
+ public:
+  double Now() override { return 12 * 3600.0 + Monotonic(); }
+  double Monotonic() override {
+    return std::chrono::duration<double>(Clock::now() - start_).count();
+  }
+
+ private:
+  Clock::time_point start_ = Clock::now();
+};
+
+struct KeysInTheTurn {
+  const char* name;
+  std::vector<std::string> keys;
+  std::vector<std::pair<std::string, std::string>> answers;
+};
+
+void PrintTo(const KeysInTheTurn& k, std::ostream* os) {
+  *os << k.name;
+}
+
+struct TurnWithKeys {
+  Position board{};  // after the computer's reply, when the person quit
+  int16_t history = 0;
+  std::vector<long> evals;
+  bool searched_on = false;
+  PonderCounts counts;
+  bool ended = false;
+};
+
+TurnWithKeys PlayTurnWithKeys(int level, int workers, const KeysInTheTurn& k) {
+  ResetProgramState();
+  SetPonderWorkers(workers);
+  RealTimeFromNoon noon;
+  VirtualPlatform vp;
+  KeysWhileThinking person(level, k.keys, k.answers);
+  std::ifstream doc(VELMORAN_SOURCE_DOC, std::ios::binary);
+  vp.files.installed["VELMORAN.DOC"].assign(std::istreambuf_iterator<char>(doc), {});
+  Devices devices = vp.AsDevices();
+  devices.clock = &noon;
+  devices.terminal = &person;
+  sys::Install(devices);
+  TurnWithKeys turn;
+  try {
+    Main("S");
+    ADD_FAILURE() << "Main returned";
+  } catch (const sys::ProgramEnded&) {
+    turn.ended = true;
+  } catch (const ScriptFinished&) {
+    ADD_FAILURE() << "the game did not go on:\n" << ScreenText(person.Shown());
+  }
+  turn.board = Game.GameBoard;
+  turn.history = Game.HistorySlot();
+  turn.evals = person.Evals();
+  turn.searched_on = person.SearchedOnAfterTheKeys();
+  turn.counts = PonderingCounts();
+  EndPondering();
+  return turn;
+}
+
+// The level of the computer in the tests of keys during a pondered reply: long enough for
+// the reply to be still searched while the keys come (VELMORAN_PONDER_KEYS_LEVEL).
+int KeysLevel() {
+  const char* v = std::getenv("VELMORAN_PONDER_KEYS_LEVEL");
+  return v != nullptr ? std::atoi(v) : 4;
+}
+
+class KeysDuringAPonderedReply : public ::testing::TestWithParam<KeysInTheTurn> {};
+
+// Whatever is pressed while the computer's turn follows a reply still being pondered, the
+// search goes on where it stands (its count never falls back) to the move an unpondered
+// turn plays, and the reply counts as taken from pondering. Dialogs that would stop and
+// start the pondering (the player types switched, so that the other side is asked next)
+// leave the turn's search alone.
+TEST_P(KeysDuringAPonderedReply, TheSearchGoesOnToTheSameMove) {
+  const int level = KeysLevel();
+  const TurnWithKeys pondered = PlayTurnWithKeys(level, 2, GetParam());
+  const TurnWithKeys plain = PlayTurnWithKeys(level, 0, GetParam());
+  ASSERT_TRUE(pondered.ended);
+  ASSERT_TRUE(plain.ended);
+  EXPECT_GE(pondered.history, 2);  // the reply played (and WHITE's, when the computer's)
+  EXPECT_EQ(pondered.history, plain.history);
+  EXPECT_EQ(pondered.board, plain.board);
+  EXPECT_EQ(pondered.counts.taken, 1);
+  EXPECT_EQ(pondered.counts.waited, 1);
+  EXPECT_TRUE(std::is_sorted(pondered.evals.begin(), pondered.evals.end()))
+      << "the count fell back: the search began again";
+  EXPECT_TRUE(pondered.searched_on) << "the reply was done before the keys: a higher level "
+                                    << ::testing::PrintToString(pondered.evals);
+  ASSERT_FALSE(plain.evals.empty());
+  ASSERT_FALSE(pondered.evals.empty());
+  EXPECT_EQ(pondered.evals.back(), plain.evals.back())
+      << ::testing::PrintToString(pondered.evals) << "\n"
+      << ::testing::PrintToString(plain.evals);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeysDuringAPonderedReply,
+    ::testing::Values(
+        KeysInTheTurn{"abort_answered_no", {"!"}, {{"ABORT GAME AND START ANOTHER (Y/N)? ", "N"}}},
+        KeysInTheTurn{"keys_the_search_ignores", {"x", "7", " "}, {}},
+        KeysInTheTurn{"players_switched_then_quit_answered_no",
+                      {FunctionKey(3), FunctionKey(4), FunctionKey(1)},
+                      {{"QUIT?  ", "N"}}},
+        KeysInTheTurn{"players_switched_then_the_instructions",
+                      {FunctionKey(3), FunctionKey(4), FunctionKey(5)},
+                      {{"HIT SPACE BAR TO SCROLL, ESC TO EXIT", "\x1b"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The figure of the pondering: a keyboard player against level 4 who thinks a few real
 // seconds at every prompt, with pondering and without. Run on demand:
