@@ -13,6 +13,7 @@
 
 #include "core/game_state.h"
 #include "core/random_source.h"
+#include "platform/processor_share.h"
 #include "platform/system.h"
 #include "play/execute_move.h"
 #include "play/search_monitor.h"
@@ -178,8 +179,10 @@ class Ponderer {
 
   int Workers() const {
     if (workers_wanted_ != kFollowCores) return std::max(workers_wanted_, 0);
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 0, kMostWorkers);
+    // A process whose processor time is limited spends none of it on guesses.
+    const sys::ProcessorShare share = sys::Processors();
+    if (share.time_limited) return 0;
+    return std::clamp(share.cores - 1, 0, kMostWorkers);
   }
   void SetWorkers(int n) { workers_wanted_ = n; }
   bool On() const { return on_; }
@@ -533,6 +536,10 @@ void ResetPonderingCounts() {
 
 void SetPonderWorkers(int workers) {
   ThePonderer().SetWorkers(workers);
+}
+
+int PonderWorkers() {
+  return ThePonderer().Workers();
 }
 
 bool WaitUntilPondered(const MoveRecord& move, double seconds) {

@@ -49,10 +49,13 @@ struct PonderCounts {
 };
 PonderCounts PonderingCounts();
 void ResetPonderingCounts();
-// The number of background searches at once: kFollowCores takes one fewer than the
-// machine's cores, at most four (so one core ponders nothing); 0 ponders nothing.
+// The number of background searches at once: kFollowCores takes one fewer than the cores
+// the process may run on, at most four (so one core ponders nothing), and none when the
+// process has a limit on its processor time; 0 ponders nothing.
 inline constexpr int kFollowCores = -1;
 void SetPonderWorkers(int workers);
+// The number of background searches pondering starts now.
+int PonderWorkers();
 // Waits (without a step boundary) until the reply to `move` of the person to move has been
 // pondered to the end, or `seconds` have passed; true when it has. For tests.
 bool WaitUntilPondered(const MoveRecord& move, double seconds);

@@ -25,6 +25,7 @@
 #include "display/screen_map.h"
 #include "display/side_messages.h"
 #include "platform/key_codes.h"
+#include "platform/processor_share.h"
 #include "platform/real/wall_clock.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
@@ -593,6 +594,28 @@ INSTANTIATE_TEST_SUITE_P(
                       {FunctionKey(3), FunctionKey(4), FunctionKey(5)},
                       {{"HIT SPACE BAR TO SCROLL, ESC TO EXIT", "\x1b"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Pondering keeps to the cores the process may run on, one for the game itself, and
+// spends nothing of a limited processor time.
+TEST(PonderWorkers, FollowTheProcessorsTheProcessMayUse) {
+  struct Case {
+    int cores;
+    bool limited;
+    int workers;
+  };
+  static Case current{};
+  for (const Case c : {Case{1, false, 0}, Case{2, false, 1}, Case{4, false, 3}, Case{16, false, 4},
+                       Case{16, true, 0}, Case{1, true, 0}}) {
+    current = c;
+    sys::MeasureProcessorsWith([] { return sys::ProcessorShare{current.cores, current.limited}; });
+    SetPonderWorkers(kFollowCores);
+    EXPECT_EQ(PonderWorkers(), c.workers) << c.cores << " cores, limited " << c.limited;
+    SetPonderWorkers(2);
+    EXPECT_EQ(PonderWorkers(), 2) << "a number set for the tests stands";
+  }
+  sys::MeasureProcessorsWith(nullptr);
+  SetPonderWorkers(kFollowCores);
+}
 
 // The figure of the pondering: a keyboard player against level 4 who thinks a few real
 // seconds at every prompt, with pondering and without. Run on demand:
