@@ -1,10 +1,11 @@
 // The processors the game may use beside its own thread, as the system sets them: the
 // cores of the CPU affinity mask and a limit on the processor time.
+#include "platform/processor_share.h"
+
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/resource.h>
 
-#include "platform/processor_share.h"
 #include "platform/real/processor_limits.h"
 
 namespace velmoran {

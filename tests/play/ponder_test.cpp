@@ -14,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -594,6 +595,150 @@ INSTANTIATE_TEST_SUITE_P(
                       {FunctionKey(3), FunctionKey(4), FunctionKey(5)},
                       {{"HIT SPACE BAR TO SCROLL, ESC TO EXIT", "\x1b"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A person who moves at once at every prompt, and while the computer thinks presses a few
+// keys at random moments: the player types switched, the quit window, the instructions,
+// "!", Esc, keys the search ignores. Every question is answered (N, or at random Y to the
+// offered best move). After a few moves the person quits.
+class RandomKeysWhileThinking : public TerminalDevice {
+ public:
+  RandomKeysWhileThinking(int level, uint32_t seed) : level_(level), rng_(seed) {}
+  void Present(const TextScreen& screen, bool) override {
+    shown_ = screen;
+    const int side = Game.SideToMove;
+    if ((side != WHITE && side != BLACK) || Game.PlayerType[side] != CMP || quitting_) return;
+    if (Game.MoveNumber == computer_turn_) return;
+    computer_turn_ = Game.MoveNumber;
+    // The computer's turn has begun: some keys while it thinks.
+    static const std::vector<std::vector<std::string>> kActions = {{FunctionKey(3)},
+                                                                   {FunctionKey(4)},
+                                                                   {FunctionKey(1)},
+                                                                   {FunctionKey(5)},
+                                                                   {"!"},
+                                                                   {"\x1b"},
+                                                                   {"x"},
+                                                                   {FunctionKey(7)},
+                                                                   {FunctionKey(8)}};
+    double at = 0;
+    for (int n = Pick(1, 4); n > 0; --n) {
+      at += Pick(0, 150) / 1000.0;
+      for (const std::string& key : kActions[static_cast<size_t>(Pick(0, 8))]) Type(key, at);
+    }
+  }
+  std::optional<InputEvent> Poll() override {
+    if (typed_.empty() || typed_.front().first > Clock::now()) return std::nullopt;
+    InputEvent event = VT::Key(typed_.front().second);
+    typed_.erase(typed_.begin());
+    return event;
+  }
+  void WaitForInput(double seconds) override {
+    if (Clock::now() - start_ > std::chrono::seconds(300)) throw ScriptFinished{};
+    if (typed_.empty()) Decide();
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 0.005)));
+  }
+  int MouseButtonCount() override { return 0; }
+  bool IsMonochrome() override { return false; }
+  const TextScreen& Shown() const { return shown_; }
+
+ private:
+  int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+  void Type(const std::string& key, double after = 0) {
+    typed_.emplace_back(Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(after)),
+                        key);
+  }
+  bool Answer(const std::string& question, const std::string& key) {
+    if (!Shows(shown_, question)) return false;
+    Type(key, 0.02);
+    return true;
+  }
+  void Decide() {
+    if (Answer("PRESS SPACE BAR TO BEGIN-", " ") ||
+        Answer("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ", "1") ||
+        Answer("PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", "N") ||
+        Answer("DIFFICULTY LEVEL (", std::to_string(level_)) ||
+        Answer("QUIT?  ", quitting_ ? "Y" : "N") ||
+        Answer("HIT SPACE BAR TO SCROLL, ESC TO EXIT", "\x1b") ||
+        Answer("ABORT GAME AND START ANOTHER (Y/N)? ", "N") ||
+        Answer("ACCEPT CURRENT BEST MOVE (Y/N)? ", Pick(0, 1) != 0 ? "Y" : "N") ||
+        Answer("PRESS ANY KEY FOR NEXT GAME", FunctionKey(1))) {
+      if (Shows(shown_, "PRESS ANY KEY FOR NEXT GAME")) quitting_ = true;
+      return;
+    }
+    if (!FreshPrompt(shown_) || Game.MoveNumber == prompt_move_) return;
+    // The least thinking time at its shortest (cursor down) before the first move.
+    if (prompt_move_ < 0) {
+      for (int i = 0; i < 9; ++i) Type(ExtendedKey(SCAN_DOWN));
+    }
+    prompt_move_ = Game.MoveNumber;
+    if (++moves_ > 4) {
+      quitting_ = true;
+      Type(FunctionKey(1));
+      return;
+    }
+    // The level-1 choice of the side to move, with a seed of its own.
+    SearchSetup setup = GameSearchSetup();
+    setup.level = 1;
+    setup.random = RandomSource(static_cast<uint64_t>(Pick(1, 1 << 20)));
+    SearchObserver quiet;
+    SearchMachine machine;
+    const MoveRecord move = machine.Run(setup, quiet).chosen;
+    if (move.Valid <= 0) {
+      quitting_ = true;
+      Type(FunctionKey(1));
+      return;
+    }
+    for (char c : Square(move.FromRow, move.FromCol) + Square(move.ToRow, move.ToCol)) {
+      Type(std::string(1, c));
+    }
+  }
+
+  int level_;
+  std::mt19937 rng_;
+  Clock::time_point start_ = Clock::now();
+  TextScreen shown_;
+  std::vector<std::pair<Clock::time_point, std::string>> typed_;
+  int computer_turn_ = -1;
+  int prompt_move_ = -1;
+  int moves_ = 0;
+  bool quitting_ = false;
+};
+
+// Keys and dialogs at random moments of pondered computer turns never leave a turn
+// hanging or the program unfinished. The test command runs a few games;
+// VELMORAN_PONDER_DIALOG_RUNS (and VELMORAN_PONDER_DIALOG_SEED) run more.
+TEST(PonderDialogLoop, RandomKeysWhileTheComputerThinksOnlyEverEndWell) {
+  const auto env = [](const char* name, long fallback) {
+    const char* v = std::getenv(name);
+    return v != nullptr ? std::atol(v) : fallback;
+  };
+  const long runs = env("VELMORAN_PONDER_DIALOG_RUNS", 3);
+  const long seed = env("VELMORAN_PONDER_DIALOG_SEED", 1);
+  const int level = static_cast<int>(env("VELMORAN_PONDER_DIALOG_LEVEL", 3));
+  for (long run = 0; run < runs; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run) + " of seed " + std::to_string(seed));
+    ResetProgramState();
+    SetPonderWorkers(2);
+    RealTimeFromNoon noon;
+    VirtualPlatform vp;
+    RandomKeysWhileThinking person(level, static_cast<uint32_t>(seed * 7919 + run));
+    std::ifstream doc(VELMORAN_SOURCE_DOC, std::ios::binary);
+    vp.files.installed["VELMORAN.DOC"].assign(std::istreambuf_iterator<char>(doc), {});
+    Devices devices = vp.AsDevices();
+    devices.clock = &noon;
+    devices.terminal = &person;
+    sys::Install(devices);
+    try {
+      Main("S");
+      ADD_FAILURE() << "Main returned";
+    } catch (const sys::ProgramEnded& ended) {
+      EXPECT_EQ(ended.status, 0);
+    } catch (const ScriptFinished&) {
+      ADD_FAILURE() << "the game did not go on:\n" << ScreenText(person.Shown());
+    }
+    EndPondering();
+  }
+}
 
 // Pondering keeps to the cores the process may run on, one for the game itself, and
 // spends nothing of a limited processor time.

@@ -21,8 +21,8 @@ constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXCPU};
 constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 constexpr int kHarmlessSignals[] = {SIGUSR1, SIGUSR2, SIGALRM};
 // The others that end the process by default (the real-time ones are added at run time).
-constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS,    SIGFPE,  SIGILL,    SIGQUIT, SIGTRAP,
-                                 SIGSYS,  SIGVTALRM, SIGPROF, SIGSTKFLT, SIGIO, SIGPWR};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT,   SIGBUS,  SIGFPE,    SIGILL, SIGQUIT, SIGTRAP,
+                                 SIGSYS,  SIGVTALRM, SIGPROF, SIGSTKFLT, SIGIO,  SIGPWR};
 
 // A program still running this long after the first quit request has stopped listening:
 // the next request ends it at once.
