@@ -30,6 +30,8 @@ namespace velmoran {
 namespace {
 
 constexpr int kMostWorkers = 4;
+// The depth of the short search from the person's side that ranks the person's moves.
+constexpr int kGuessLevel = 3;
 constexpr int16_t kWon = 32767;
 // While a turn waits for the reply being pondered, the keyboard is looked at this often.
 constexpr auto kWaitSlice = std::chrono::milliseconds(5);
@@ -48,6 +50,7 @@ struct Reply {
   enum class State { Queued, Running, Done };
   MoveRecord move;
   SearchSetup setup;
+  bool expected = false;  // the person's move the computer's last search expected
   State state = State::Queued;
   bool wanted = true;        // false once the person played another move
   bool handed_over = false;  // stopped by the turn's keys: taken as it stands
@@ -102,6 +105,42 @@ struct Forecast {
   MoveRecord move;
   SearchSetup setup;
   int score = 0;  // the person's side score less the computer's, after the move
+  bool expected = false;
+};
+
+// Every move of the person with the computer's setup after it, and the person's own setup
+// (for the search that ranks the moves).
+struct Forecasts {
+  std::vector<Forecast> list;
+  SearchSetup person;
+};
+
+bool SameMove(const MoveRecord& m, const LineMove& l) {
+  return m.FromRow == l.FromRow && m.FromCol == l.FromCol && m.ToRow == l.ToRow &&
+         m.ToCol == l.ToCol;
+}
+
+// The root moves a search found best, as it found them: the last one first, those of
+// deeper iterations before those of shallower ones. A short search from the person's
+// side so ranks the moves the person is likeliest to make. It stops when asked.
+class RootBests final : public SearchObserver {
+ public:
+  explicit RootBests(const std::atomic<bool>& cancel) : cancel_(cancel) {}
+  bool PollKeys(const SearchProgress&) override { return cancel_.load(std::memory_order_relaxed); }
+  void BestMoveChanged(const SearchProgress& pr, int p, int m) override {
+    if (p == 1 && m > 0) found_.push_back(pr.best_line[1]);
+  }
+  std::vector<LineMove> Ranked() const {
+    std::vector<LineMove> ranked;
+    for (auto it = found_.rbegin(); it != found_.rend(); ++it) {
+      if (std::find(ranked.begin(), ranked.end(), *it) == ranked.end()) ranked.push_back(*it);
+    }
+    return ranked;
+  }
+
+ private:
+  const std::atomic<bool>& cancel_;
+  std::vector<LineMove> found_;
 };
 
 // The computer's setup after the person plays `move`, by the steps the game takes: the
@@ -136,33 +175,35 @@ std::optional<Forecast> ForecastOne(const MoveRecord& move) {
 }
 
 // Every move of the person with the computer's setup after it: the reply the computer's
-// last search expected first, then the moves that score best for the person.
-std::vector<Forecast> ForecastAll() {
+// last search expected first, then the moves that score best for the person (until the
+// ranking search puts them in a better order).
+Forecasts ForecastAll() {
   const Snapshot snapshot;
   const int side = Game.SideToMove;
   LoadGamePosition();
+  Forecasts all;
+  all.person = GameSearchSetup();
+  all.person.level = kGuessLevel;
   CopyLevelDown(1);
   GenerateMoves(1);
   const int count = Game.MoveCount(1);
   const std::vector<MoveRecord> moves(Game.MoveList[1].begin() + 1,
                                       Game.MoveList[1].begin() + 1 + count);
   const LineMove expected = Search.BestLine[2];
-  std::vector<Forecast> forecasts;
   for (const MoveRecord& move : moves) {
     snapshot.PutBack();
     if (!IsLegalMove(1, side, move.FromRow, move.FromCol, move.ToRow, move.ToCol)) continue;
-    if (std::optional<Forecast> f = ForecastAfter(move)) forecasts.push_back(*f);
+    if (std::optional<Forecast> f = ForecastAfter(move)) {
+      f->expected = SameMove(move, expected);
+      all.list.push_back(*f);
+    }
   }
   snapshot.PutBack();
-  const auto is_expected = [&](const Forecast& f) {
-    return f.move.FromRow == expected.FromRow && f.move.FromCol == expected.FromCol &&
-           f.move.ToRow == expected.ToRow && f.move.ToCol == expected.ToCol;
-  };
-  std::stable_sort(forecasts.begin(), forecasts.end(), [&](const Forecast& a, const Forecast& b) {
-    if (is_expected(a) != is_expected(b)) return is_expected(a);
+  std::stable_sort(all.list.begin(), all.list.end(), [&](const Forecast& a, const Forecast& b) {
+    if (a.expected != b.expected) return a.expected;
     return a.score > b.score;
   });
-  return forecasts;
+  return all;
 }
 
 // What a computer's turn got from pondering.
@@ -193,7 +234,7 @@ class Ponderer {
 
   // Queues the forecasts (those not searched or queued already) in their order. The same
   // forecasts again (the prompt written anew) leave the searches running.
-  void Start(const std::vector<Forecast>& forecasts) {
+  void Start(const std::vector<Forecast>& forecasts, const SearchSetup& person) {
     std::vector<SearchSetup> setups;
     for (const Forecast& f : forecasts) setups.push_back(f.setup);
     if (Following() || (on_ && setups == started_with_)) return;
@@ -218,6 +259,15 @@ class Ponderer {
       }
       replies_ = std::move(next);
       accepting_ = true;
+      // The person's moves ranked by a short search of their own, once for a position.
+      if (ranked_for_ == person) {
+        Reorder();
+      } else {
+        ranked_.clear();
+        rank_setup_ = person;
+        rank_pending_ = true;
+        rank_cancel_ = false;
+      }
     }
     on_ = true;
     for (int i = 0; i < Workers(); ++i) Spawn();
@@ -228,6 +278,8 @@ class Ponderer {
     bool spawn = false;
     {
       const std::lock_guard lock(mutex_);
+      // The person's move is known: no more guessing.
+      rank_cancel_ = true;
       Reply* kept = nullptr;
       for (auto& r : replies_) {
         if (r->setup == f.setup) {
@@ -252,6 +304,7 @@ class Ponderer {
     {
       const std::lock_guard lock(mutex_);
       accepting_ = false;
+      rank_cancel_ = true;
       for (auto& r : replies_) {
         if (r->state == Reply::State::Running) r->cancel = true;
       }
@@ -265,6 +318,9 @@ class Ponderer {
     Stop();
     started_with_.clear();
     followed_ = nullptr;
+    ranked_for_ = std::nullopt;
+    ranked_.clear();
+    rank_pending_ = false;
     const std::lock_guard lock(mutex_);
     replies_.clear();
   }
@@ -353,7 +409,44 @@ class Ponderer {
     auto r = std::make_shared<Reply>();
     r->move = f.move;
     r->setup = f.setup;
+    r->expected = f.expected;
     return r;
+  }
+
+  // Puts the wanted replies in the order of the ranking (the expected one first), and
+  // stops the running ones that no longer come among the first: those are searched first.
+  // With the lock held.
+  void Reorder() {
+    const auto rank = [&](const Reply& r) {
+      if (r.expected) return size_t{0};
+      for (size_t i = 0; i < ranked_.size(); ++i) {
+        if (SameMove(r.move, ranked_[i])) return i + 1;
+      }
+      return ranked_.size() + 1;
+    };
+    std::stable_sort(replies_.begin(), replies_.end(),
+                     [&](const auto& a, const auto& b) { return rank(*a) < rank(*b); });
+    int ahead = 0;
+    const int workers = Workers();
+    for (const auto& r : replies_) {
+      if (!r->wanted || r->state == Reply::State::Done) continue;
+      if (ahead++ >= workers && r->state == Reply::State::Running) r->cancel = true;
+    }
+  }
+
+  // The short search that ranks the person's moves, by the first worker to come; the
+  // others search replies meanwhile. With the lock held (released while it searches).
+  void Rank(SearchMachine& machine, std::unique_lock<std::mutex>& lock) {
+    rank_pending_ = false;
+    const SearchSetup person = rank_setup_;
+    lock.unlock();
+    RootBests bests(rank_cancel_);
+    machine.Run(person, bests);
+    lock.lock();
+    if (rank_cancel_ || !accepting_ || followed_ != nullptr) return;
+    ranked_ = bests.Ranked();
+    ranked_for_ = person;
+    Reorder();
   }
 
   // Makes the reply searched from `setup` the turn's, stopping every other search, and
@@ -367,6 +460,7 @@ class Ponderer {
         if (claimed == nullptr && r->wanted && r->setup == setup) claimed = r;
       }
       if (claimed == nullptr) return nullptr;
+      rank_cancel_ = true;
       for (const auto& r : replies_) {
         if (r == claimed) continue;
         r->wanted = false;
@@ -401,6 +495,7 @@ class Ponderer {
   void Work() {
     SearchMachine machine;  // large: one per worker
     std::unique_lock lock(mutex_);
+    if (rank_pending_ && accepting_) Rank(machine, lock);
     for (;;) {
       const std::shared_ptr<Reply> reply = accepting_ ? NextQueued() : nullptr;
       if (reply == nullptr) break;
@@ -436,6 +531,12 @@ class Ponderer {
   int workers_wanted_ = kFollowCores;
   PonderCounts counts_;
   std::vector<SearchSetup> started_with_;
+  // The ranking of the person's moves: asked for, being made, made for this position.
+  bool rank_pending_ = false;
+  std::atomic<bool> rank_cancel_{false};
+  SearchSetup rank_setup_;
+  std::optional<SearchSetup> ranked_for_;
+  std::vector<LineMove> ranked_;
 };
 
 Ponderer& ThePonderer() {
@@ -470,7 +571,8 @@ void Replay(const Reply& reply, size_t from, SearchObserver& monitor) {
 
 void StartPondering() {
   if (!PonderingWanted()) return;
-  ThePonderer().Start(ForecastAll());
+  const Forecasts all = ForecastAll();
+  ThePonderer().Start(all.list, all.person);
 }
 
 void PonderOnly(const MoveRecord& move) {

@@ -59,6 +59,7 @@ struct GameRun {
   int person_moves = 9;
   double think_seconds = 0;    // real time the person thinks at every prompt
   bool varied_entries = true;  // else every move is typed at once after the thinking
+  int person_level = 0;        // above 0: the person plays the search of this level
 };
 
 struct PlayedGame {
@@ -134,6 +135,17 @@ MoveRecord PersonMove(int n) {
           if (LegalForWhite(fr, fc, tr, tc))
             return MoveRecord{1, int16_t(fr), int16_t(fc), int16_t(tr), int16_t(tc)};
   return MoveRecord{};
+}
+
+// The person as a search of `level` with a seed of its own (level 1 loaded by the entry).
+MoveRecord SearchingPersonMove(int n, int level) {
+  SearchSetup setup = GameSearchSetup();
+  setup.level = level;
+  setup.random = RandomSource(5000 + static_cast<uint64_t>(n));
+  SearchObserver quiet;
+  SearchMachine machine;
+  const MoveRecord chosen = machine.Run(setup, quiet).chosen;
+  return chosen.Valid > 0 ? chosen : PersonMove(n);
 }
 
 std::string Square(int row, int col) {
@@ -231,7 +243,8 @@ PlayedGame Play(const GameRun& run) {
         played.prompts.push_back(ScreenText(s));
         if (n == run.person_moves) return {FunctionKey(1)};
         const Entry entry = run.varied_entries ? EntryFor(n) : Entry::AtOnce;
-        const MoveRecord move = PersonMove(n);
+        const MoveRecord move =
+            run.person_level > 0 ? SearchingPersonMove(n, run.person_level) : PersonMove(n);
         ++n;
         std::this_thread::sleep_for(std::chrono::duration<double>(run.think_seconds));
         if (entry == Entry::AfterPondering && run.workers != 0 && WaitUntilPondered(move, 60)) {
@@ -801,6 +814,44 @@ TEST(PonderingFigure, KeyboardPlayerAgainstLevelFour) {
   for (size_t i = 0; i < pondered.waits.size(); ++i) {
     std::printf("reply %zu: %.3f s without, %.3f s with pondering\n", i + 1, plain.waits[i],
                 pondered.waits[i]);
+  }
+}
+
+// The share of the computer's replies taken from pondering, against a player who is a
+// level-3 search thinking ten seconds a move, at levels 4 and 5. Run on demand:
+// VELMORAN_PONDER_SHARE=1 (VELMORAN_PONDER_LEVELS "4,5", VELMORAN_PONDER_MOVES 8,
+// VELMORAN_PONDER_THINK 10 seconds).
+TEST(PonderingShare, LevelThreePlayerThinkingTenSeconds) {
+  if (std::getenv("VELMORAN_PONDER_SHARE") == nullptr) {
+    GTEST_SKIP() << "set VELMORAN_PONDER_SHARE=1 to measure";
+  }
+  const auto env = [](const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return std::string(v != nullptr ? v : fallback);
+  };
+  std::vector<int> levels;
+  for (const char c : env("VELMORAN_PONDER_LEVELS", "4,5")) {
+    if (c >= '1' && c <= '9') levels.push_back(c - '0');
+  }
+  for (const int level : levels) {
+    GameRun run;
+    run.level = level;
+    run.command_line = "S";
+    run.person_moves = std::atoi(env("VELMORAN_PONDER_MOVES", "8").c_str());
+    run.think_seconds = std::atof(env("VELMORAN_PONDER_THINK", "10").c_str());
+    run.varied_entries = false;
+    run.person_level = 3;
+    run.workers = kFollowCores;
+    const PlayedGame played = Play(run);
+    const size_t replies = played.waits.size();
+    double total = 0;
+    for (const double w : played.waits) total += w;
+    std::printf(
+        "level %d: %zu replies, %d taken from pondering (%d of them after a wait): %.0f %%; "
+        "%.3f s waited on average\n",
+        level, replies, played.counts.taken, played.counts.waited,
+        replies == 0 ? 0.0 : 100.0 * played.counts.taken / static_cast<double>(replies),
+        replies == 0 ? 0.0 : total / static_cast<double>(replies));
   }
 }
 
