@@ -19,8 +19,30 @@ declare -A allowed=(
   [tools]="*"
 )
 
+# The backends inside platform/ are peers: each may use platform/ itself, and only the web
+# page also the virtual twins (its test mode plays on their clock).
+declare -A backends=(
+  [real]=""
+  [virtual]=""
+  [web]="virtual"
+)
+
 status=0
 while IFS= read -r file; do
+  if [[ $file == platform/*/* ]]; then
+    backend=${file#platform/}
+    backend=${backend%%/*}
+    while IFS= read -r target; do
+      [[ $target == platform/*/* ]] || continue
+      used=${target#platform/}
+      used=${used%%/*}
+      [ "$used" = "$backend" ] && continue
+      case " ${backends[$backend]-} " in
+        *" $used "*) ;;
+        *) echo "check-includes: $file includes $target (platform/$backend may not use platform/$used)"; status=1 ;;
+      esac
+    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+  fi
   folder=${file%%/*}
   if [ -z "${allowed[$folder]+set}" ]; then
     echo "check-includes: $file lies in a folder the table does not know: $folder"

@@ -2,7 +2,8 @@
 # Builds everything and runs every test: the include check, the fuzz targets for a short
 # time, the random-input test and the pondering's tests under AddressSanitizer and UBSan,
 # the pondering's tests under ThreadSanitizer, then the whole suite with warnings as
-# errors, and the unit tests once more in shuffled order.
+# errors, the unit tests once more in shuffled order, and the web page in a headless
+# browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh test
@@ -32,3 +33,5 @@ cmake --build --preset default
 ctest --preset default -L 'unit|twin|fuzz'
 ctest --preset default -L e2e
 build/tests/velmoran_unit_tests --gtest_shuffle --gtest_brief=1
+# The web page, built with emscripten and played in headless Chromium.
+scripts/web-test.sh

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/board.h"
+#include "core/move_log.h"
 
 namespace velmoran {
 
@@ -107,6 +108,9 @@ struct GameState {
   // Position history: slots 1..10; element (0, 0) of slot 0 is HistorySlot.
   std::array<Position, 11> History{};
   int16_t& HistorySlot() { return History[0][0][0]; }
+
+  // The moves played in this game (an addition; no file of the game's own layout holds it).
+  MoveLog Moves;
 
   int16_t& MoveCount(int level) { return MoveList[level][0].Valid; }
 };

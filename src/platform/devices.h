@@ -56,6 +56,9 @@ class TerminalDevice {
   // True when the terminal shows no colours at all: the display then counts as a
   // monochrome one, as an old PC's firmware would report it.
   virtual bool IsMonochrome() = 0;
+  // True where the program can be closed at any moment without the time to save (a
+  // browser's tab): the game then keeps its saved game current at every turn.
+  virtual bool ClosesWithoutNotice() { return false; }
 };
 
 // One sound of the speaker queue: a square wave (hz = 0 is silence) for `seconds`.

@@ -247,6 +247,10 @@ double TimeOfDay() {
   return std::floor(now * TICKS_PER_SECOND) / TICKS_PER_SECOND;
 }
 
+bool ClosesWithoutNotice() {
+  return layer.devices.terminal->ClosesWithoutNotice();
+}
+
 double MonotonicSeconds() {
   return layer.devices.clock->Monotonic();
 }

@@ -69,6 +69,9 @@ void BindQuitEvent(std::function<void()> handler);
 bool CutShort();
 void BeginExit();
 
+// Whether the program can be closed at any moment without the time to save.
+bool ClosesWithoutNotice();
+
 // The mouse reports the terminal delivered, oldest first (used by the mouse driver).
 bool TakeMouseReport(MouseReport& report);
 // Whether the terminal should draw the mouse's text cursor.

@@ -39,6 +39,8 @@ void ExecuteChosenMove() {
   if (Game.PlayerType[mover] == CMP) Pause(Game.MinThinkTime);
   const MoveRecord& m = Game.ChosenMove;
   MakeMove(1, mover, m.FromRow, m.FromCol, m.ToRow, m.ToCol);
+  Game.Moves.moves.push_back(
+      DescribePlayedMove(mover, Game.RoundNumber, m, Game.BoardStack[0], Game.BoardStack[1]));
   ShowLevelBoard(1);
   SoundMove();
   CopyLevelOneToGame();

@@ -47,7 +47,8 @@ uint64_t Perft(int depth) {
   return CountFrom(0, Game.SideToMove, depth);
 }
 
-std::vector<PerftBranch> PerftDivide(int depth) {
+std::vector<PerftBranch> PerftDivide(int depth,
+                                     const std::function<void(size_t, size_t)>& counted) {
   LoadGamePosition();
   std::vector<PerftBranch> branches;
   const int side = Game.SideToMove;
@@ -64,6 +65,7 @@ std::vector<PerftBranch> PerftDivide(int depth) {
     MakeMove(1, side, mv.FromRow, mv.FromCol, mv.ToRow, mv.ToCol);
     branches.push_back({mv, CountFrom(1, Opponent(side), depth - 1)});
     RestoreLevel(1, mv.FromRow, mv.FromCol, mv.ToRow, mv.ToCol);
+    if (counted) counted(branches.size(), moves.size());
   }
   return branches;
 }

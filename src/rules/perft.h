@@ -5,6 +5,7 @@
 // implementations of the rules, so it runs on the game's own generator and makes no
 // list at the last move: the leaves are counted from the occupancy masks.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/board.h"
@@ -22,7 +23,9 @@ struct PerftBranch {
   uint64_t count = 0;  // sequences that start with this move
 };
 // The count under each first move, the moves sorted by from-row, from-column, to-row,
-// to-column; depth 1..PERFT_MAX_DEPTH.
-std::vector<PerftBranch> PerftDivide(int depth);
+// to-column; depth 1..PERFT_MAX_DEPTH. `counted`, when given, hears of each first move
+// as its count is done (how many are done, of how many), for a long count's progress.
+std::vector<PerftBranch> PerftDivide(
+    int depth, const std::function<void(size_t done, size_t total)>& counted = {});
 
 }  // namespace velmoran

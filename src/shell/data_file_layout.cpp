@@ -1,9 +1,13 @@
 #include "shell/data_file_layout.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace velmoran {
@@ -17,6 +21,33 @@ std::string Framed(std::string digits) {
   return " " + digits + " ";
 }
 
+// A C++ library without floating-point charconv (the web build's) has printf and strtod,
+// which say the same in the "C" locale, the only one that program ever runs in.
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+char* GeneralDigits(char* first, char* last, double value, int precision) {
+  return std::to_chars(first, last, value, std::chars_format::general, precision).ptr;
+}
+std::from_chars_result ParseReal(const char* first, const char* last, double& value) {
+  return std::from_chars(first, last, value);
+}
+#else
+char* GeneralDigits(char* first, char* last, double value, int precision) {
+  const int length = std::snprintf(first, static_cast<size_t>(last - first), "%.*g", precision, value);
+  return first + std::clamp(length, 0, static_cast<int>(last - first) - 1);
+}
+std::from_chars_result ParseReal(const char* first, const char* last, double& value) {
+  const std::string text(first, last);
+  char* end = nullptr;
+  errno = 0;
+  const double parsed = std::strtod(text.c_str(), &end);
+  const char* ptr = first + (end - text.c_str());
+  if (end == text.c_str()) return {first, std::errc::invalid_argument};
+  if (errno == ERANGE) return {ptr, std::errc::result_out_of_range};
+  value = parsed;
+  return {ptr, std::errc{}};
+}
+#endif
+
 // Shortest general form with `precision` significant digits; "0.5" loses its zero.
 // to_chars does not depend on the locale, unlike printf.
 template <typename Real>
@@ -24,9 +55,8 @@ std::string RealDigits(Real value, int precision) {
   // Clocks and times are always finite; anything else is written as 0 so the file reads.
   if (!std::isfinite(value) || value == 0) return "0";
   std::array<char, 64> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::general, precision);
-  std::string text(buffer.data(), result.ptr);
+  std::string text(buffer.data(),
+                   GeneralDigits(buffer.data(), buffer.data() + buffer.size(), value, precision));
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (text.starts_with("0.")) text.erase(0, 1);
   if (text.starts_with("-0.")) text.erase(1, 1);
@@ -127,7 +157,7 @@ bool DataReader::Next(double& value) {
   }
   const char* first = digits.data();
   if (*first == '+') ++first;
-  const auto result = std::from_chars(first, digits.data() + digits.size(), value);
+  const auto result = ParseReal(first, digits.data() + digits.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
     // Tiny magnitudes are zero; huge ones do not fit anything.
     const size_t e = digits.find_first_of("Ee");

@@ -111,6 +111,7 @@ void ResetNewGameState() {
   g.DrawDeadline = 0;
   g.GameTime = 0;
   g.SideTime[1] = g.SideTime[2] = 0;
+  StartMoveLog(g.Moves, g.GameBoard, g.SideToMove, 1, false);
 }
 
 // Everything before the first turn of a game, the set-up questions included.
@@ -219,6 +220,12 @@ void TurnLoop() {
     }
     // A game that ended in the turn the quit was asked for is finished first (Game end).
     if (g.QuitRequested && !g.GameOver) ExitProgram();
+    // Where the program may be closed without the time to save, the files always hold
+    // what a quit here would write, so the next start resumes this turn.
+    if (sys::ClosesWithoutNotice()) {
+      SaveGame();
+      SaveSettings();
+    }
     ShowTurnHeader();
     ShowKingOption();
     ShowSidePanel();

@@ -175,7 +175,10 @@ std::string WriteSavedGameText() {
 void LoadSavedGame() {
   const auto text = sys::ReadFile(SAVED_GAME_FILE);
   if (!text) return;
-  if (ReadSavedGameText(*text).ok) Game.Resumed = -1;
+  if (!ReadSavedGameText(*text).ok) return;
+  Game.Resumed = -1;
+  // The moves before the saved position are not in the saved game itself.
+  StartMoveLog(Game.Moves, Game.GameBoard, Game.SideToMove, Game.RoundNumber, true);
 }
 
 void SaveGame() {

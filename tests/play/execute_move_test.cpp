@@ -110,5 +110,32 @@ TEST_F(ExecuteMove, NarrowBoardCarriesTheWholeHeaderIntoTheGame) {
   EXPECT_EQ(Game.GameBoard[0], Game.BoardStack[1][0]);
 }
 
+// Every move played goes into the game's log with the piece it took, if any.
+TEST_F(ExecuteMove, EachMoveIsLoggedWithItsCapture) {
+  SetUpPieces("B31 W34 B35 K77 W66", BLACK);
+  Game.PlayerType[BLACK] = KBD;
+  Game.PlayerType[WHITE] = KBD;
+  Game.SoundOn = 0;
+  Game.RoundNumber = 4;
+  StartMoveLog(Game.Moves, Game.GameBoard, BLACK, 4, true);
+  Choose(3, 1, 3, 3);
+  ExecuteChosenMove();
+  Game.SideToMove = WHITE;
+  Choose(6, 6, 6, 2);
+  ExecuteChosenMove();
+
+  ASSERT_EQ(Game.Moves.moves.size(), 2u);
+  const PlayedMove& take = Game.Moves.moves[0];
+  EXPECT_EQ(take.side, BLACK);
+  EXPECT_EQ(take.round, 4);
+  EXPECT_EQ(take.move, (MoveRecord{1, 3, 1, 3, 3}));
+  EXPECT_TRUE(take.Captured());
+  EXPECT_EQ(take.captured_row, 3);
+  EXPECT_EQ(take.captured_col, 4);
+  EXPECT_EQ(take.captured_code, WHITE_MAN);
+  EXPECT_FALSE(Game.Moves.moves[1].Captured());
+  EXPECT_TRUE(Game.Moves.from_setup);
+}
+
 }  // namespace
 }  // namespace velmoran

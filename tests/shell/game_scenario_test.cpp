@@ -194,6 +194,41 @@ TEST_F(WholeProgram, QuitInMidGameThenTheNextStartResumesIt) {
   EXPECT_TRUE(Shows(Terminal().Shown(), "PERMIT KING TO ASSIST IN CAPTURES (Y/N)? "));
 }
 
+// A program stopped without its exit sequence (a browser's tab closed): where the
+// terminal says that can happen, every turn has left the files a quit would write.
+TEST_F(WholeProgram, ClosedWithoutNoticeTheNextStartResumesTheLastTurn) {
+  for (const bool closes : {false, true}) {
+    SCOPED_TRACE(closes ? "closes without notice" : "a terminal");
+    Files().clear();
+    Restart();
+    Terminal().SetClosesWithoutNotice(closes);
+    AnswerAllQuestions();
+    Terminal().WhenText("YOUR MOVE? ", VT::Keys("3531"));
+    Terminal().StopWhen([](const TextScreen& s) {
+      return Shows(s, "MOVE:    3") && Shows(s, "YOUR MOVE? ");
+    });
+    EXPECT_EQ(Run(), -1);
+    EXPECT_EQ(Files().count(SAVED), closes ? 1u : 0u);
+    EXPECT_EQ(Files().count(SETTINGS), closes ? 1u : 0u);
+  }
+  const Position board = Game.GameBoard;
+
+  Restart();
+  PressToBegin();
+  AnswerHomeRow();
+  AnswerLevel();
+  bool resumed = false;
+  Terminal().StopWhen([&](const TextScreen& s) {
+    if (!Shows(s, "YOUR MOVE? ")) return false;
+    EXPECT_EQ(s.RowText(1).substr(0, 50), "GAME:    1  ROUND:    2  MOVE:    3  PLAYER: WHITE");
+    EXPECT_EQ(Game.GameBoard, board);
+    resumed = true;
+    return true;
+  });
+  EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(resumed);
+}
+
 TEST_F(WholeProgram, AResumedGameEndsAsGameNumberOneWithItsRoundsAndTime) {
   ResumeFrom(testing::KingBesideTheEdgeGame());
   Terminal().WhenText("YOUR MOVE? ", VT::Keys("2221"));

@@ -87,6 +87,7 @@ class EngineProcess {
     if (in_ >= 0) close(in_);
     in_ = -1;
   }
+  pid_t Pid() const { return pid_; }
   // Everything the engine writes until it ends, and its exit status.
   int WaitForExit(std::string& rest, double seconds = 30) {
     const auto deadline = Deadline(seconds);

@@ -1,5 +1,5 @@
 // Squares and moves in the two notations of velmoran-engine.
-#include "tools/engine/algebraic_notation.h"
+#include "rules/algebraic_notation.h"
 
 #include <gtest/gtest.h>
 

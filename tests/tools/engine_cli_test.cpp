@@ -4,20 +4,25 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/game_state.h"
 #include "rules/history.h"
+#include "rules/move_generation.h"
 #include "rules/perft.h"
 #include "rules/position.h"
 #include "shell/program_state.h"
 #include "shell/saved_game.h"
 #include "support/engine_process.h"
 #include "support/engine_tool.h"
+#include "support/rules_board.h"
 #include "tools/engine/game_record.h"
 #include "tools/engine/game_session.h"
 
@@ -178,6 +183,31 @@ TEST_F(EngineCommandLine, PerftCountsAsTheRulesDoAndDivides) {
     ExpectRefused(bad);
 }
 
+// A deep count tells its progress on stderr, one line a first move, so that a count that
+// would take years can be judged and stopped; the count itself is unchanged.
+TEST_F(EngineCommandLine, DeepPerftTellsItsProgress) {
+  ResetGameState();
+  testing_support::SetUpPieces("K55 B19 B91");
+  const std::string file = SaveHere("sparse.tmp");
+  const int first_moves = CountLegalMoves(0, WHITE);
+  const uint64_t expected = Perft(6);
+  const ToolRun r = Engine("perft " + file + " --depth 6");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Lines(r.out)[0], "depth 6 nodes " + std::to_string(expected));
+  const auto progress = Lines(r.err);
+  ASSERT_EQ(progress.size(), static_cast<size_t>(first_moves)) << r.err;
+  EXPECT_EQ(progress.front().rfind(
+                "perft: 1 of " + std::to_string(first_moves) + " first moves counted, ", 0),
+            0u)
+      << progress.front();
+  const std::string all = std::to_string(first_moves);
+  EXPECT_EQ(progress.back().rfind("perft: " + all + " of " + all + " first moves counted", 0), 0u)
+      << progress.back();
+  EXPECT_NE(progress.back().find("about 0 s to go"), std::string::npos) << progress.back();
+  // Shallow counts stay quiet.
+  EXPECT_EQ(Engine("perft " + file + " --depth 5").err, "");
+}
+
 // A match gives the same games whatever the number of workers; its records replay to the
 // ending the match names, and the game continues from them.
 TEST_F(EngineCommandLine, MatchResultsAndRecordsDoNotDependOnTheWorkers) {
@@ -273,6 +303,86 @@ TEST_F(EngineCommandLine, ReplayNamesTheMoveThatCannotBePlayed) {
   ExpectRefused("replay " + Path("short.rec"));
   ExpectRefused("replay " + Path("absent.rec"));
   ExpectRefused("replay");
+}
+
+}  // namespace
+}  // namespace velmoran
+
+namespace velmoran {
+namespace {
+
+class EngineOptions : public EngineCommandLine {};
+
+// Every option a command's help names is one the command takes: the help is walked and
+// each option tried on a small run of the command.
+TEST_F(EngineOptions, EveryCommandTakesEveryOptionItsHelpNames) {
+  std::ofstream(dir_ / "empty.rec") << "[KingAssists \"off\"]\n";
+  const std::map<std::string, std::string> value = {{"--level", "1"},
+                                                    {"--seed", "3"},
+                                                    {"--coords", "board"},
+                                                    {"--king-assists", "on"},
+                                                    {"--depth", "1"},
+                                                    {"--twin-to", "0"},
+                                                    {"--levels", "1,1"},
+                                                    {"--games", "1"},
+                                                    {"--threads", "1"},
+                                                    {"--max-rounds", "2"},
+                                                    {"--records", Path("records")}};
+  // What each command needs to run at all, kept small.
+  const std::map<std::string, std::vector<std::string>> base = {
+      {"moves", {"--initial"}},
+      {"search", {"--initial", "--level"}},
+      {"bench", {"--level", "--twin-to"}},
+      {"show", {"--initial"}},
+      {"perft", {"--initial", "--depth"}},
+      {"protocol", {}},
+      {"match", {"--levels", "--games", "--max-rounds", "--threads"}},
+      {"replay", {Path("empty.rec")}}};
+  auto with_value = [&](const std::string& option) {
+    const auto v = value.find(option);
+    return v == value.end() ? option : option + " '" + v->second + "'";
+  };
+  int tried = 0;
+  for (const auto& [command, needed] : base) {
+    const ToolRun help = Engine("help " + command);
+    ASSERT_EQ(help.status, 0) << command;
+    std::set<std::string> named;
+    for (size_t at = help.out.find("--"); at != std::string::npos;
+         at = help.out.find("--", at + 2)) {
+      size_t end = at + 2;
+      while (end < help.out.size() &&
+             (std::islower(static_cast<unsigned char>(help.out[end])) || help.out[end] == '-'))
+        ++end;
+      if (end > at + 2) named.insert(help.out.substr(at, end - at));
+    }
+    for (const std::string& option : named) {
+      std::string args = command;
+      for (const std::string& n : needed)
+        if (n != option) args += " " + with_value(n);
+      args += " " + with_value(option) + " </dev/null";
+      const ToolRun r = Engine(args);
+      EXPECT_EQ(r.status, 0) << args << ": " << r.err;
+      EXPECT_EQ(r.err.find("unknown"), std::string::npos) << args << ": " << r.err;
+      ++tried;
+    }
+  }
+  EXPECT_GE(tried, 25);
+}
+
+// An option that needs a value and is given none says what the value may be.
+TEST_F(EngineOptions, AnOptionWithoutItsValueSaysWhatItNeeds) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"moves --initial --king-assists", "--king-assists needs on or off"},
+      {"show --initial --king-assists", "--king-assists needs on or off"},
+      {"perft --initial --depth 1 --king-assists", "--king-assists needs on or off"},
+      {"search --initial --level 1 --king-assists", "--king-assists needs on or off"},
+      {"moves --initial --coords", "--coords needs board or algebraic"},
+      {"search --initial --level 1 --coords", "--coords needs board or algebraic"}};
+  for (const auto& [args, says] : cases) {
+    ExpectRefused(args);
+    const ToolRun r = Engine(args);
+    EXPECT_NE(r.err.find(says), std::string::npos) << args << ": " << r.err;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/game_state.h"
@@ -106,24 +107,31 @@ TEST_F(EngineMoves, JsonHoldsTheSameFigures) {
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
 }
 
-// A pipe, a device or a directory in the place of the position file: one error line at
-// once, never a wait for a writer that does not come nor a read without end.
+// A pipe, a device or a directory in the place of the position file or the record: one
+// error line at once, never a wait for a writer that does not come nor a read without
+// end, and a directory called one.
 TEST_F(EngineMoves, OnlyRegularFilesAreRead) {
   const fs::path fifo = dir_ / "fifo.tmp";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   fs::create_directory(dir_ / "folder.tmp");
-  for (const fs::path& file : {fifo, fs::path("/dev/zero"), dir_ / "folder.tmp"}) {
-    const fs::path out = dir_ / "stdout.txt";
-    const fs::path err = dir_ / "stderr.txt";
-    // A tool that waited would be stopped after five seconds (status 124).
-    const std::string cmd = "timeout 5 " + std::string(VELMORAN_ENGINE_BINARY) + " moves " +
-                            file.string() + " >" + out.string() + " 2>" + err.string();
-    const int raw = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(raw)) << file;
-    EXPECT_EQ(WEXITSTATUS(raw), 2) << file;
-    EXPECT_EQ(testing::ReadAll(out), "") << file;
-    EXPECT_EQ(testing::ReadAll(err),
-              "velmoran-engine: " + file.string() + ": is not a regular file\n");
+  const std::vector<std::pair<fs::path, std::string>> files = {
+      {fifo, "is not a regular file"},
+      {fs::path("/dev/zero"), "is not a regular file"},
+      {dir_ / "folder.tmp", "is a directory"}};
+  for (const char* command : {"moves", "replay", "show", "perft --depth 1 "}) {
+    for (const auto& [file, says] : files) {
+      const fs::path out = dir_ / "stdout.txt";
+      const fs::path err = dir_ / "stderr.txt";
+      // A tool that waited would be stopped after five seconds (status 124).
+      const std::string cmd = "timeout 5 " + std::string(VELMORAN_ENGINE_BINARY) + " " + command +
+                              " " + file.string() + " >" + out.string() + " 2>" + err.string();
+      const int raw = std::system(cmd.c_str());
+      ASSERT_TRUE(WIFEXITED(raw)) << command << " " << file;
+      EXPECT_EQ(WEXITSTATUS(raw), 2) << command << " " << file;
+      EXPECT_EQ(testing::ReadAll(out), "") << command << " " << file;
+      EXPECT_EQ(testing::ReadAll(err), "velmoran-engine: " + file.string() + ": " + says + "\n")
+          << command;
+    }
   }
 }
 

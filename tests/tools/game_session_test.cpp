@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "rules/position.h"
 #include "shell/program_state.h"
 #include "support/search_scenario.h"
+#include "tools/engine/move_trail.h"
 
 namespace velmoran {
 namespace {
@@ -95,6 +97,50 @@ TEST(GameSession, MovesCountTurnsAndComeBack) {
   EXPECT_EQ(Game.MoveNumber, 1);
   EXPECT_EQ(Game.HistorySlot(), 0);
   EXPECT_TRUE(Game.KingAssists);
+}
+
+}  // namespace
+}  // namespace velmoran
+
+namespace velmoran {
+namespace {
+
+// Taking moves back through the trail gives every earlier position exactly, across the
+// checkpoints, and the trail keeps a snapshot only every CHECKPOINT_MOVES moves.
+TEST(MoveTrail, TakesEveryMoveBackAcrossItsCheckpoints) {
+  ResetProgramState();
+  InstallQuietMachine();
+  StartNewGame(false);
+  MoveTrail trail;
+  std::vector<GameSnapshot> before;
+  std::mt19937 random(20261225);
+  // A random game that never ends: a move that would end it is taken back again.
+  while (trail.Size() < 3 * MoveTrail::CHECKPOINT_MOVES + 17) {
+    const std::vector<MoveRecord> moves = LegalMoves();
+    ASSERT_FALSE(moves.empty());
+    const GameSnapshot now = TakeSnapshot();
+    trail.Play(moves[random() % moves.size()]);
+    if (CurrentOutcome().Over()) {
+      ASSERT_TRUE(trail.TakeBack());
+      continue;
+    }
+    before.push_back(now);
+  }
+  EXPECT_EQ(trail.Checkpoints(), 4u);
+  while (!before.empty()) {
+    ASSERT_TRUE(trail.TakeBack());
+    const GameSnapshot now = TakeSnapshot();
+    const GameSnapshot& expected = before.back();
+    ASSERT_EQ(now.board, expected.board) << before.size();
+    ASSERT_EQ(now.history, expected.history) << before.size();
+    ASSERT_EQ(now.side_to_move, expected.side_to_move);
+    ASSERT_EQ(now.move_number, expected.move_number);
+    ASSERT_EQ(now.round_number, expected.round_number);
+    before.pop_back();
+    ASSERT_EQ(trail.Checkpoints(),
+              (trail.Size() + MoveTrail::CHECKPOINT_MOVES - 1) / MoveTrail::CHECKPOINT_MOVES);
+  }
+  EXPECT_FALSE(trail.TakeBack());
 }
 
 }  // namespace

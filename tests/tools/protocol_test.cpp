@@ -1,7 +1,11 @@
 // velmoran-engine protocol, spoken to real engine processes over pipes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -228,6 +232,125 @@ TEST_F(Protocol, TheDocumentedExampleSessionIsWhatTheEngineSays) {
   }
   EXPECT_GT(commands, 10);
   EXPECT_TRUE(fs::exists(dir_ / "example.tmp"));
+}
+
+}  // namespace
+}  // namespace velmoran
+
+namespace velmoran {
+namespace {
+
+// A shuttle of four moves that captures nothing: a record of `rounds` * 2 rounds.
+std::string ShuttleRecord(int rounds) {
+  std::string text = "[KingAssists \"off\"]\n\n";
+  for (int r = 1; r <= rounds; ++r)
+    text += std::to_string(r) + (r % 2 ? ". e3-h3 d9-d8\n" : ". h3-e3 d8-d9\n");
+  return text;
+}
+
+// A line longer than the protocol keeps is one error answer, given as soon as the limit
+// is passed (a stream without line ends is answered too), and the session goes on.
+TEST_F(Protocol, AnOverlongLineIsOneErrorAndTheSessionGoesOn) {
+  EngineProcess e;
+  e.Send("12 name " + std::string(20000, 'x') + "\n");
+  EXPECT_EQ(e.ReadAnswer(), "?12 line longer than 8192 bytes");
+  EXPECT_EQ(e.Ask("3 name"), "=3 velmoran-engine");
+  // Without a line end, the answer comes while the line is still arriving.
+  e.Send(std::string(9000, '\0'));
+  EXPECT_EQ(e.ReadAnswer(10), "? line longer than 8192 bytes");
+  e.Send(std::string(3'000'000, '\0') + "\n");
+  EXPECT_EQ(e.Ask("name"), "= velmoran-engine");
+}
+
+// The most memory the process has held, in kilobytes (VmHWM), or -1.
+long PeakKilobytes(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// The memory a session holds stays small whatever comes in: a 200 MB line and a long
+// game loaded and taken back.
+TEST_F(Protocol, MemoryDoesNotGrowWithTheInput) {
+  std::ofstream(dir_ / "long.rec") << ShuttleRecord(8000);
+  EngineProcess e;
+  const std::string zeros(1 << 20, '\0');
+  for (int mb = 0; mb < 200; ++mb) e.Send(zeros);
+  e.Send("\n");
+  EXPECT_EQ(e.ReadAnswer(), "? line longer than 8192 bytes");
+  EXPECT_EQ(e.Ask("load " + Path("long.rec")), "=");
+  EXPECT_EQ(e.Ask("undo"), "=");
+  EXPECT_EQ(e.Ask("undo"), "=");
+  EXPECT_EQ(e.Ask("name"), "= velmoran-engine");
+  const long peak = PeakKilobytes(e.Pid());
+  if (peak < 0) GTEST_SKIP() << "no /proc";
+  EXPECT_LT(peak, 60'000) << "kilobytes";
+}
+
+// save writes as the game does: aside, then renamed into place. A write that fails (here
+// a file-size limit of 0) leaves the old file whole and the session going; a pipe or a
+// directory in the file's place is refused at once.
+TEST_F(Protocol, SaveReplacesTheFileWholeOrNotAtAll) {
+  {
+    EngineProcess e;
+    ASSERT_EQ(e.Ask("save " + Path("game.tmp")), "=");
+  }
+  const std::string first = testing::ReadAll(dir_ / "game.tmp");
+  ASSERT_FALSE(first.empty());
+  ASSERT_EQ(mkfifo(Path("fifo.tmp").c_str(), 0600), 0);
+  fs::create_directory(dir_ / "folder.tmp");
+  const std::string commands = "play e3-h3\nsave " + Path("game.tmp") + "\nsave " +
+                               Path("fifo.tmp") + "\nsave " + Path("folder.tmp") + "\nname\n";
+  std::ofstream(dir_ / "commands.txt") << commands;
+  // Only the engine has the limit: its answers reach the file through a pipe.
+  const std::string shell = "(ulimit -f 0; exec timeout 10 " + std::string(VELMORAN_ENGINE_BINARY) +
+                            " protocol <" + Path("commands.txt") + ") | cat >" + Path("out.txt");
+  const int raw = std::system(("sh -c '" + shell + "'").c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  const std::string out = testing::ReadAll(dir_ / "out.txt");
+  EXPECT_EQ(out.substr(0, 3), "=\n\n") << out;
+  EXPECT_NE(out.find("? " + Path("game.tmp") + ": cannot be written (File too large)\n\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("? " + Path("fifo.tmp") + ": is not a regular file\n\n"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("? " + Path("folder.tmp") + ": is a directory\n\n"), std::string::npos) << out;
+  const std::string last = "\n\n= velmoran-engine\n\n";
+  EXPECT_EQ(out.substr(out.size() - std::min(out.size(), last.size())), last) << out;
+  EXPECT_EQ(testing::ReadAll(dir_ / "game.tmp"), first);
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().find(".new."), std::string::npos)
+        << "left behind: " << entry.path();
+}
+
+// Position arguments, replay and load take records of one size, up to 1 MiB; a larger
+// one is refused as too large, not for a move cut in half.
+TEST_F(Protocol, EveryReaderTakesTheSameRecordSizes) {
+  const std::string big = ShuttleRecord(9000);  // some 130 KB
+  const std::string huge = ShuttleRecord(70000);
+  ASSERT_GT(big.size(), 64u * 1024);
+  ASSERT_LT(big.size(), 1024u * 1024);
+  ASSERT_GT(huge.size(), 1024u * 1024);
+  std::ofstream(dir_ / "big.rec") << big;
+  std::ofstream(dir_ / "huge.rec") << huge;
+  for (const char* command : {"moves", "show", "replay"}) {
+    const testing::ToolRun ok =
+        testing::RunEngine(dir_, std::string(command) + " " + Path("big.rec"));
+    EXPECT_EQ(ok.status, 0) << command << ": " << ok.err;
+    const testing::ToolRun refused =
+        testing::RunEngine(dir_, std::string(command) + " " + Path("huge.rec"));
+    EXPECT_EQ(refused.status, 2) << command;
+    EXPECT_EQ(refused.err, "velmoran-engine: " + Path("huge.rec") +
+                               ": larger than 1 MiB, longer than any saved game or game record\n");
+  }
+  EngineProcess e;
+  EXPECT_EQ(e.Ask("load " + Path("big.rec")), "=");
+  EXPECT_EQ(e.Ask("status"), "= WHITE to move");
+  EXPECT_EQ(
+      e.Ask("load " + Path("huge.rec")),
+      "? " + Path("huge.rec") + ": larger than 1 MiB, longer than any saved game or game record");
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ void VirtualTerminal::FireDueSteps() {
     } else {
       for (const Timed& t : scheduled_) base = std::max(base, t.at);
     }
+    if (source_) step.events = source_(next_step_, step.events.size());
     double at = base + step.delay;
     for (const InputEvent& event : step.events) {
       scheduled_.push_back({at, event});

@@ -42,12 +42,17 @@ class VirtualTerminal : public TerminalDevice {
   // Ends the run (ScriptFinished) as soon as the trigger holds at a wait.
   void StopWhen(Trigger trigger);
   void StopWhenText(const std::string& text);
+  // Where the events of a step come from when it is due, if not from the script itself
+  // (the step's number; the script's events stand for how many to expect).
+  using EventSource = std::function<std::vector<InputEvent>(size_t step, size_t count)>;
+  void SetEventSource(EventSource source) { source_ = std::move(source); }
   // Once the script is done and this many seconds pass in waits, the run ends.
   void SetLinger(double seconds) { linger_ = seconds; }
   // The run ends when the virtual clock passes this many seconds from the start.
   void SetTimeLimit(double seconds) { time_limit_ = seconds; }
   void SetMouseButtons(int buttons) { mouse_buttons_ = buttons; }
   void SetMonochrome(bool monochrome) { monochrome_ = monochrome; }
+  void SetClosesWithoutNotice(bool closes) { closes_without_notice_ = closes; }
 
   // Events for building scripts.
   static InputEvent Key(const std::string& key_text);
@@ -70,6 +75,7 @@ class VirtualTerminal : public TerminalDevice {
   void Rest(double seconds) override;
   int MouseButtonCount() override { return mouse_buttons_; }
   bool IsMonochrome() override { return monochrome_; }
+  bool ClosesWithoutNotice() override { return closes_without_notice_; }
 
  private:
   struct Timed {
@@ -91,6 +97,7 @@ class VirtualTerminal : public TerminalDevice {
   TextScreen shown_;
   bool cursor_shown_ = false;
   std::vector<ScriptStep> steps_;
+  EventSource source_;
   size_t next_step_ = 0;
   std::vector<Timed> scheduled_;  // released when the clock reaches them
   std::vector<InputEvent> ready_;
@@ -100,6 +107,7 @@ class VirtualTerminal : public TerminalDevice {
   double time_limit_ = 48 * 3600.0;
   int mouse_buttons_ = 3;
   bool monochrome_ = false;
+  bool closes_without_notice_ = false;
   size_t waits_ = 0;
 };
 

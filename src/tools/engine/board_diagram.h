@@ -4,7 +4,7 @@
 // bottom, as chess diagrams are drawn; in board coordinates board row 1 is at the top.
 #include <string>
 
-#include "tools/engine/algebraic_notation.h"
+#include "rules/algebraic_notation.h"
 
 namespace velmoran {
 

@@ -20,7 +20,9 @@ constexpr std::array<HelpEntry, 9> kCommands = {{
     {"moves", "moves FILE|--initial [--json] [--coords board|algebraic] [--king-assists on|off]",
      "  Both sides' move counts and scores, the side to move, then every legal move of the\n"
      "  side to move, sorted. Moves are in board coordinates unless --coords algebraic.\n"},
-    {"search", "search FILE|--initial --level N [--seed S] [--json] [--coords board|algebraic]",
+    {"search",
+     "search FILE|--initial --level N [--seed S] [--json] [--coords board|algebraic]\n"
+     "      [--king-assists on|off]",
      "  The computer's search at level N (1..9) on the position: its value, its move, the\n"
      "  number of leaf evaluations and the time. The same seed gives the same move.\n"},
     {"bench", "bench [--level N] [--twin-to N] [--json]",
@@ -36,7 +38,8 @@ constexpr std::array<HelpEntry, 9> kCommands = {{
      "      [--king-assists on|off]",
      "  Counts the sequences of exactly N moves (1..10) the rules allow; a position whose\n"
      "  game is over (the king on an edge, or no king) has no moves. --divide gives the count\n"
-     "  under each first move.\n"},
+     "  under each first move. From depth 6, which takes minutes, each first move's end and\n"
+     "  the time to go are told on standard error.\n"},
     {"protocol", "protocol [--coords board|algebraic]",
      "  A line protocol on standard input and output for other programs: one command a\n"
      "  line, each answered \"= ...\" or \"? ...\" and a blank line. The command list_commands\n"
@@ -49,7 +52,8 @@ constexpr std::array<HelpEntry, 9> kCommands = {{
      "  results do not depend on T). A repeated position is a draw, as in a game of two\n"
      "  computers, and a game still going after R rounds (default 200) is a draw. Prints\n"
      "  every game's result and a table of wins, draws, losses, average rounds and seconds\n"
-     "  per move. --records writes each game to DIR/game-NNNN.rec.\n"},
+     "  per move. --records writes each game to DIR/game-NNNN.rec. When a worker fails, the\n"
+     "  finished games are printed and one error line names the game that failed and why.\n"},
     {"replay", "replay RECORD [--coords board|algebraic]",
      "  Steps through a game record: its header, then every move with the position after\n"
      "  it, and the result the rules give.\n"},

@@ -67,6 +67,17 @@ std::optional<bool> CommandArgs::KingAssistsOption() {
   return std::nullopt;
 }
 
+namespace {
+
+// What an option's value may be, for the message when the value is missing.
+std::string ValueHint(std::string_view option) {
+  if (option == "--king-assists") return "on or off";
+  if (option == "--coords") return "board or algebraic";
+  return "a value";
+}
+
+}  // namespace
+
 CommandArgs ReadCommandArgs(const std::vector<std::string>& args,
                             std::initializer_list<std::string_view> flags,
                             std::initializer_list<std::string_view> valued) {
@@ -82,7 +93,7 @@ CommandArgs ReadCommandArgs(const std::vector<std::string>& args,
       out.flags.insert(a);
     } else if (listed(valued, a)) {
       if (i + 1 >= args.size()) {
-        if (out.error.empty()) out.error = a + " needs a value";
+        if (out.error.empty()) out.error = a + " needs " + ValueHint(a);
         break;
       }
       out.values[a] = args[++i];

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/engine/algebraic_notation.h"
+#include "rules/algebraic_notation.h"
 
 namespace velmoran {
 

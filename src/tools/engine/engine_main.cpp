@@ -1,5 +1,6 @@
 // velmoran-engine: the rules and the search without the screen, for analysis, other
 // programs, tests and measurement.
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -41,6 +42,9 @@ int Help(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past a file-size limit fails and is reported, as the game's own do, rather
+  // than ending the tool halfway through a file.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc < 2) {
     std::cerr << velmoran::OverviewHelp();
     return 2;

@@ -6,7 +6,7 @@
 #include "core/game_state.h"
 #include "core/random_source.h"
 #include "player/evaluation.h"
-#include "tools/engine/algebraic_notation.h"
+#include "rules/algebraic_notation.h"
 #include "tools/engine/command_line.h"
 #include "tools/engine/engine_commands.h"
 #include "tools/engine/game_session.h"
@@ -62,9 +62,10 @@ int RunMovesCommand(const std::vector<std::string>& args) {
       json = true;
     } else if (a == "--initial") {
       position_args.push_back(a);
-    } else if ((a == "--coords" || a == "--king-assists") && i + 1 < args.size()) {
+    } else if (a == "--coords" || a == "--king-assists") {
+      // Without its value the option is read below, which says what it needs.
       position_args.push_back(a);
-      position_args.push_back(args[++i]);
+      if (i + 1 < args.size()) position_args.push_back(args[++i]);
     } else if (a.size() > 1 && a[0] == '-') {
       if (unknown.empty()) unknown = a;
     } else {
@@ -73,7 +74,7 @@ int RunMovesCommand(const std::vector<std::string>& args) {
   }
   if (!unknown.empty())
     return Fail(files.empty() ? "moves" : files.front(), "unknown option " + unknown);
-  position_args.insert(position_args.end(), files.begin(), files.end());
+  position_args.insert(position_args.begin(), files.begin(), files.end());
   CommandArgs parsed =
       ReadCommandArgs(position_args, {"--initial"}, {"--coords", "--king-assists"});
   const Coords coords = parsed.CoordsOption(Coords::Board);

@@ -18,9 +18,10 @@
 #include "play/search_monitor.h"
 #include "player/search.h"
 #include "player/search_state.h"
+#include "rules/algebraic_notation.h"
 #include "rules/position.h"
-#include "tools/engine/algebraic_notation.h"
 #include "tools/engine/bench_positions.h"
+#include "tools/engine/command_line.h"
 #include "tools/engine/engine_commands.h"
 #include "tools/engine/game_session.h"
 #include "tools/engine/search_adapter.h"
@@ -47,11 +48,6 @@ struct TimedSearch {
            evaluations == other.evaluations;
   }
 };
-
-int Fail(const std::string& what) {
-  std::cerr << "velmoran-engine: " << what << '\n';
-  return 2;
-}
 
 std::optional<long long> ParseInteger(const std::string& text, long long low, long long high) {
   // Digits and nothing else (a minus sign first): no blanks, no plus sign.
@@ -114,50 +110,25 @@ std::string JsonOutcome(const TimedSearch& o) {
 }
 
 struct SearchArgs {
-  std::string file;
   int level = 0;
   uint64_t seed = 1;
   bool json = false;
-  bool initial = false;
   Coords coords = Coords::Board;
 };
 
-// Parses FILE --level N [--seed S] [--json]; an error text when something is wrong.
+// Reads FILE|--initial --level N [--seed S] [--json] [--coords ...] [--king-assists ...]
+// and sets up the position; an error text when something is wrong.
 std::string ParseSearchArgs(const std::vector<std::string>& args, SearchArgs& parsed) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--json") {
-      parsed.json = true;
-    } else if (arg == "--initial") {
-      parsed.initial = true;
-    } else if (arg == "--coords") {
-      const auto coords = i + 1 < args.size() ? ParseCoords(args[i + 1]) : std::nullopt;
-      if (!coords) return "--coords must be board or algebraic";
-      parsed.coords = *coords;
-      ++i;
-    } else if (arg == "--level" || arg == "--seed") {
-      if (i + 1 >= args.size()) return arg + " needs a value";
-      const std::string& value = args[++i];
-      if (arg == "--level") {
-        const auto level = ParseInteger(value, 1, 9);
-        if (!level) return "--level must be a whole number from 1 to 9, not \"" + value + "\"";
-        parsed.level = static_cast<int>(*level);
-      } else {
-        const auto seed = ParseInteger(value, 0, INT64_MAX);
-        if (!seed) return "--seed must be a whole number from 0 up, not \"" + value + "\"";
-        parsed.seed = static_cast<uint64_t>(*seed);
-      }
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return "unknown option \"" + arg + "\"";
-    } else if (parsed.file.empty()) {
-      parsed.file = arg;
-    } else {
-      return "more than one position file (\"" + arg + "\")";
-    }
-  }
-  if (parsed.file.empty() == !parsed.initial) return "search needs a position file or --initial";
-  if (parsed.level == 0) return "search needs --level N (1 to 9)";
-  return "";
+  CommandArgs read = ReadCommandArgs(args, {"--initial", "--json"},
+                                     {"--level", "--seed", "--coords", "--king-assists"});
+  parsed.coords = read.CoordsOption(Coords::Board);
+  parsed.level = static_cast<int>(read.Number("--level", 1, 9, 0));
+  parsed.seed = static_cast<uint64_t>(read.Number("--seed", 0, 999999999999999999, 1));
+  parsed.json = read.Has("--json");
+  if (read.error.empty() && parsed.level == 0 && !read.values.count("--level"))
+    read.error = "search needs --level N (1 to 9)";
+  if (!read.error.empty()) return read.error;
+  return SetUpPosition(read, "search");
 }
 
 void PrintBenchLine(const BenchPosition& position, int level, const TimedSearch& fast,
@@ -191,13 +162,6 @@ int RunSearchCommand(const std::vector<std::string>& args) {
   SearchArgs parsed;
   const std::string problem = ParseSearchArgs(args, parsed);
   if (!problem.empty()) return Fail(problem);
-  ResetGameState();
-  std::string error;
-  if (parsed.initial) {
-    StartNewGame(false);
-  } else if (!LoadPositionFile(parsed.file, error)) {
-    return Fail(parsed.file + ": " + error);
-  }
   QuietMachine machine;
   const TimedSearch o = RunSearch(parsed.level, parsed.seed, SearchBestMove);
   auto BoardMove = [&](const MoveRecord& m) { return MoveNotation(m, parsed.coords); };

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <sstream>
 
-#include "tools/engine/algebraic_notation.h"
+#include "rules/algebraic_notation.h"
 #include "tools/engine/game_session.h"
 
 namespace velmoran {

@@ -88,13 +88,22 @@ LevelTally TallyFor(const std::vector<MatchGame>& games, int player) {
   return t;
 }
 
+// "16", or "12 of 16" when games are missing.
+std::string GamesText(const MatchSettings& s, const std::vector<MatchGame>& games) {
+  const std::string all = std::to_string(s.games);
+  return static_cast<int>(games.size()) == s.games ? all
+                                                   : std::to_string(games.size()) + " of " + all;
+}
+
+// The table of the finished games.
 void PrintTable(const MatchOptions& o, const std::vector<MatchGame>& games) {
   const MatchSettings& s = o.settings;
+  const double finished = static_cast<double>(games.size());
   std::printf(
-      "match: level %d against level %d, %d games, seed %llu, at most %d rounds, "
+      "match: level %d against level %d, %s games, seed %llu, at most %d rounds, "
       "KingAssists %s\n",
-      s.level_a, s.level_b, s.games, static_cast<unsigned long long>(s.seed), s.max_rounds,
-      s.king_assists ? "on" : "off");
+      s.level_a, s.level_b, GamesText(s, games).c_str(), static_cast<unsigned long long>(s.seed),
+      s.max_rounds, s.king_assists ? "on" : "off");
   std::printf("%-8s %5s %5s %6s %6s %7s %11s %11s %7s %9s\n", "player", "wins", "draws", "losses",
               "points", "score", "as WHITE", "as BLACK", "rounds", "s/move");
   for (int player = 0; player < 2; ++player) {
@@ -105,8 +114,8 @@ void PrintTable(const MatchOptions& o, const std::vector<MatchGame>& games) {
     std::snprintf(black, sizeof black, "%d-%d-%d", t.as_black[0], t.as_black[1], t.as_black[2]);
     std::snprintf(name, sizeof name, "level %d", player == 0 ? s.level_a : s.level_b);
     std::printf("%-8s %5d %5d %6d %6.1f %6.1f%% %11s %11s %7.1f %9.4f\n", name, t.wins, t.draws,
-                t.losses, points, 100.0 * points / s.games, white, black,
-                static_cast<double>(t.rounds) / s.games, t.moves ? t.seconds / t.moves : 0.0);
+                t.losses, points, 100.0 * points / finished, white, black,
+                static_cast<double>(t.rounds) / finished, t.moves ? t.seconds / t.moves : 0.0);
   }
   int endings[MATCH_ENDINGS] = {};
   for (const MatchGame& g : games) ++endings[static_cast<int>(g.ending)];
@@ -114,6 +123,28 @@ void PrintTable(const MatchOptions& o, const std::vector<MatchGame>& games) {
   for (int e = 0; e < MATCH_ENDINGS; ++e)
     std::printf("%s %s %d", e ? "," : "", MatchEndingName(static_cast<MatchEnding>(e)), endings[e]);
   std::printf("\n");
+}
+
+// "game 3 failed (its record DIR/game-0003.rec is a directory); games 5, 7 not played;
+// 4 of 8 games finished"
+std::string MissingGames(const MatchSettings& s, const MatchPlayed& played) {
+  std::vector<bool> accounted(static_cast<size_t>(s.games), false);
+  for (const MatchGame& g : played.games) accounted[static_cast<size_t>(g.index)] = true;
+  std::string text;
+  auto add = [&](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
+  for (const MatchFailure& f : played.failures) {
+    if (f.index >= 0) accounted[static_cast<size_t>(f.index)] = true;
+    add(f.index < 0 ? f.why : "game " + std::to_string(f.index + 1) + " failed (" + f.why + ")");
+  }
+  std::string unplayed;
+  int count = 0;
+  for (int i = 0; i < s.games; ++i) {
+    if (accounted[static_cast<size_t>(i)]) continue;
+    unplayed += (count++ ? ", " : "") + std::to_string(i + 1);
+  }
+  if (count) add((count == 1 ? "game " : "games ") + unplayed + " not played");
+  add(std::to_string(played.games.size()) + " of " + std::to_string(s.games) + " games finished");
+  return text;
 }
 
 }  // namespace
@@ -135,12 +166,12 @@ int RunMatchCommand(const std::vector<std::string>& args) {
                 << ")\n";
     };
   }
-  std::vector<MatchGame> games;
-  if (const std::string problem = PlayMatchInWorkers(run, games); !problem.empty())
-    return Fail("match: " + problem);
-  for (const MatchGame& g : games) std::printf("%s\n", GameLine(o.settings, g).c_str());
-  PrintTable(o, games);
-  return 0;
+  const MatchPlayed played = PlayMatchInWorkers(run);
+  for (const MatchGame& g : played.games) std::printf("%s\n", GameLine(o.settings, g).c_str());
+  if (!played.games.empty()) PrintTable(o, played.games);
+  std::fflush(stdout);
+  if (static_cast<int>(played.games.size()) == o.settings.games) return 0;
+  return Fail("match: " + MissingGames(o.settings, played));
 }
 
 }  // namespace velmoran

@@ -5,16 +5,20 @@
 #include "tools/engine/match_workers.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
+
+#include "tools/engine/tool_files.h"
 
 namespace velmoran {
 namespace {
@@ -49,14 +53,28 @@ bool WriteAllBytes(int fd, const std::string& text) {
   return true;
 }
 
+// A worker that cannot go on says why in a line of its own: "! reason".
+constexpr char kFailureMark = '!';
+
+// A worker ends with the match: killed when the match process ends, however it ends,
+// and at once if it ended before this was set up.
+void EndWithParent(pid_t parent) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(5);
+}
+
 // A worker: games worker, worker + workers, ... of the match, one result line each.
 [[noreturn]] void RunWorker(const MatchRun& run, int worker, int workers, int fd) {
   for (int index = worker; index < run.settings.games; index += workers) {
     const MatchGame game = PlayMatchGame(run.settings, index);
     if (!run.records.empty()) {
-      std::ofstream out(MatchRecordPath(run.records, index), std::ios::binary);
-      out << WriteGameRecord(game.record);
-      if (!out) _exit(3);
+      const std::string path = MatchRecordPath(run.records, index);
+      std::string error;
+      if (!WriteToolFile(path, WriteGameRecord(game.record), error)) {
+        WriteAllBytes(fd,
+                      std::string(1, kFailureMark) + " its record " + path + " " + error + "\n");
+        _exit(3);
+      }
     }
     if (!WriteAllBytes(fd, ResultLine(game))) _exit(4);
   }
@@ -64,18 +82,25 @@ bool WriteAllBytes(int fd, const std::string& text) {
 }
 
 struct Worker {
+  int number = 0;
   pid_t pid = -1;
   int fd = -1;
   std::string pending;
+  std::string failure;  // what the worker said before it stopped
 };
 
 // The results a worker has sent so far, each game's in its place.
 void TakeResults(Worker& w, const MatchRun& run, std::vector<MatchGame>& games,
                  std::vector<bool>& seen) {
   for (size_t end; (end = w.pending.find('\n')) != std::string::npos;) {
-    MatchGame g;
-    const bool ok = ParseResultLine(w.pending.substr(0, end), g);
+    const std::string line = w.pending.substr(0, end);
     w.pending.erase(0, end + 1);
+    if (!line.empty() && line.front() == kFailureMark) {
+      w.failure = line.substr(std::min<size_t>(2, line.size()));
+      continue;
+    }
+    MatchGame g;
+    const bool ok = ParseResultLine(line, g);
     if (!ok || g.index < 0 || g.index >= run.settings.games) continue;
     seen[static_cast<size_t>(g.index)] = true;
     games[static_cast<size_t>(g.index)] = g;
@@ -99,15 +124,32 @@ bool ReadWorker(Worker& w) {
   return true;
 }
 
-// Every worker's exit status, once all have ended: true when all succeeded.
-bool AllSucceeded(const std::vector<Worker>& pool) {
-  bool ok = true;
+// Why a worker that ended did not finish its games, or "" when it finished them.
+std::string WorkerFailure(const Worker& w) {
+  int status = 0;
+  if (waitpid(w.pid, &status, 0) != w.pid) return "its worker was lost";
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
+  if (!w.failure.empty()) return w.failure;
+  if (WIFSIGNALED(status))
+    return "its worker was killed by signal " + std::to_string(WTERMSIG(status)) + " (" +
+           strsignal(WTERMSIG(status)) + ")";
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 4) return "its worker could not send the result";
+  return "its worker stopped with status " +
+         std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+}
+
+// The failed workers' lines: the first game each did not finish, and why.
+std::vector<MatchFailure> Failures(const std::vector<Worker>& pool, int workers, int games,
+                                   const std::vector<bool>& seen) {
+  std::vector<MatchFailure> out;
   for (const Worker& w : pool) {
-    int status = 0;
-    waitpid(w.pid, &status, 0);
-    ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const std::string why = WorkerFailure(w);
+    int stopped = w.number;
+    while (stopped < games && seen[static_cast<size_t>(stopped)]) stopped += workers;
+    if (stopped >= games) continue;  // every game sent: a failure after them loses nothing
+    out.push_back({stopped, why.empty() ? "its worker ended without it" : why});
   }
-  return ok;
+  return out;
 }
 
 }  // namespace
@@ -118,12 +160,13 @@ std::string MatchRecordPath(const std::string& dir, int index) {
   return (std::filesystem::path(dir) / name).string();
 }
 
-std::string PlayMatchInWorkers(const MatchRun& run, std::vector<MatchGame>& games) {
+MatchPlayed PlayMatchInWorkers(const MatchRun& run) {
   const int workers = std::max(1, std::min(run.workers, run.settings.games));
-  games.assign(static_cast<size_t>(run.settings.games), MatchGame{});
+  std::vector<MatchGame> games(static_cast<size_t>(run.settings.games));
   std::vector<Worker> pool;
   std::cout.flush();
   std::cerr.flush();
+  const pid_t parent = getpid();
   for (int w = 0; w < workers; ++w) {
     int fds[2];
     if (pipe(fds) != 0) break;
@@ -134,20 +177,23 @@ std::string PlayMatchInWorkers(const MatchRun& run, std::vector<MatchGame>& game
       break;
     }
     if (pid == 0) {
+      EndWithParent(parent);
       close(fds[0]);
       for (const Worker& other : pool) close(other.fd);
       RunWorker(run, w, workers, fds[1]);
     }
     close(fds[1]);
-    pool.push_back({pid, fds[0], ""});
+    pool.push_back({w, pid, fds[0], "", ""});
   }
-  const bool all_started = static_cast<int>(pool.size()) == workers;
   std::vector<bool> seen(games.size(), false);
   for (size_t open = pool.size(); open > 0;) {
     std::vector<pollfd> polls;
     for (const Worker& w : pool)
       if (w.fd >= 0) polls.push_back({w.fd, POLLIN, 0});
-    if (poll(polls.data(), polls.size(), -1) < 0 && errno != EINTR) return "poll failed";
+    if (poll(polls.data(), polls.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
     for (Worker& w : pool) {
       const bool ready = std::any_of(polls.begin(), polls.end(), [&](const pollfd& p) {
         return p.fd == w.fd && p.revents != 0;
@@ -156,16 +202,19 @@ std::string PlayMatchInWorkers(const MatchRun& run, std::vector<MatchGame>& game
       if (ReadWorker(w)) {
         TakeResults(w, run, games, seen);
       } else {
+        TakeResults(w, run, games, seen);
         --open;
       }
     }
   }
-  const bool ok = AllSucceeded(pool);
-  if (!all_started) return "cannot start the workers";
-  if (!ok || std::find(seen.begin(), seen.end(), false) != seen.end())
-    return run.records.empty() ? "a worker failed"
-                               : "a worker failed (can it write to " + run.records + "?)";
-  return "";
+  MatchPlayed played;
+  played.failures = Failures(pool, workers, run.settings.games, seen);
+  if (static_cast<int>(pool.size()) < workers)
+    played.failures.push_back({-1, "only " + std::to_string(pool.size()) + " of " +
+                                       std::to_string(workers) + " workers could be started"});
+  for (size_t i = 0; i < games.size(); ++i)
+    if (seen[i]) played.games.push_back(games[i]);
+  return played;
 }
 
 }  // namespace velmoran

@@ -9,6 +9,12 @@
 #include "tools/engine/tool_commands.h"
 
 namespace velmoran {
+namespace {
+
+// From the initial position depth 5 takes seconds, depth 6 minutes.
+constexpr long long PERFT_PROGRESS_DEPTH = 6;
+
+}  // namespace
 
 int RunPerftCommand(const std::vector<std::string>& args) {
   CommandArgs parsed = ReadCommandArgs(args, {"--initial", "--divide", "--json"},
@@ -22,16 +28,24 @@ int RunPerftCommand(const std::vector<std::string>& args) {
     return Fail(problem);
   const bool json = parsed.Has("--json");
   const auto start = std::chrono::steady_clock::now();
-  std::vector<PerftBranch> branches;
+  auto elapsed = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  // Deep counts take minutes to years: each first move's end is told on stderr, with
+  // the time the rest will take at that pace, so that a user can judge and stop it.
+  auto progress = [&](size_t done, size_t of) {
+    const double spent = elapsed();
+    std::fprintf(stderr, "perft: %zu of %zu first moves counted, %.1f s, about %.0f s to go\n",
+                 done, of, spent,
+                 spent / static_cast<double>(done) * static_cast<double>(of - done));
+  };
+  std::vector<PerftBranch> branches = depth >= PERFT_PROGRESS_DEPTH
+                                          ? PerftDivide(static_cast<int>(depth), progress)
+                                          : PerftDivide(static_cast<int>(depth));
   uint64_t total = 0;
-  if (parsed.Has("--divide")) {
-    branches = PerftDivide(static_cast<int>(depth));
-    for (const PerftBranch& b : branches) total += b.count;
-  } else {
-    total = Perft(static_cast<int>(depth));
-  }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  for (const PerftBranch& b : branches) total += b.count;
+  if (!parsed.Has("--divide")) branches.clear();
+  const double seconds = elapsed();
   char time_text[32];
   std::snprintf(time_text, sizeof time_text, "%.3f", seconds);
   if (json) {

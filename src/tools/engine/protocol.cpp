@@ -1,9 +1,8 @@
 #include "tools/engine/protocol.h"
 
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -16,8 +15,10 @@
 #include "tools/engine/engine_commands.h"
 #include "tools/engine/game_record.h"
 #include "tools/engine/game_session.h"
+#include "tools/engine/move_trail.h"
 #include "tools/engine/search_adapter.h"
 #include "tools/engine/tool_commands.h"
+#include "tools/engine/tool_files.h"
 
 namespace velmoran {
 namespace {
@@ -33,8 +34,8 @@ Reply Error(std::string text) {
   return {false, std::move(text)};
 }
 
-// Saved games are about a kilobyte, records of long games a few tens of kilobytes.
-constexpr size_t kMaxFileBytes = 1024 * 1024;
+// A command line is a few words; a file name at most PATH_MAX.
+constexpr size_t kMaxLineBytes = 8192;
 
 class Session {
  public:
@@ -109,59 +110,46 @@ class Session {
   }
   Reply NewGame(const std::vector<std::string>&) {
     StartNewGame(Game.KingAssists != 0);
-    undo_.clear();
+    trail_.Clear();
     return Ok();
   }
 
   Reply Load(const std::vector<std::string>& a) {
-    const GameState kept = Game;
     std::string error;
-    std::vector<GameSnapshot> steps;
-    if (!LoadGame(a[0], steps, error)) {
+    const std::optional<std::string> text = ReadToolFile(a[0], error);
+    if (!text) return Error(a[0] + ": " + error);
+    const GameState kept = Game;
+    MoveTrail trail;
+    if (!LoadGame(*text, trail, error)) {
       Game = kept;
       return Error(a[0] + ": " + error);
     }
-    undo_ = std::move(steps);
+    trail_ = std::move(trail);
     return Ok();
   }
   // A game record is replayed move by move, so that undo can step back through it.
-  static bool LoadGame(const std::string& path, std::vector<GameSnapshot>& steps,
-                       std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-      error = std::filesystem::exists(path, ec) ? "not a file" : "cannot be opened for reading";
+  static bool LoadGame(const std::string& text, MoveTrail& trail, std::string& error) {
+    if (!LooksLikeGameRecord(text)) return LoadPositionText(text, error);
+    const GameRecordRead read = ReadGameRecord(text);
+    if (!read.ok) {
+      error = read.error;
       return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string text(kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (LooksLikeGameRecord(text)) {
-      const GameRecordRead read = ReadGameRecord(text);
-      if (!read.ok) {
-        error = read.error;
+    StartNewGame(read.record.KingAssists());
+    for (const MoveRecord& m : read.record.moves) {
+      if (CurrentOutcome().Over() || !IsLegalGameMove(m)) {
+        error = "move " + MoveNotation(m, Coords::Algebraic) + " is not legal there";
         return false;
       }
-      StartNewGame(read.record.KingAssists());
-      for (const MoveRecord& m : read.record.moves) {
-        if (CurrentOutcome().Over() || !IsLegalGameMove(m)) {
-          error = "move " + MoveNotation(m, Coords::Algebraic) + " is not legal there";
-          return false;
-        }
-        steps.push_back(TakeSnapshot());
-        PlayGameMove(m);
-      }
-      return true;
+      trail.Play(m);
     }
-    return LoadPositionFile(path, error);
+    return true;
   }
 
   Reply Save(const std::vector<std::string>& a) {
     CurrentOutcome();  // the side scores of the position, as the game keeps them
-    std::ofstream out(a[0], std::ios::binary | std::ios::trunc);
-    out << WriteSavedGameText();
-    out.close();
-    if (!out) return Error(a[0] + ": cannot be written");
+    std::string error;
+    if (!WriteToolFile(a[0], WriteSavedGameText(), error)) return Error(a[0] + ": " + error);
     return Ok();
   }
   Reply KingAssists(const std::vector<std::string>& a) {
@@ -195,8 +183,7 @@ class Session {
     const GameOutcome outcome = CurrentOutcome();
     if (outcome.Over()) return Error("illegal move: the game is over");
     if (!IsLegalGameMove(*move)) return Error("illegal move");
-    undo_.push_back(TakeSnapshot());
-    PlayGameMove(*move);
+    trail_.Play(*move);
     return Ok();
   }
   Reply GenerateMove(const std::vector<std::string>&) {
@@ -204,14 +191,11 @@ class Session {
     if (outcome.Over()) return Error("the game is over: " + OutcomeText(outcome));
     const SearchedMove s =
         SearchGameMove(level_, DerivedSeed(seed_, static_cast<uint64_t>(Game.MoveNumber)));
-    undo_.push_back(TakeSnapshot());
-    PlayGameMove(s.move);
+    trail_.Play(s.move);
     return Ok(MoveNotation(s.move, coords_));
   }
   Reply Undo(const std::vector<std::string>&) {
-    if (undo_.empty()) return Error("nothing to undo");
-    RestoreSnapshot(undo_.back());
-    undo_.pop_back();
+    if (!trail_.TakeBack()) return Error("nothing to undo");
     return Ok();
   }
   Reply ListLegalMoves(const std::vector<std::string>&) {
@@ -232,7 +216,7 @@ class Session {
   uint64_t seed_;
   int level_ = 2;
   bool done_ = false;
-  std::vector<GameSnapshot> undo_;
+  MoveTrail trail_;
 };
 
 // Control characters other than tabs are dropped, tabs become blanks, '#' starts a
@@ -248,21 +232,61 @@ std::string CleanLine(const std::string& raw) {
   return line;
 }
 
+enum class LineRead { Line, TooLong, End };
+
+// One line of input without its line end, at most kMaxLineBytes of it: past that the
+// line is TooLong (what was read so far in `line`) and the rest is left for SkipLine.
+LineRead ReadLine(std::streambuf& in, std::string& line) {
+  line.clear();
+  for (int ch; (ch = in.sbumpc()) != std::char_traits<char>::eof();) {
+    if (ch == '\n') return LineRead::Line;
+    if (line.size() == kMaxLineBytes) return LineRead::TooLong;
+    line += static_cast<char>(ch);
+  }
+  return line.empty() ? LineRead::End : LineRead::Line;
+}
+
+void SkipLine(std::streambuf& in) {
+  for (int ch; (ch = in.sbumpc()) != std::char_traits<char>::eof();)
+    if (ch == '\n') return;
+}
+
+// The command's number, when the line starts with one, and the words after it.
+std::string TakeId(std::vector<std::string>& tokens) {
+  if (tokens.empty() || !WholeNumber(tokens.front(), 0, 999999999999999999)) return "";
+  std::string id = tokens.front();
+  tokens.erase(tokens.begin());
+  return id;
+}
+
+std::vector<std::string> Words(const std::string& raw) {
+  std::istringstream words(CleanLine(raw));
+  return {std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+}
+
+void Answer(std::ostream& out, const std::string& id, const Reply& reply) {
+  out << (reply.ok ? "=" : "?") << id;
+  if (!reply.text.empty()) out << (reply.text.front() == '\n' ? "" : " ") << reply.text;
+  out << "\n\n" << std::flush;
+}
+
 }  // namespace
 
 int RunProtocol(std::istream& in, std::ostream& out, Coords coords) {
   InstallQuietMachine();
   Session session(coords);
-  for (std::string raw; !session.Done() && std::getline(in, raw);) {
-    std::istringstream words(CleanLine(raw));
-    std::vector<std::string> tokens{std::istream_iterator<std::string>(words),
-                                    std::istream_iterator<std::string>()};
-    if (tokens.empty()) continue;
-    std::string id;
-    if (WholeNumber(tokens.front(), 0, 999999999999999999)) {
-      id = tokens.front();
-      tokens.erase(tokens.begin());
+  std::streambuf& input = *in.rdbuf();
+  std::string raw;
+  for (LineRead read; !session.Done() && (read = ReadLine(input, raw)) != LineRead::End;) {
+    std::vector<std::string> tokens = Words(raw);
+    const std::string id = TakeId(tokens);
+    if (read == LineRead::TooLong) {
+      // Answered at once, so that a stream without line ends is answered too.
+      Answer(out, id, Error("line longer than " + std::to_string(kMaxLineBytes) + " bytes"));
+      SkipLine(input);
+      continue;
     }
+    if (tokens.empty() && id.empty()) continue;
     Reply reply;
     try {
       reply = tokens.empty() ? Error("no command")
@@ -270,9 +294,7 @@ int RunProtocol(std::istream& in, std::ostream& out, Coords coords) {
     } catch (const std::exception& e) {
       reply = Error(std::string("internal error: ") + e.what());
     }
-    out << (reply.ok ? "=" : "?") << id;
-    if (!reply.text.empty()) out << (reply.text.front() == '\n' ? "" : " ") << reply.text;
-    out << "\n\n" << std::flush;
+    Answer(out, id, reply);
   }
   return 0;
 }

@@ -6,7 +6,7 @@
 #include <istream>
 #include <ostream>
 
-#include "tools/engine/algebraic_notation.h"
+#include "rules/algebraic_notation.h"
 
 namespace velmoran {
 

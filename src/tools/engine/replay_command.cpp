@@ -1,37 +1,17 @@
 // velmoran-engine replay RECORD: the recorded game step by step, each move followed by
 // the position it leaves, and the result the rules give at the end.
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <optional>
+#include <string>
 
 #include "tools/engine/board_diagram.h"
 #include "tools/engine/command_line.h"
 #include "tools/engine/game_record.h"
 #include "tools/engine/game_session.h"
 #include "tools/engine/tool_commands.h"
+#include "tools/engine/tool_files.h"
 
 namespace velmoran {
-namespace {
-
-constexpr std::streamsize kMaxRecordBytes = 1024 * 1024;
-
-std::string ReadRecordFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be opened for reading";
-    return "";
-  }
-  std::string text(static_cast<size_t>(kMaxRecordBytes) + 1, '\0');
-  in.read(text.data(), kMaxRecordBytes + 1);
-  if (in.gcount() > kMaxRecordBytes) {
-    error = path + ": larger than 1 MiB, not a game record";
-    return "";
-  }
-  text.resize(static_cast<size_t>(in.gcount()));
-  return text;
-}
-
-}  // namespace
 
 int RunReplayCommand(const std::vector<std::string>& args) {
   CommandArgs parsed = ReadCommandArgs(args, {}, {"--coords"});
@@ -41,9 +21,9 @@ int RunReplayCommand(const std::vector<std::string>& args) {
   if (!parsed.error.empty()) return Fail("replay: " + parsed.error);
   const std::string& path = parsed.positional.front();
   std::string error;
-  const std::string text = ReadRecordFile(path, error);
-  if (!error.empty()) return Fail(error);
-  const GameRecordRead read = ReadGameRecord(text);
+  const std::optional<std::string> text = ReadToolFile(path, error);
+  if (!text) return Fail(path + ": " + error);
+  const GameRecordRead read = ReadGameRecord(*text);
   if (!read.ok) return Fail(path + ": " + read.error);
 
   for (const auto& [name, value] : read.record.tags) std::cout << name << ": " << value << '\n';

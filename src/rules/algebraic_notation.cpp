@@ -1,4 +1,4 @@
-#include "tools/engine/algebraic_notation.h"
+#include "rules/algebraic_notation.h"
 
 #include <cctype>
 
