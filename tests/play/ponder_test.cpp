@@ -405,6 +405,11 @@ class KeysWhileThinking : public TerminalDevice {
     shown_ = screen;
     // BLACK's count stays on its line after its turn, the last one written included.
     if (Game.MoveNumber == 2 || Game.MoveNumber == 3) NoteEvals(screen);
+    // The reply was played: quit, at once even when the computer plays WHITE now.
+    if (Game.MoveNumber >= 3 && !quit_asked_) {
+      quit_asked_ = true;
+      Type(FunctionKey(1));
+    }
     if (Game.MoveNumber != 2 || Game.SideToMove != BLACK) return;
     // The computer's turn has begun (it reads the keyboard without waiting for it).
     if (!during_done_) {
@@ -461,11 +466,7 @@ class KeysWhileThinking : public TerminalDevice {
       return;
     }
     if (Game.MoveNumber >= 3) {
-      // The reply was played: quit.
-      if (!answer("QUIT?  ", "Y") && !quit_asked_) {
-        quit_asked_ = true;
-        Type(FunctionKey(1));
-      }
+      answer("QUIT?  ", "Y");
       return;
     }
     if (!answers_.empty() && Shows(shown_, answers_.front().first)) {
@@ -580,8 +581,8 @@ TEST_P(KeysDuringAPonderedReply, TheSearchGoesOnToTheSameMove) {
   const TurnWithKeys plain = PlayTurnWithKeys(level, 0, GetParam());
   ASSERT_TRUE(pondered.ended);
   ASSERT_TRUE(plain.ended);
-  EXPECT_GE(pondered.history, 2);  // the reply played (and WHITE's, when the computer's)
-  EXPECT_EQ(pondered.history, plain.history);
+  EXPECT_EQ(pondered.history, 2);  // the reply played
+  EXPECT_EQ(plain.history, 2);
   EXPECT_EQ(pondered.board, plain.board);
   EXPECT_EQ(pondered.counts.taken, 1);
   EXPECT_EQ(pondered.counts.waited, 1);
