@@ -51,6 +51,8 @@ struct Reply {
   MoveRecord move;
   SearchSetup setup;
   bool expected = false;  // the person's move the computer's last search expected
+  bool ahead = false;     // searched (or being searched) when the person's move came
+  bool ready = false;     // found when the person's move came
   State state = State::Queued;
   bool wanted = true;        // false once the person played another move
   bool handed_over = false;  // stopped by the turn's keys: taken as it stands
@@ -294,6 +296,8 @@ class Ponderer {
         replies_.insert(replies_.begin(), NewReply(f));
         kept = replies_.front().get();
       }
+      kept->ahead = kept->state != Reply::State::Queued;
+      kept->ready = kept->state == Reply::State::Done;
       spawn = kept->state == Reply::State::Queued && live_ == 0;
     }
     if (spawn) Spawn();
@@ -390,10 +394,12 @@ class Ponderer {
     });
   }
 
-  void Count(bool waited) {
+  void Count(const Followed& f) {
     const std::lock_guard lock(mutex_);
     ++counts_.taken;
-    if (waited) ++counts_.waited;
+    if (f.waited) ++counts_.waited;
+    if (f.reply->ahead) ++counts_.ahead;
+    if (f.reply->ready) ++counts_.ready;
   }
   PonderCounts Counts() {
     const std::lock_guard lock(mutex_);
@@ -622,7 +628,7 @@ void SearchBestMoveOrPondered(SearchObserver& monitor) {
   const Followed followed = ponderer.Follow(GameSearchSetup(), monitor);
   if (followed.reply != nullptr) {
     Replay(*followed.reply, followed.shown, monitor);
-    ponderer.Count(followed.waited);
+    ponderer.Count(followed);
   }
   ponderer.Forget();
   if (followed.reply == nullptr && !followed.stopped_unstarted) SearchBestMove(monitor);

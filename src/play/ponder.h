@@ -46,6 +46,8 @@ struct PonderCounts {
   int32_t searched = 0;  // replies searched to the end in the background
   int32_t taken = 0;     // replies a turn took from pondering
   int32_t waited = 0;    // ... of those, replies the turn waited for
+  int32_t ahead = 0;     // ... of those, replies searched before the person's move was known
+  int32_t ready = 0;     // ... of those, replies found before the person's move was known
 };
 PonderCounts PonderingCounts();
 void ResetPonderingCounts();

@@ -847,12 +847,15 @@ TEST(PonderingShare, LevelThreePlayerThinkingTenSeconds) {
     const size_t replies = played.waits.size();
     double total = 0;
     for (const double w : played.waits) total += w;
+    const auto share = [&](int n) {
+      return replies == 0 ? 0.0 : 100.0 * n / static_cast<double>(replies);
+    };
     std::printf(
-        "level %d: %zu replies, %d taken from pondering (%d of them after a wait): %.0f %%; "
-        "%.3f s waited on average\n",
-        level, replies, played.counts.taken, played.counts.waited,
-        replies == 0 ? 0.0 : 100.0 * played.counts.taken / static_cast<double>(replies),
-        replies == 0 ? 0.0 : total / static_cast<double>(replies));
+        "level %d: %zu replies; taken from pondering, searched while the player thought: %d "
+        "(%.0f %%), %d of them found by the time the move came (%.0f %%); %.3f s waited on "
+        "average\n",
+        level, replies, played.counts.ahead, share(played.counts.ahead), played.counts.ready,
+        share(played.counts.ready), replies == 0 ? 0.0 : total / static_cast<double>(replies));
   }
 }
 
