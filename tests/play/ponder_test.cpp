@@ -623,6 +623,12 @@ class RandomKeysWhileThinking : public TerminalDevice {
     if ((side != WHITE && side != BLACK) || Game.PlayerType[side] != CMP || quitting_) return;
     if (Game.MoveNumber == computer_turn_) return;
     computer_turn_ = Game.MoveNumber;
+    // F3 and F4 may have left the computer playing both sides: enough of that.
+    if (++computer_turns_ > 8) {
+      quitting_ = true;
+      Type(FunctionKey(1));
+      return;
+    }
     // The computer's turn has begun: some keys while it thinks.
     static const std::vector<std::vector<std::string>> kActions = {{FunctionKey(3)},
                                                                    {FunctionKey(4)},
@@ -674,6 +680,8 @@ class RandomKeysWhileThinking : public TerminalDevice {
         Answer("QUIT?  ", quitting_ ? "Y" : "N") ||
         Answer("HIT SPACE BAR TO SCROLL, ESC TO EXIT", "\x1b") ||
         Answer("ABORT GAME AND START ANOTHER (Y/N)? ", "N") ||
+        // Keys typed late reach the person's prompt: X asks to abort.
+        Answer("ABORT GAME (Y/N)? ", "N") ||
         Answer("ACCEPT CURRENT BEST MOVE (Y/N)? ", Pick(0, 1) != 0 ? "Y" : "N") ||
         Answer("PRESS ANY KEY FOR NEXT GAME", FunctionKey(1))) {
       if (Shows(shown_, "PRESS ANY KEY FOR NEXT GAME")) quitting_ = true;
@@ -713,6 +721,7 @@ class RandomKeysWhileThinking : public TerminalDevice {
   TextScreen shown_;
   std::vector<std::pair<Clock::time_point, std::string>> typed_;
   int computer_turn_ = -1;
+  int computer_turns_ = 0;
   int prompt_move_ = -1;
   int moves_ = 0;
   bool quitting_ = false;
