@@ -31,7 +31,7 @@ void MachineFromBenchPosition(benchmark::State& state) {
   uint64_t evals = 0;
   for (auto _ : state) {
     const SearchOutcome out = machine.Run(setup, nobody);
-    evals += out.eval_count;
+    evals += out.evaluations;
     benchmark::DoNotOptimize(out.chosen);
   }
   state.SetLabel(std::string(position.name));

@@ -46,6 +46,8 @@ struct GameState {
   Flag KingAssists = 0;
   int16_t Rows = 9;
   int16_t Cols = 9;
+  // The last move's squares marked on the board (an addition, kept in a file of its own).
+  Flag LastMoveMarks = 0;
 
   // Palette roles, set by InitPalette.
   int16_t ColourBlack = 0;

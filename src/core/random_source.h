@@ -38,6 +38,13 @@ class RandomSource {
   // numbers the calls one by one would give, the same position afterwards. Several draws
   // go through the processor's vector unit together.
   void RandomInts(const uint64_t* n, int count, int* out);
+  // The ways RandomInts takes: in the vector lanes (where 64-bit vector multiplies
+  // make it pay) and one draw after the other. Either gives what the other gives.
+  void RandomIntsInLanes(const uint64_t* n, int count, int* out);
+  void RandomIntsOneByOne(const uint64_t* n, int count, int* out);
+  // And in AVX2's four 64-bit lanes, on the x86-64 processors that have it (HasFourLanes).
+  void RandomIntsFourLanes(const uint64_t* n, int count, int* out);
+  static bool HasFourLanes();
   // Advances the sequence as if Rnd had been called `draws` times.
   void Skip(uint64_t draws) { draws_ += draws; }
   // Number of draws made since the seed.

@@ -72,6 +72,8 @@ void AnswerDrawOffer(const Position& board) {
       g.Winner = 0;
     }
     Pause(g.MinThinkTime);
+    // The answer stands alone: the count of the replier's last search goes with it.
+    ClearSearchCount(replier);
     ShowSideMessage(replier, accepted ? "I ACCEPT" : "I REFUSE", MessageStyle::Bright);
     Pause(g.MinThinkTime);
     ClearSideMessage(replier);

@@ -60,7 +60,28 @@ CellLook LookOf(int code) {
   }
 }
 
+// The displayed row numbers, 1 to 9 from the top, right of the board.
+void ShowRowNumbers() {
+  const uint8_t dim = MakeAttr(Game.CoordinateColour, Game.BackgroundColour);
+  for (int d = 1; d <= Game.Rows && d <= 9; ++d) ShowRowNumber(d, dim);
+}
+
 }  // namespace
+
+int RowNumberColumn() {
+  return ScreenColumn(Game.Cols + 1);
+}
+
+// The draw countdown's panel starts one column further right: where it writes on a line,
+// that row's number gives way, so that the two never run together ("4DRAW").
+void ShowRowNumber(int d, uint8_t attr) {
+  TextScreen& screen = sys::Screen();
+  const int line = ScreenLine(d) + 1;
+  const int col = RowNumberColumn();
+  bool panel = false;
+  for (int c = col + 1; c <= TextScreen::COLS; ++c) panel = panel || screen.CharAt(line, c) != ' ';
+  screen.PutCell(line, col, panel ? ' ' : static_cast<uint8_t>('0' + d), attr);
+}
 
 void DrawSquare(const Position& board, int row, int col) {
   if (!IsOnBoard(row, col)) return;
@@ -118,12 +139,9 @@ void ShowBoardCoordinates() {
   const GameState& g = Game;
   TextScreen& screen = sys::Screen();
   const uint8_t dim = MakeAttr(g.CoordinateColour, g.BackgroundColour);
-  // Right of the board on each row's piece line; below each column's pictures on the
-  // board's bottom line, whose cells between the square anchors the squares never draw.
-  const int row_col = ScreenColumn(g.Cols + 1);
-  for (int d = 1; d <= g.Rows && d <= 9; ++d) {
-    screen.PutCell(ScreenLine(d) + 1, row_col, static_cast<uint8_t>('0' + d), dim);
-  }
+  ShowRowNumbers();
+  // Below each column's pictures on the board's bottom line, whose cells between the
+  // square anchors the squares never draw.
   const int bottom = ScreenLine(g.Rows) + 2;
   for (int c = 1; c <= g.Cols && c <= 9; ++c) {
     screen.PutCell(bottom, ScreenColumn(c) + 2, static_cast<uint8_t>('0' + c), dim);
@@ -219,6 +237,10 @@ void ShowSidePanel() {
   screen.Print(NumberField(rounds_left < 0 ? 0 : rounds_left, 5));
   screen.Locate(line0 + 3, col0);
   screen.Print("  (" + NumberField(difference, 2) + ")");
+  // The row numbers on these lines give way to the panel.
+  for (int line = line0; line <= line0 + 3; ++line) {
+    screen.PutCell(line, col0 - 1, ' ', screen.AttrAt(line, col0 - 1));
+  }
 }
 
 }  // namespace velmoran

@@ -8,11 +8,6 @@
 #include "rules/position.h"
 
 namespace velmoran {
-namespace {
-
-
-}  // namespace
-
 ScreenPlace SideMessagePosition(int side) {
   // Each side's prompts sit beside its own home edge, wherever that edge is drawn.
   const int home_row = side == WHITE ? 1 : Game.Rows;
@@ -36,7 +31,17 @@ void ShowSideMessage(int side, std::string_view text, MessageStyle style) {
 }
 
 void ClearSideMessage(int side) {
-  ShowSideMessage(side, std::string(TextScreen::COLS + 1 - ScreenColumn(1), ' '), MessageStyle::Plain);
+  ShowSideMessage(side, std::string(TextScreen::COLS + 1 - ScreenColumn(1), ' '),
+                  MessageStyle::Plain);
+}
+
+void ClearSearchCount(int side) {
+  TextScreen& screen = sys::Screen();
+  const int line = SideMessagePosition(side).line;
+  if (!screen.RowText(line).starts_with("EVALS:")) return;
+  screen.SetColour(Game.NormalColour, Game.BackgroundColour);
+  screen.Locate(line, 1);
+  screen.Print(std::string(EVAL_COUNT_WIDTH, ' '));
 }
 
 }  // namespace velmoran

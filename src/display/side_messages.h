@@ -9,6 +9,10 @@ struct ScreenPlace {
   int col = 0;
 };
 
+// Columns of "EVALS:#########", the count of a search at the start of the thinking side's
+// line.
+inline constexpr int EVAL_COUNT_WIDTH = 15;
+
 // How a side's text is coloured: its colour, the bright form, the bright form blinking.
 enum class MessageStyle { Plain = 0, Bright = 1, BrightBlinking = 2 };
 
@@ -18,5 +22,8 @@ ScreenPlace SideMessagePosition(int side);
 // Writes the text on the side's line, clears the rest of it, cursor after the text.
 void ShowSideMessage(int side, std::string_view text, MessageStyle style);
 void ClearSideMessage(int side);
+// Blanks the count an earlier search left at the start of the side's line, before a text
+// of another kind (a prompt, a question, an answer) stands on that line.
+void ClearSearchCount(int side);
 
 }  // namespace velmoran

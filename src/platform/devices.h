@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/side_panel.h"
 #include "platform/text_screen.h"
 
 namespace velmoran {
@@ -56,6 +57,10 @@ class TerminalDevice {
   // True when the terminal shows no colours at all: the display then counts as a
   // monochrome one, as an old PC's firmware would report it.
   virtual bool IsMonochrome() = 0;
+  // The text beside the screen, drawn with the next Present where there is room for it.
+  virtual void PresentSidePanel(const SidePanel& panel) { (void)panel; }
+  // The cells beside the screen the backend has now; none by default.
+  virtual PanelRoom SidePanelRoom() { return {}; }
   // True where the program can be closed at any moment without the time to save (a
   // browser's tab): the game then keeps its saved game current at every turn.
   virtual bool ClosesWithoutNotice() { return false; }

@@ -38,6 +38,9 @@ struct Layer {
   bool in_step = false;
   bool mouse_cursor_visible = false;
   uint64_t presented_revision = ~0ULL;
+  SidePanel side_panel;
+  uint64_t side_panel_revision = 0;
+  uint64_t presented_panel_revision = 0;
   bool presented_cursor = false;
   int presented_row = 0;  // where the text cursor was shown, while it is
   int presented_col = 0;
@@ -166,11 +169,14 @@ void Present(bool force) {
   // A shown text cursor that moved is a change of the picture too.
   const bool cursor_moved = screen.CursorShown() && (screen.CursorRow() != layer.presented_row ||
                                                      screen.CursorCol() != layer.presented_col);
-  const bool changed = screen.Revision() != layer.presented_revision ||
+  const bool panel_changed = layer.side_panel_revision != layer.presented_panel_revision;
+  const bool changed = screen.Revision() != layer.presented_revision || panel_changed ||
                        layer.mouse_cursor_visible != layer.presented_cursor || cursor_moved;
   if (!changed) return;
   // While the program is busy the terminal is redrawn at most 30 times a second.
   if (!force && std::fabs(now - layer.last_present) < 1.0 / 30) return;
+  if (panel_changed) layer.devices.terminal->PresentSidePanel(layer.side_panel);
+  layer.presented_panel_revision = layer.side_panel_revision;
   layer.devices.terminal->Present(layer.screen, layer.mouse_cursor_visible);
   layer.presented_revision = layer.screen.Revision();
   layer.presented_cursor = layer.mouse_cursor_visible;
@@ -232,6 +238,20 @@ void Install(const Devices& devices) {
   layer = Layer{};
   layer.devices = devices;
   ForgetMouseDriver();
+}
+
+void SetSidePanel(const SidePanel& panel) {
+  if (panel == layer.side_panel) return;
+  layer.side_panel = panel;
+  ++layer.side_panel_revision;
+}
+
+const SidePanel& CurrentSidePanel() {
+  return layer.side_panel;
+}
+
+PanelRoom SidePanelRoom() {
+  return layer.devices.terminal ? layer.devices.terminal->SidePanelRoom() : PanelRoom{};
 }
 
 const Devices& InstalledDevices() {

@@ -77,6 +77,12 @@ bool TakeMouseReport(MouseReport& report);
 // Whether the terminal should draw the mouse's text cursor.
 void SetMouseCursorVisible(bool visible);
 
+// The text beside the screen (side_panel.h), shown by the terminal with the screen where it
+// has room; the room it has now.
+void SetSidePanel(const SidePanel& panel);
+const SidePanel& CurrentSidePanel();
+PanelRoom SidePanelRoom();
+
 // Ends the program: unwinds to the entry point, which returns `status`.
 struct ProgramEnded {
   int status;

@@ -7,6 +7,7 @@
 #include "core/game_state.h"
 #include "dialogs/prompts.h"
 #include "display/board_display.h"
+#include "display/last_move.h"
 #include "platform/system.h"
 #include "play/execute_move.h"
 #include "play/ponder.h"
@@ -27,6 +28,7 @@ void SearchWaitAndMove() {
   SearchBestMoveOrPondered(monitor);
   // The search may have drawn its working positions on the board.
   DrawBoard(Game.GameBoard);
+  ShowLastMove();
   if (Game.StopSearch && Game.StopReason != STOP_PLAY_BEST) return;
 
   // An accepted best move (StopSearch still set) skips the rest of the thinking time. The

@@ -6,6 +6,7 @@
 #include "core/random_source.h"
 #include "dialogs/prompts.h"
 #include "display/board_display.h"
+#include "display/last_move.h"
 #include "platform/speaker.h"
 #include "play/search_monitor.h"
 #include "rules/history.h"
@@ -45,6 +46,7 @@ void ExecuteChosenMove() {
   SoundMove();
   CopyLevelOneToGame();
   DrawBoard(Game.GameBoard);
+  ShowLastMove();
   RecordPosition();
 }
 

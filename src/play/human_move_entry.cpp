@@ -9,6 +9,8 @@
 #include "dialogs/game_dialogs.h"
 #include "dialogs/mouse.h"
 #include "dialogs/prompts.h"
+#include "display/board_display.h"
+#include "display/last_move.h"
 #include "display/number_fields.h"
 #include "display/screen_map.h"
 #include "display/side_messages.h"
@@ -16,8 +18,12 @@
 #include "platform/speaker.h"
 #include "platform/system.h"
 #include "play/execute_move.h"
+#include "play/game_review.h"
+#include "play/hint.h"
+#include "play/move_marks_setting.h"
 #include "play/ponder.h"
 #include "play/search_monitor.h"
+#include "play/take_back.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
 
@@ -33,6 +39,8 @@ struct Entry {
   std::string digits;
   std::array<int, 4> steps{};  // digits per step
   int step_count = 0;
+  // A hint shown after the prompt, its squares marked until the next key.
+  std::optional<MoveRecord> hint;
 };
 
 struct BoardSquare {
@@ -89,13 +97,8 @@ void Blip(double hz) {
 // Rewrites "YOUR MOVE? " on the side's line; returns the entry that starts after it. The
 // count of a search made for this side (after Esc) does not stay beside the prompt.
 Entry WritePrompt(int side) {
-  const ScreenPlace line = SideMessagePosition(side);
   TextScreen& screen = sys::Screen();
-  if (screen.RowText(line.line).starts_with("EVALS:")) {
-    screen.SetColour(Game.NormalColour, Game.BackgroundColour);
-    screen.Locate(line.line, 1);
-    screen.Print(std::string(EVAL_COUNT_WIDTH, ' '));
-  }
+  ClearSearchCount(side);
   ClearSideMessage(side);
   ShowSideMessage(side, "YOUR MOVE? ", MessageStyle::Bright);
   Entry entry;
@@ -122,13 +125,25 @@ bool AbortAndRestart() {
 
 // What a key did: not a command; a command after which the prompt is written again; a
 // command to ignore now; the game ended; the move is handed to the computer.
-enum class Command { NotACommand, Rewrite, Ignored, GameEnded, HandOver };
+// The additions: a take-back was made, a hint is wanted.
+enum class Command { NotACommand, Rewrite, Ignored, GameEnded, HandOver, TakenBack, Hint };
 
-// The one-key commands: D, Q/X, R/F, "!" and Esc. The computer does not think on the
-// player's time while a dialog is open.
-Command RunCommandKey(const std::string& key) {
+// The one-key commands: D, Q/X, R/F, "!" and Esc; and the additions U (take back), H (a
+// hint), M (marks on the last move's squares) and V (a review of the game). The computer
+// does not think on the player's time while a dialog is open.
+Command RunCommandKey(const std::string& key, int side) {
   if (key.size() != 1) return Command::NotACommand;
   switch (key[0]) {
+    case 'U':
+      return TakeBack() ? Command::TakenBack : Command::Ignored;
+    case 'H':
+      return Command::Hint;
+    case 'M':
+      ToggleMoveMarks();
+      return Command::Ignored;
+    case 'V':
+      ReviewGame(side);
+      return Command::Rewrite;
     case KEY_ESC:
       return Command::HandOver;
     case 'D': {
@@ -212,7 +227,29 @@ BoardSquare SquareOfDigits(const std::string& digits, int n) {
 
 // How the entry of a move ended: both squares given, a restart from the prompt, or no
 // move at all (Esc, the side now played by the computer, a quit request, the game over).
-enum class EntryEnd { Complete, Restart, NoMove };
+enum class EntryEnd { Complete, Restart, NoMove, TakenBack, Hint };
+
+// The board without the hint's marks, and the line without its text.
+void ClearHint(Entry& entry) {
+  if (!entry.hint) return;
+  DrawSquare(Game.GameBoard, entry.hint->FromRow, entry.hint->FromCol);
+  DrawSquare(Game.GameBoard, entry.hint->ToRow, entry.hint->ToCol);
+  ShowLastMove();
+  entry.hint.reset();
+  ShowEcho(entry);
+}
+
+// The hint after the prompt, where the echo of the next key will stand, and its squares.
+void ShowHint(Entry& entry, const MoveRecord& hint) {
+  TextScreen& screen = sys::Screen();
+  screen.Locate(entry.line, entry.col);
+  SetSideColour(Game.SideToMove, MessageStyle::Plain);
+  screen.Print(HintText(hint));
+  MarkSquare(hint.FromRow, hint.FromCol, SquareMark::Hint);
+  MarkSquare(hint.ToRow, hint.ToCol, SquareMark::Hint);
+  screen.SetColour(Game.NormalColour, Game.BackgroundColour);
+  entry.hint = hint;
+}
 
 // Reads digits, clicks, Backspace and the one-key commands until both squares are given.
 EntryEnd ReadEntry(int side, Entry& entry, MoveRecord& move) {
@@ -226,6 +263,7 @@ EntryEnd ReadEntry(int side, Entry& entry, MoveRecord& move) {
     cursor.At(entry.line, NextColumn(entry));
     const size_t before = entry.digits.size();
     if (const std::optional<SquarePick> pick = ClickedSquare()) {
+      ClearHint(entry);
       // A click replaces whatever was typed for this square.
       if (entry.digits.size() % 2 == 1) TakeBackStep(entry);
       AddStep(entry, std::to_string(pick->row) + std::to_string(pick->col));
@@ -236,7 +274,16 @@ EntryEnd ReadEntry(int side, Entry& entry, MoveRecord& move) {
         continue;
       }
       key = UpperLetter(key);
-      const Command command = RunCommandKey(key);
+      ClearHint(entry);
+      const Command command = RunCommandKey(key, side);
+      if (command == Command::TakenBack) {
+        MouseHide();
+        return EntryEnd::TakenBack;
+      }
+      if (command == Command::Hint) {
+        MouseHide();
+        return EntryEnd::Hint;
+      }
       if (command == Command::HandOver) {
         MouseHide();
         return EntryEnd::NoMove;
@@ -272,6 +319,12 @@ EntryEnd ReadEntry(int side, Entry& entry, MoveRecord& move) {
   }
 }
 
+// The hint's search, with a word on the prompt's line while it runs.
+std::optional<MoveRecord> ThinkOfHint(int side) {
+  ShowSideMessage(side, "YOUR MOVE? HINT: THINKING (ESC STOPS)", MessageStyle::Bright);
+  return SearchHint();
+}
+
 }  // namespace
 
 SquarePick SquareFromMouse() {
@@ -297,13 +350,22 @@ void ReadHumanMove(bool& moved) {
   g.ChosenMove.Valid = 0;
   MoveRecord& move = g.ChosenMove;
   PonderingDuringEntry pondering;
+  NotePromptState();
+  std::optional<MoveRecord> hint;
   for (;;) {
     Entry entry = WritePrompt(side);
+    if (hint) ShowHint(entry, *hint);
+    hint.reset();
     StartPondering();
     Blip(100);
     sys::FlushKeys();
     const EntryEnd end = ReadEntry(side, entry, move);
-    if (end == EntryEnd::NoMove || g.GameOver) return;
+    if (end == EntryEnd::NoMove || end == EntryEnd::TakenBack || g.GameOver) return;
+    if (end == EntryEnd::Hint) {
+      hint = ThinkOfHint(side);
+      if (g.PlayerType[side] == CMP || g.QuitRequested) return;
+      continue;
+    }
     if (end == EntryEnd::Restart) continue;
     if (!IsLegalMove(1, side, move.FromRow, move.FromCol, move.ToRow, move.ToCol)) {
       move.Valid = 0;

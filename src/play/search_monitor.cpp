@@ -122,6 +122,8 @@ void StopOnEscape() {
   if (Game.ChosenMove.Valid > 0) {
     WriteEvalCount();
     const int other = Opponent(Game.SideToMove);
+    // Between two computers the other side's line still shows its own last count.
+    ClearSearchCount(other);
     ShowSideMessage(other, "ACCEPT CURRENT BEST MOVE (Y/N)? ", MessageStyle::Bright);
     SoundTone(1900, 1);
     sys::WaitMusicEnd();

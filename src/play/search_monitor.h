@@ -7,9 +7,6 @@
 
 namespace velmoran {
 
-// Columns of "EVALS:#########", the count at the start of the thinking side's line.
-inline constexpr int EVAL_COUNT_WIDTH = 15;
-
 // "3,5->3,8" in the player's view.
 std::string MoveText(int from_row, int from_col, int to_row, int to_col);
 // The move in ChosenMove and its value on the mover's message line.

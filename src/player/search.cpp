@@ -19,6 +19,7 @@ void MirrorProgress(const SearchProgress& pr) {
   Search.LastDepth = static_cast<int16_t>(pr.last_depth);
   Search.SearchLevel = static_cast<int16_t>(pr.search_level);
   Search.EvalCount = pr.eval_count;
+  Search.EvalTotal = pr.evaluations;
   Search.PlyValue = pr.value;
   Search.PlyBest = pr.best;
   Search.PlyLo = pr.lo;

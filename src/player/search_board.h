@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/board.h"
+#include "rules/bit_count.h"
 #include "rules/line_moves.h"
 
 namespace velmoran::search_board {
@@ -158,6 +159,20 @@ inline int ClosenessTerm(int r, int c, int king_row, int king_col) {
   return kCloseness[dr][dc];
 }
 int Closeness(const Board& b, const Rules& rules, int king_row, int king_col);
+
+// Sum of the set bit indices of a line mask (bits 0..9).
+inline constexpr std::array<uint8_t, 1024> kIndexSum = [] {
+  std::array<uint8_t, 1024> t{};
+  for (int m = 1; m < 1024; ++m)
+    t[m] = static_cast<uint8_t>(t[m & (m - 1)] + std::countr_zero(unsigned(m)));
+  return t;
+}();
+// The distances along a line from square `at` to the squares of a mask, summed.
+inline int LineDistance(uint32_t men, int at) {
+  const uint32_t lo = men & ((1u << at) - 1);
+  const uint32_t hi = men & ~((2u << at) - 1) & 1023u;
+  return at * LineBits(lo) - kIndexSum[lo] + kIndexSum[hi] - at * LineBits(hi);
+}
 // BLACK's closeness to the header's king square, counted once and then kept by the moves.
 inline int KnownCloseness(Board& b, const Rules& rules) {
   if (!b.closeness_known) {

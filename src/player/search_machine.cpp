@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "player/line_tables.h"
 #include "player/search_board.h"
 #include "rules/line_moves.h"
 
@@ -19,7 +20,8 @@ using search_board::Undo;
 using search_board::Walled;
 
 constexpr int kMostMoves = MAX_MOVES;
-// The key poll comes at the first move tried and then at every seventh.
+// The key poll comes at the first move tried and then at every seventh, a node of leaves
+// counting as one move.
 constexpr int kPollEvery = 7;
 
 int OtherSide(int side) {
@@ -194,15 +196,24 @@ void StartStream(MoveStream& s, int side, const Rules& rules, const ShufflePlan&
 
 // The targets of the piece on (r, c), as positions in the target orders.
 inline void PieceTargets(const MoveStream& s, const Board& b, const Rules& rules, int r, int c,
-                         uint32_t& vertical, uint32_t& horizontal) {
+                         uint32_t& vertical, uint32_t& horizontal, uint32_t& rows,
+                         uint32_t& cols) {
   uint32_t v = Reach(Walled(b.occupied_col[c], rules.rows), r);
   uint32_t h = Reach(Walled(b.occupied_row[r], rules.cols), c);
   if (s.side == BLACK && rules.throne_on_board) {
     if (c == rules.throne_col) v &= ~Bit(rules.throne_row);
     if (r == rules.throne_row) h &= ~Bit(rules.throne_col);
   }
+  rows = v;
+  cols = h;
   vertical = s.target_row_position.Positions(v);
   horizontal = s.target_col_position.Positions(h);
+}
+
+inline void PieceTargets(const MoveStream& s, const Board& b, const Rules& rules, int r, int c,
+                         uint32_t& vertical, uint32_t& horizontal) {
+  uint32_t rows = 0, cols = 0;
+  PieceTargets(s, b, rules, r, c, vertical, horizontal, rows, cols);
 }
 
 bool NextPiece(MoveStream& s, const Board& b, const Rules& rules) {
@@ -248,21 +259,28 @@ bool NextMove(MoveStream& s, const Board& b, const Rules& rules, MoveRecord& mov
 struct LeafBase {
   int8_t row_moves[3][10] = {};
   int8_t col_moves[3][10] = {};
-  int total[3] = {};  // along all lines, BLACK's before the throne is taken off
-  int throne = 0;     // BLACK pieces reaching the empty throne
+  // The same, one line a vector lane (lane i: line i).
+  alignas(32) int16_t row_lanes[3][16] = {};
+  alignas(32) int16_t col_lanes[3][16] = {};
+  int total[3] = {};  // along all lines, BLACK's without its stops on the throne
   int closeness = 0;
   int roads = 0;
   int king_row = 0;
   int king_col = 0;
   uint32_t king_row_pieces = 0;
   uint32_t king_col_pieces = 0;
-  // Rows and columns on which a move may change who reaches the throne or the king's roads.
+  // The king's row and column, on which a move may open or close one of its roads.
   uint32_t watched_rows = 0;
   uint32_t watched_cols = 0;
   // The squares on the king's four roads (for OpenRoads without the spans).
   uint32_t road_up = 0, road_down = 0, road_left = 0, road_right = 0;
   search_board::Lines capture_row{};  // bit c: landing on (r, c) captures
   search_board::Lines capture_col{};  // bit r: the same, found along column c
+  // The man captures among them, by the side of the landing square the man stands on.
+  search_board::Lines man_below_row{};  // landing on (r, c) takes the man on (r, c - 1)
+  search_board::Lines man_above_row{};  // ... the man on (r, c + 1)
+  search_board::Lines man_below_col{};  // bit r of column c: the man on (r - 1, c)
+  search_board::Lines man_above_col{};  // ... the man on (r + 1, c)
 };
 
 }  // namespace
@@ -278,6 +296,10 @@ struct SearchMachine::State {
   std::array<MoveStream, PLIES> streams{};
   std::array<Undo, PLIES> undo{};
   LeafBase leaf_base;
+  // The line counts of the node whose replies are nodes of leaves (on ply
+  // parent_lines_ply; -1: none), which each of those nodes takes with its move's lines.
+  LeafBase parent_lines;
+  int parent_lines_ply = -1;
   SearchObserver* observer = nullptr;
   bool showing = false;
   int display_mode = 0;
@@ -285,6 +307,34 @@ struct SearchMachine::State {
   bool recount_kings = false;  // a king of BLACK, or more than one king, on the board
   int poll_countdown = 0;
   uint64_t leaf_draws = 0;  // the draws of the two move generations a leaf stands for
+  // The move-count tables, and for each side the table of each row and column (BLACK's
+  // on the throne's lines leave out the stops on the throne).
+  const uint8_t* tables = line_tables::Base();
+  int32_t row_table[3][16] = {};
+  int32_t col_table[3][16] = {};
+
+  // What BLACK's closeness to the king moved along its column (to a row) and along its
+  // row (to a column) is made of, for the node whose king moves are being scored.
+  struct KingLine {
+    int length = 0;
+    int base = 0;
+    int16_t men[18] = {};
+    int16_t on[18] = {};
+    int16_t beside[18] = {};
+    int away[18] = {};  // the men's distances along the line to square i, summed
+    int At(int i) const;
+  };
+  KingLine king_down;
+  KingLine king_across;
+
+  int RowLineMoves(int side, int r, int index) const { return tables[row_table[side][r] + index]; }
+  int ColLineMoves(int side, int c, int index) const { return tables[col_table[side][c] + index]; }
+  int RowMovesOf(int side, int r) const {
+    return RowLineMoves(side, r, board.occupied_row_digits[r] + board.side_row_digits[side][r]);
+  }
+  int ColMovesOf(int side, int c) const {
+    return ColLineMoves(side, c, board.occupied_col_digits[c] + board.side_col_digits[side][c]);
+  }
 
   // --- bookkeeping ---------------------------------------------------------------
 
@@ -334,6 +384,7 @@ struct SearchMachine::State {
     mobility[BLACK] = static_cast<int16_t>(black);
     random.Skip(leaf_draws);
     ++progress.eval_count;
+    ++progress.evaluations;
     return search_board::EvaluateLeaf(board, rules, side, white, black);
   }
 
@@ -350,19 +401,84 @@ struct SearchMachine::State {
   // --- the tree ------------------------------------------------------------------
 
   void SearchNode(int p);
+  template <int S>
+  bool LeafNode(int p);
+  bool WhiteLeafNode(int p);
+  bool BlackLeafNode(int p);
   void TryMoves(int p, int count);
   void ShownLeaf(int q);
   template <int S>
-  void ComputeLeafBase();
+  void ComputeLeafBase(int p);
+  // Each side's moves along every line of the board, and along a row or a column anew
+  // (the totals follow).
+  void CountAllLines(LeafBase& lb) const {
+    lb.total[WHITE] = lb.total[BLACK] = 0;
+    for (int r = 1; r <= rules.rows; ++r) {
+      lb.row_moves[WHITE][r] = lb.row_moves[BLACK][r] = 0;
+      lb.row_lanes[WHITE][r] = lb.row_lanes[BLACK][r] = 0;
+      CountRow(lb, r);
+    }
+    for (int c = 1; c <= rules.cols; ++c) {
+      lb.col_moves[WHITE][c] = lb.col_moves[BLACK][c] = 0;
+      lb.col_lanes[WHITE][c] = lb.col_lanes[BLACK][c] = 0;
+      CountCol(lb, c);
+    }
+  }
+  void CountRow(LeafBase& lb, int r) const {
+    const int w = RowMovesOf(WHITE, r);
+    const int k = RowMovesOf(BLACK, r);
+    lb.total[WHITE] += w - lb.row_moves[WHITE][r];
+    lb.total[BLACK] += k - lb.row_moves[BLACK][r];
+    lb.row_moves[WHITE][r] = static_cast<int8_t>(w);
+    lb.row_moves[BLACK][r] = static_cast<int8_t>(k);
+    lb.row_lanes[WHITE][r] = static_cast<int16_t>(w);
+    lb.row_lanes[BLACK][r] = static_cast<int16_t>(k);
+  }
+  void CountCol(LeafBase& lb, int c) const {
+    const int w = ColMovesOf(WHITE, c);
+    const int k = ColMovesOf(BLACK, c);
+    lb.total[WHITE] += w - lb.col_moves[WHITE][c];
+    lb.total[BLACK] += k - lb.col_moves[BLACK][c];
+    lb.col_moves[WHITE][c] = static_cast<int8_t>(w);
+    lb.col_moves[BLACK][c] = static_cast<int8_t>(k);
+    lb.col_lanes[WHITE][c] = static_cast<int16_t>(w);
+    lb.col_lanes[BLACK][c] = static_cast<int16_t>(k);
+  }
+  static void CopyLineCounts(const LeafBase& from, LeafBase& to) {
+    std::memcpy(to.row_moves, from.row_moves, sizeof to.row_moves);
+    std::memcpy(to.col_moves, from.col_moves, sizeof to.col_moves);
+    std::memcpy(to.row_lanes, from.row_lanes, sizeof to.row_lanes);
+    std::memcpy(to.col_lanes, from.col_lanes, sizeof to.col_lanes);
+    to.total[WHITE] = from.total[WHITE];
+    to.total[BLACK] = from.total[BLACK];
+  }
   template <int S>
   void FastLeafMoves(int p);
   template <int S>
+  int CaptureLeaf(int r, int c, int tr, int tc, int cr, int cc, int& white_moves,
+                  int& black_moves);
+  template <int S>
   int BoardLeaf(int p, int fr, int fc, int tr, int tc, int& white_moves, int& black_moves);
+  template <int S, bool Vertical>
+  void LaneLeaves(int r, int c, uint32_t lines, int from_white, int from_black,
+                  int from_closeness, int16_t* values, int16_t* whites, int16_t* blacks,
+                  uint32_t& capturing, int& top);
   template <int S, bool Vertical, bool King>
   int FastLeaf(int fr, int fc, int tr, int tc, int from_delta_white, int from_delta_black,
                int from_closeness, bool watched, int& white_moves, int& black_moves);
 
   void SearchAll();
+
+  void KingMoveCloseness();
+
+  void SetLineTables() {
+    for (int side = 0; side <= 2; ++side) {
+      for (int i = 0; i < 16; ++i) row_table[side][i] = col_table[side][i] = 0;
+    }
+    if (!rules.throne_on_board) return;
+    row_table[BLACK][rules.throne_row] = line_tables::ThroneLineOffset(rules.cols, rules.throne_col);
+    col_table[BLACK][rules.throne_col] = line_tables::ThroneLineOffset(rules.rows, rules.throne_row);
+  }
 };
 
 namespace {
@@ -376,30 +492,25 @@ bool KingOnBoardOffEdge(const Board& b, const Rules& rules) {
 }  // namespace
 
 template <int S>
-void SearchMachine::State::ComputeLeafBase() {
+void SearchMachine::State::ComputeLeafBase(int p) {
   constexpr int O = 3 - S;
   LeafBase& lb = leaf_base;
   const Board& b = board;
-  int white = 0, black = 0;
-  for (int r = 1; r <= rules.rows; ++r) {
-    const int w = search_board::RowMoves(b, r, WHITE);
-    const int k = search_board::RowMoves(b, r, BLACK);
-    lb.row_moves[WHITE][r] = static_cast<int8_t>(w);
-    lb.row_moves[BLACK][r] = static_cast<int8_t>(k);
-    white += w;
-    black += k;
+  if (parent_lines_ply == p - 1) {
+    // The parent's counts, with the lines its move changed counted anew.
+    CopyLineCounts(parent_lines, lb);
+    const Undo& u = undo[p - 1];
+    uint32_t rows = Bit(u.from_row) | Bit(u.to_row);
+    uint32_t cols = Bit(u.from_col) | Bit(u.to_col);
+    if (u.captured_row != 0) {
+      rows |= Bit(u.captured_row);
+      cols |= Bit(u.captured_col);
+    }
+    for (; rows != 0; rows &= rows - 1) CountRow(lb, std::countr_zero(rows));
+    for (; cols != 0; cols &= cols - 1) CountCol(lb, std::countr_zero(cols));
+  } else {
+    CountAllLines(lb);
   }
-  for (int c = 1; c <= rules.cols; ++c) {
-    const int w = search_board::ColMoves(b, c, WHITE);
-    const int k = search_board::ColMoves(b, c, BLACK);
-    lb.col_moves[WHITE][c] = static_cast<int8_t>(w);
-    lb.col_moves[BLACK][c] = static_cast<int8_t>(k);
-    white += w;
-    black += k;
-  }
-  lb.total[WHITE] = white;
-  lb.total[BLACK] = black;
-  lb.throne = search_board::BlackPiecesReachingThrone(b, rules);
   const int kr = b.king_row_at;
   const int kc = b.king_col_at;
   lb.king_row = kr;
@@ -414,29 +525,32 @@ void SearchMachine::State::ComputeLeafBase() {
   lb.road_right = search_board::Span(kc + 1, rules.cols);
   lb.watched_rows = Bit(kr);
   lb.watched_cols = Bit(kc);
-  if (rules.throne_on_board) {
-    lb.watched_rows |= Bit(rules.throne_row);
-    lb.watched_cols |= Bit(rules.throne_col);
-  }
   // A man landing beside an enemy man with a piece of its own beyond captures; the moving
   // man itself is never that piece, as the square between would lie on its path. All
   // lines at once, one line a vector lane.
   using Lanes = uint16_t __attribute__((vector_size(32)));
   const auto hits = [&](const search_board::Lines& own_lines, const search_board::Lines& opp_lines,
-                        const search_board::Lines& king_lines, search_board::Lines& out) {
+                        const search_board::Lines& king_lines, search_board::Lines& out,
+                        search_board::Lines& below_out, search_board::Lines& above_out) {
     Lanes own, opp, kings;
     std::memcpy(&own, own_lines.data(), sizeof own);
     std::memcpy(&opp, opp_lines.data(), sizeof opp);
     std::memcpy(&kings, king_lines.data(), sizeof kings);
     const Lanes far = rules.king_assists ? own : own & ~kings;
     const Lanes mid = opp & ~kings;
-    Lanes hit = ((far << 2) & (mid << 1)) | ((far >> 2) & (mid >> 1));
+    const Lanes below = (far << 2) & (mid << 1);
+    const Lanes above = (far >> 2) & (mid >> 1);
+    Lanes hit = below | above;
     // BLACK beside the king may take it.
     if constexpr (S == BLACK) hit |= (kings << 1) | (kings >> 1);
     std::memcpy(out.data(), &hit, sizeof hit);
+    std::memcpy(below_out.data(), &below, sizeof below);
+    std::memcpy(above_out.data(), &above, sizeof above);
   };
-  hits(b.side_row[S], b.side_row[O], b.king_row, lb.capture_row);
-  hits(b.side_col[S], b.side_col[O], b.king_col, lb.capture_col);
+  hits(b.side_row[S], b.side_row[O], b.king_row, lb.capture_row, lb.man_below_row,
+       lb.man_above_row);
+  hits(b.side_col[S], b.side_col[O], b.king_col, lb.capture_col, lb.man_below_col,
+       lb.man_above_col);
 }
 
 // The leaf after a man of side S moves from (fr, fc) to (tr, tc) without a capture,
@@ -463,8 +577,8 @@ template <int S, bool Vertical, bool King>
                          change;
     const int own = (Vertical ? b.side_col_digits[S][line] : b.side_row_digits[S][line]) + change;
     const int opp = Vertical ? b.side_col_digits[O][line] : b.side_row_digits[O][line];
-    const int s_along = kLineMoves[occupied + own];
-    const int o_along = kLineMoves[occupied + opp];
+    const int s_along = tables[(Vertical ? col_table[S][line] : row_table[S][line]) + occupied + own];
+    const int o_along = tables[(Vertical ? col_table[O][line] : row_table[O][line]) + occupied + opp];
     const int arrived = Vertical ? tr : tc;
     const int at = kPow3[Vertical ? tc : tr];
     const int occupied2 =
@@ -472,8 +586,10 @@ template <int S, bool Vertical, bool King>
     const int own2 =
         (Vertical ? b.side_row_digits[S][arrived] : b.side_col_digits[S][arrived]) + at;
     const int opp2 = Vertical ? b.side_row_digits[O][arrived] : b.side_col_digits[O][arrived];
-    const int s_arrived = kLineMoves[occupied2 + own2];
-    const int o_arrived = kLineMoves[occupied2 + opp2];
+    const int s_arrived =
+        tables[(Vertical ? row_table[S][arrived] : col_table[S][arrived]) + occupied2 + own2];
+    const int o_arrived =
+        tables[(Vertical ? row_table[O][arrived] : col_table[O][arrived]) + occupied2 + opp2];
     const int ds = s_along + s_arrived - (Vertical ? lb.col_moves[S][line] : lb.row_moves[S][line]) -
                    (Vertical ? lb.row_moves[S][arrived] : lb.col_moves[S][arrived]);
     const int d_o = o_along + o_arrived -
@@ -487,40 +603,8 @@ template <int S, bool Vertical, bool King>
       white += d_o;
     }
   }
-  int throne = lb.throne;
   int roads = lb.roads;
   if (watched) {
-    // BLACK may not stop on the throne: only a move on its row or column changes who
-    // reaches it.
-    if (rules.throne_on_board) {
-      const int thr = rules.throne_row;
-      const int thc = rules.throne_col;
-      if (fr == thr || tr == thr || fc == thc || tc == thc) {
-        uint32_t row_occupied = b.occupied_row[thr];
-        uint32_t row_black = b.side_row[BLACK][thr];
-        uint32_t col_occupied = b.occupied_col[thc];
-        uint32_t col_black = b.side_col[BLACK][thc];
-        constexpr bool kBlack = S == BLACK;
-        if (fr == thr) {
-          row_occupied ^= Bit(fc);
-          if (kBlack) row_black ^= Bit(fc);
-        }
-        if (tr == thr) {
-          row_occupied ^= Bit(tc);
-          if (kBlack) row_black ^= Bit(tc);
-        }
-        if (fc == thc) {
-          col_occupied ^= Bit(fr);
-          if (kBlack) col_black ^= Bit(fr);
-        }
-        if (tc == thc) {
-          col_occupied ^= Bit(tr);
-          if (kBlack) col_black ^= Bit(tr);
-        }
-        throne = search_board::BlackPiecesReachingThrone(rules, row_occupied, row_black,
-                                                         col_occupied, col_black);
-      }
-    }
     // The king's roads: only a move on its row or column opens or closes one.
     const int kr = lb.king_row;
     const int kc = lb.king_col;
@@ -533,7 +617,6 @@ template <int S, bool Vertical, bool King>
     roads = ((col_pieces & lb.road_up) == 0) + ((col_pieces & lb.road_down) == 0) +
             ((row_pieces & lb.road_left) == 0) + ((row_pieces & lb.road_right) == 0);
   }
-  black -= throne;
   white = std::min(white, kMostMoves);
   black = std::min(black, kMostMoves);
   white_moves = white;
@@ -553,12 +636,270 @@ template <int S, bool Vertical, bool King>
       col_pieces |= Bit(tr);
     }
     roads = search_board::OpenRoads(rules, row_pieces, col_pieces, tr, tc);
-    closeness = search_board::Closeness(b, rules, tr, tc);
+    closeness = Vertical ? king_down.At(tr) : king_across.At(tc);
   } else if constexpr (S == BLACK) {
     closeness += search_board::ClosenessTerm(tr, tc, lb.king_row, lb.king_col) - from_closeness;
   }
   return -search_board::ScoreFromParts(O, roads, white, black, closeness, b.count[WHITE],
                                        b.count[BLACK]);
+}
+
+// Along the king's column, the men of each row count by their distance in columns (the
+// same for every square of the column), their distance in rows to the king's square, and
+// whether they stand on its column or beside it: from those sums, BLACK's closeness for
+// any square the king may move to. The same across its row, by columns.
+void SearchMachine::State::KingMoveCloseness() {
+  const auto fill = [](const search_board::Lines& lines, int length, int at, KingLine& out) {
+    out = KingLine{};
+    out.length = length;
+    const uint32_t next_to = (1u << (at - 1)) | (1u << (at + 1));
+    for (int l = 1; l <= length; ++l) {
+      const uint32_t men = lines[l];
+      out.men[l] = static_cast<int16_t>(LineBits(men));
+      out.on[l] = static_cast<int16_t>(men >> at & 1u);
+      out.beside[l] = static_cast<int16_t>(LineBits(men & next_to));
+      out.base += 280 * out.men[l] - 10 * search_board::LineDistance(men, at) - 500 * out.on[l];
+    }
+    // The men's distances to square i summed: one step on adds the men behind and takes
+    // off those ahead.
+    int behind = 0, ahead = 0, away = 0;
+    for (int l = 1; l <= length; ++l) {
+      ahead += out.men[l];
+      away += out.men[l] * (l - 1);
+    }
+    for (int i = 1; i <= length; ++i) {
+      out.away[i] = away;
+      behind += out.men[i];
+      ahead -= out.men[i];
+      away += behind - ahead;
+    }
+  };
+  fill(board.side_row[BLACK], rules.rows, leaf_base.king_col, king_down);
+  fill(board.side_col[BLACK], rules.cols, leaf_base.king_row, king_across);
+}
+
+int SearchMachine::State::KingLine::At(int i) const {
+  return base - 10 * away[i] - 500 * (men[i] - on[i]) + 1230 * (beside[i] + on[i - 1] + on[i + 1]);
+}
+
+// Sixteen 16-bit lanes, one per line. No function takes or returns one, so that how a
+// vector is passed never depends on the instruction set a caller was built for.
+using Lane16 = int16_t __attribute__((vector_size(32)));
+
+// All bits in lane i alone.
+constexpr std::array<std::array<int16_t, 16>, 16> kLaneOnly = [] {
+  std::array<std::array<int16_t, 16>, 16> t{};
+  for (int i = 0; i < 16; ++i) t[i][i] = -1;
+  return t;
+}();
+
+// The leaves of a man of side S on (r, c) moving along its column (Vertical) or its row to
+// the squares `lines` (bit i: row or column i), none of them a capture: their values for
+// the parent and both sides' move counts, lane i for the move to line i. The line tables
+// are read lane by lane; the rest is the fast leaf's arithmetic in the processor's vector
+// lanes, its branches turned into selections.
+template <int S, bool Vertical>
+[[gnu::always_inline]] inline void SearchMachine::State::LaneLeaves(
+    int r, int c, uint32_t lines, int from_white, int from_black, int from_closeness,
+    int16_t* values, int16_t* whites, int16_t* blacks, uint32_t& capturing, int& top) {
+  constexpr int O = 3 - S;
+  using search_board::kPow3;
+  const Board& b = board;
+  const LeafBase& lb = leaf_base;
+  // The line moved along and the piece's place on it; the lines across, and the piece's
+  // place on those.
+  const int along = Vertical ? c : r;
+  const int from = Vertical ? r : c;
+  const int across_at = Vertical ? c : r;
+  const uint16_t* along_occupied = Vertical ? b.occupied_col_digits.data() : b.occupied_row_digits.data();
+  const uint16_t* along_own = Vertical ? b.side_col_digits[S].data() : b.side_row_digits[S].data();
+  const uint16_t* along_opp = Vertical ? b.side_col_digits[O].data() : b.side_row_digits[O].data();
+  const uint16_t* across_occupied = Vertical ? b.occupied_row_digits.data() : b.occupied_col_digits.data();
+  const uint16_t* across_own = Vertical ? b.side_row_digits[S].data() : b.side_col_digits[S].data();
+  const uint16_t* across_opp = Vertical ? b.side_row_digits[O].data() : b.side_col_digits[O].data();
+  const int32_t* across_own_table = Vertical ? row_table[S] : col_table[S];
+  const int32_t* across_opp_table = Vertical ? row_table[O] : col_table[O];
+  const int own_base = (Vertical ? col_table[S][along] : row_table[S][along]) +
+                       along_occupied[along] + along_own[along] - 2 * kPow3[from];
+  const int opp_base = (Vertical ? col_table[O][along] : row_table[O][along]) +
+                       along_occupied[along] - kPow3[from] + along_opp[along];
+  const int at = kPow3[across_at];
+  const Lane16 zero{};
+  // Each lane's two table sums are put in place in the registers (a vector read back
+  // from lanes just stored one by one would wait for the stores).
+  Lane16 own_sum{}, opp_sum{};
+  // The landings that capture (along the line moved along, or across it), which the
+  // board or the capture leaf scores instead.
+  uint32_t captures = (Vertical ? lb.capture_col[c] : lb.capture_row[r]) & lines;
+  const uint16_t* capture_across = Vertical ? lb.capture_row.data() : lb.capture_col.data();
+  for (uint32_t left = lines; left != 0; left &= left - 1) {
+    const int i = std::countr_zero(left);
+    captures |= (capture_across[i] >> across_at & 1u) << i;
+    const int16_t own_found = static_cast<int16_t>(
+        tables[own_base + 2 * kPow3[i]] +
+        tables[across_own_table[i] + across_occupied[i] + across_own[i] + 2 * at]);
+    const int16_t opp_found = static_cast<int16_t>(
+        tables[opp_base + kPow3[i]] +
+        tables[across_opp_table[i] + across_occupied[i] + at + across_opp[i]]);
+    Lane16 only;
+    std::memcpy(&only, kLaneOnly[i].data(), sizeof only);
+    own_sum |= only & (zero + own_found);
+    opp_sum |= only & (zero + opp_found);
+  }
+  const int along_own_moves = Vertical ? lb.col_moves[S][along] : lb.row_moves[S][along];
+  const int along_opp_moves = Vertical ? lb.col_moves[O][along] : lb.row_moves[O][along];
+  Lane16 across_own_moves, across_opp_moves;
+  std::memcpy(&across_own_moves, Vertical ? lb.row_lanes[S] : lb.col_lanes[S], sizeof(Lane16));
+  std::memcpy(&across_opp_moves, Vertical ? lb.row_lanes[O] : lb.col_lanes[O], sizeof(Lane16));
+  const int from_own = S == WHITE ? from_white : from_black;
+  const int from_opp = S == WHITE ? from_black : from_white;
+  const Lane16 own_moves = own_sum - across_own_moves +
+                           (zero + static_cast<int16_t>(lb.total[S] + from_own - along_own_moves));
+  const Lane16 opp_moves = opp_sum - across_opp_moves +
+                           (zero + static_cast<int16_t>(lb.total[O] + from_opp - along_opp_moves));
+  const Lane16 most = (zero + static_cast<int16_t>(kMostMoves));
+  Lane16 white = S == WHITE ? own_moves : opp_moves;
+  Lane16 black = S == WHITE ? opp_moves : own_moves;
+  white = white < most ? white : most;
+  black = black < most ? black : most;
+  std::memcpy(whites, &white, sizeof white);
+  std::memcpy(blacks, &black, sizeof black);
+
+  // The king's roads: the piece leaves its square for every lane alike; arriving, it may
+  // close a road on the king's column (lanes above or below the king) or, on the king's
+  // row, the road on its side.
+  const Lane16 lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  const int16_t kr = static_cast<int16_t>(lb.king_row);
+  const int16_t kc = static_cast<int16_t>(lb.king_col);
+  const uint32_t col_pieces = lb.king_col_pieces ^ (c == kc ? Bit(r) : 0u);
+  const uint32_t row_pieces = lb.king_row_pieces ^ (r == kr ? Bit(c) : 0u);
+  const int up = (col_pieces & lb.road_up) == 0;
+  const int down = (col_pieces & lb.road_down) == 0;
+  const int left = (row_pieces & lb.road_left) == 0;
+  const int right = (row_pieces & lb.road_right) == 0;
+  Lane16 roads = (zero + static_cast<int16_t>(up + down + left + right));
+  if constexpr (Vertical) {
+    if (c == kc) roads -= ((lane < kr) & (zero + static_cast<int16_t>(up))) + ((lane > kr) & (zero + static_cast<int16_t>(down)));
+    const int16_t side_road = static_cast<int16_t>(c < kc ? left : c > kc ? right : 0);
+    roads -= (lane == kr) & (zero + side_road);
+  } else {
+    if (r == kr) roads -= ((lane < kc) & (zero + static_cast<int16_t>(left))) + ((lane > kc) & (zero + static_cast<int16_t>(right)));
+    const int16_t side_road = static_cast<int16_t>(r < kr ? up : r > kr ? down : 0);
+    roads -= (lane == kc) & (zero + side_road);
+  }
+
+  // BLACK's closeness: the man's term from its new square.
+  Lane16 closeness = (zero + static_cast<int16_t>(lb.closeness));
+  if constexpr (S == BLACK) {
+    const Lane16 d_lane = Vertical ? lane - kr : lane - kc;
+    const Lane16 d_line = d_lane < 0 ? -d_lane : d_lane;
+    const int d_fixed = Vertical ? (c > kc ? c - kc : kc - c) : (r > kr ? r - kr : kr - r);
+    const Lane16 d = d_line + static_cast<int16_t>(d_fixed);
+    const int16_t fixed_on_line = static_cast<int16_t>(d_fixed == 0 ? -1 : 0);
+    const Lane16 on_line = (d_line == 0) | (zero + fixed_on_line);
+    const Lane16 term =
+        d == 1 ? (zero + static_cast<int16_t>(1000)) : (zero + static_cast<int16_t>(280)) - d * 10 - (on_line & (zero + static_cast<int16_t>(500)));
+    closeness += term - static_cast<int16_t>(from_closeness);
+  }
+
+  // The score from the view of O, as ScoreFromParts gives it: with a road open, a BLACK
+  // value below -1 only takes the difference past the limit it is cut to.
+  const int white_count = b.count[WHITE];
+  const int black_count = b.count[BLACK];
+  const Lane16 closed = roads == 0;
+  const Lane16 white_value =
+      closed ? white + static_cast<int16_t>(10 * (16 * white_count - 9 * black_count))
+             : (roads >= 2 ? (zero + static_cast<int16_t>(search_board::kOpenRoads)) : (zero + static_cast<int16_t>(search_board::kOpenRoad)));
+  Lane16 black_value =
+      black + closeness + (closed & (zero + static_cast<int16_t>(16 * black_count - 9 * white_count)));
+  black_value = closed ? black_value : (black_value < -1 ? (zero + static_cast<int16_t>(-1)) : black_value);
+  Lane16 diff = O == WHITE ? white_value - black_value : black_value - white_value;
+  const Lane16 limit = (zero + static_cast<int16_t>(WIN_SCORE - 1));
+  diff = diff > limit ? limit : diff;
+  diff = diff < -limit ? -limit : diff;
+  const Lane16 value = -diff;
+  std::memcpy(values, &value, sizeof value);
+  // The best of the other leaves: the lanes of other lines and of captures count as the
+  // least value.
+  const Lane16 lane_bit = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384,
+                           static_cast<int16_t>(-32768)};
+  const int16_t plain = static_cast<int16_t>(lines & ~captures);
+  const Lane16 counted = (lane_bit & (zero + plain)) != 0;
+  const int16_t least = static_cast<int16_t>(-32768);
+  Lane16 most_of = counted ? value : zero + least;
+  most_of = most_of > __builtin_shufflevector(most_of, most_of, 8, 9, 10, 11, 12, 13, 14, 15, 0,
+                                              1, 2, 3, 4, 5, 6, 7)
+                ? most_of
+                : __builtin_shufflevector(most_of, most_of, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2,
+                                          3, 4, 5, 6, 7);
+  const Lane16 quarter =
+      __builtin_shufflevector(most_of, most_of, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3);
+  most_of = most_of > quarter ? most_of : quarter;
+  const Lane16 eighth =
+      __builtin_shufflevector(most_of, most_of, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1);
+  most_of = most_of > eighth ? most_of : eighth;
+  top = most_of[0] > most_of[1] ? most_of[0] : most_of[1];
+  capturing = captures;
+}
+
+// The leaf after a man of side S moves from (r, c) to (tr, tc) and takes the man on
+// (cr, cc), scored from the node's lines as a move without a capture is: the lines the
+// move and the capture change (the line moved along, the lines left and arrived on, the
+// captured man's row and column) are counted anew from their digits.
+template <int S>
+int SearchMachine::State::CaptureLeaf(int r, int c, int tr, int tc, int cr, int cc,
+                                      int& white_moves, int& black_moves) {
+  constexpr int O = 3 - S;
+  using search_board::kPow3;
+  const Board& b = board;
+  const LeafBase& lb = leaf_base;
+  int moves[3] = {0, lb.total[WHITE], lb.total[BLACK]};
+  for (uint32_t rows = Bit(r) | Bit(tr) | Bit(cr); rows != 0; rows &= rows - 1) {
+    const int x = std::countr_zero(rows);
+    const int gone = (x == r ? kPow3[c] : 0);
+    const int come = (x == tr ? kPow3[tc] : 0);
+    const int taken = (x == cr ? kPow3[cc] : 0);
+    const int occupied = b.occupied_row_digits[x] - gone + come - taken;
+    moves[S] += RowLineMoves(S, x, occupied + b.side_row_digits[S][x] - gone + come) -
+                lb.row_moves[S][x];
+    moves[O] += RowLineMoves(O, x, occupied + b.side_row_digits[O][x] - taken) - lb.row_moves[O][x];
+  }
+  for (uint32_t cols = Bit(c) | Bit(tc) | Bit(cc); cols != 0; cols &= cols - 1) {
+    const int x = std::countr_zero(cols);
+    const int gone = (x == c ? kPow3[r] : 0);
+    const int come = (x == tc ? kPow3[tr] : 0);
+    const int taken = (x == cc ? kPow3[cr] : 0);
+    const int occupied = b.occupied_col_digits[x] - gone + come - taken;
+    moves[S] += ColLineMoves(S, x, occupied + b.side_col_digits[S][x] - gone + come) -
+                lb.col_moves[S][x];
+    moves[O] += ColLineMoves(O, x, occupied + b.side_col_digits[O][x] - taken) - lb.col_moves[O][x];
+  }
+  const int white = std::min(moves[WHITE], kMostMoves);
+  const int black = std::min(moves[BLACK], kMostMoves);
+  white_moves = white;
+  black_moves = black;
+  const int kr = lb.king_row;
+  const int kc = lb.king_col;
+  uint32_t row_pieces = lb.king_row_pieces;
+  uint32_t col_pieces = lb.king_col_pieces;
+  if (r == kr) row_pieces ^= Bit(c);
+  if (tr == kr) row_pieces ^= Bit(tc);
+  if (cr == kr) row_pieces ^= Bit(cc);
+  if (c == kc) col_pieces ^= Bit(r);
+  if (tc == kc) col_pieces ^= Bit(tr);
+  if (cc == kc) col_pieces ^= Bit(cr);
+  const int roads = ((col_pieces & lb.road_up) == 0) + ((col_pieces & lb.road_down) == 0) +
+                    ((row_pieces & lb.road_left) == 0) + ((row_pieces & lb.road_right) == 0);
+  int closeness = lb.closeness;
+  if constexpr (S == BLACK) {
+    closeness += search_board::ClosenessTerm(tr, tc, kr, kc) - search_board::ClosenessTerm(r, c, kr, kc);
+  } else {
+    closeness -= search_board::ClosenessTerm(cr, cc, kr, kc);
+  }
+  int counts[3] = {0, b.count[WHITE], b.count[BLACK]};
+  if (--counts[O] < 0) counts[O] = 0;
+  return -search_board::ScoreFromParts(O, roads, white, black, closeness, counts[WHITE],
+                                       counts[BLACK]);
 }
 
 // The leaf after a king move or a capture, made on the board and scored there.
@@ -581,15 +922,14 @@ int SearchMachine::State::BoardLeaf(int p, int fr, int fc, int tr, int tc, int& 
   int black = lb.total[BLACK];
   for (; rows != 0; rows &= rows - 1) {
     const int r = std::countr_zero(rows);
-    white += search_board::RowMoves(board, r, WHITE) - lb.row_moves[WHITE][r];
-    black += search_board::RowMoves(board, r, BLACK) - lb.row_moves[BLACK][r];
+    white += RowMovesOf(WHITE, r) - lb.row_moves[WHITE][r];
+    black += RowMovesOf(BLACK, r) - lb.row_moves[BLACK][r];
   }
   for (; cols != 0; cols &= cols - 1) {
     const int c = std::countr_zero(cols);
-    white += search_board::ColMoves(board, c, WHITE) - lb.col_moves[WHITE][c];
-    black += search_board::ColMoves(board, c, BLACK) - lb.col_moves[BLACK][c];
+    white += ColMovesOf(WHITE, c) - lb.col_moves[WHITE][c];
+    black += ColMovesOf(BLACK, c) - lb.col_moves[BLACK][c];
   }
-  black -= search_board::BlackPiecesReachingThrone(board, rules);
   white_moves = std::min(white, kMostMoves);
   black_moves = std::min(black, kMostMoves);
   const int value = -search_board::EvaluateLeaf(board, rules, 3 - S, white_moves, black_moves);
@@ -615,15 +955,15 @@ void SearchMachine::State::FastLeafMoves(int p) {
   uint32_t leaves = 0;
   int last_white = -1;
   int last_black = 0;
-  int countdown = poll_countdown;
-  // The leaves' evaluations and draws go into the count at every poll and at the end.
+  // The leaves' evaluations and draws go into the count when the node ends (and before
+  // the root's best is shown).
   const auto flush = [&] {
     pr.eval_count += leaves;
+    pr.evaluations += leaves;
     random.Skip(leaf_draws * leaves);
     leaves = 0;
     pr.move_index[p] = static_cast<int16_t>(m);
     pr.lo[p] = static_cast<int16_t>(lo);
-    poll_countdown = countdown;
   };
   const auto finish = [&] {
     flush();
@@ -638,20 +978,23 @@ void SearchMachine::State::FastLeafMoves(int p) {
     if (own == 0) continue;
     for (uint32_t at = s.col_position.Positions(own); at != 0; at &= at - 1) {
       const int c = At(s.col_order, std::countr_zero(at) + 1);
-      uint32_t vertical = 0, horizontal = 0;
-      PieceTargets(s, b, rules, r, c, vertical, horizontal);
+      uint32_t vertical = 0, horizontal = 0, target_rows = 0, target_cols = 0;
+      PieceTargets(s, b, rules, r, c, vertical, horizontal, target_rows, target_cols);
       const bool king = (b.king_row[r] >> c & 1u) != 0;
+      if (S == WHITE && king) KingMoveCloseness();
       // What every move of the piece one way shares: the line it leaves.
       int row_left[3] = {}, col_left[3] = {};
       if (vertical != 0) {
         const int occupied = b.occupied_row_digits[r] - kPow3[c];
-        row_left[S] = kLineMoves[occupied + b.side_row_digits[S][r] - kPow3[c]] - lb.row_moves[S][r];
-        row_left[O] = kLineMoves[occupied + b.side_row_digits[O][r]] - lb.row_moves[O][r];
+        row_left[S] =
+            RowLineMoves(S, r, occupied + b.side_row_digits[S][r] - kPow3[c]) - lb.row_moves[S][r];
+        row_left[O] = RowLineMoves(O, r, occupied + b.side_row_digits[O][r]) - lb.row_moves[O][r];
       }
       if (horizontal != 0) {
         const int occupied = b.occupied_col_digits[c] - kPow3[r];
-        col_left[S] = kLineMoves[occupied + b.side_col_digits[S][c] - kPow3[r]] - lb.col_moves[S][c];
-        col_left[O] = kLineMoves[occupied + b.side_col_digits[O][c]] - lb.col_moves[O][c];
+        col_left[S] =
+            ColLineMoves(S, c, occupied + b.side_col_digits[S][c] - kPow3[r]) - lb.col_moves[S][c];
+        col_left[O] = ColLineMoves(O, c, occupied + b.side_col_digits[O][c]) - lb.col_moves[O][c];
       }
       const int from_closeness =
           S == BLACK ? search_board::ClosenessTerm(r, c, lb.king_row, lb.king_col) : 0;
@@ -660,31 +1003,85 @@ void SearchMachine::State::FastLeafMoves(int p) {
       const bool piece_watched = ((lb.watched_rows >> r | lb.watched_cols >> c) & 1u) != 0;
       for (int way = 0; way < 2; ++way) {
         uint32_t targets = way == 0 ? vertical : horizontal;
+        // After the node's first leaf (scored alone, as most nodes of the opening cut
+        // there), a man's moves one way are scored together in vector lanes.
+        bool in_lanes = false;
+        alignas(32) int16_t lane_value[16], lane_white[16], lane_black[16];
+        uint32_t capturing = 0;
+        if (targets != 0 && !king && m > 0) {
+          int top = 0;
+          if (way == 0) {
+            LaneLeaves<S, true>(r, c, target_rows, row_left[WHITE], row_left[BLACK],
+                                from_closeness, lane_value, lane_white, lane_black, capturing,
+                                top);
+          } else {
+            LaneLeaves<S, false>(r, c, target_cols, col_left[WHITE], col_left[BLACK],
+                                 from_closeness, lane_value, lane_white, lane_black, capturing,
+                                 top);
+          }
+          in_lanes = true;
+          if (capturing == 0 && top <= best) {
+            // No leaf of these betters the best (so none cuts off): they are counted, and
+            // the last in the stream's order leaves its move counts.
+            const int n = std::popcount(targets);
+            m += n;
+            leaves += static_cast<uint32_t>(n);
+            const int last = std::bit_width(targets);
+            const int i = At(way == 0 ? s.target_row_order : s.target_col_order, last);
+            last_white = lane_white[i];
+            last_black = lane_black[i];
+            continue;
+          }
+        }
         for (; targets != 0; targets &= targets - 1) {
           const int k = std::countr_zero(targets) + 1;
           const int tr = way == 0 ? At(s.target_row_order, k) : r;
           const int tc = way == 0 ? c : At(s.target_col_order, k);
           ++m;
-          if (--countdown < 0) {
-            countdown = kPollEvery - 1;
-            flush();
-            Poll();
-            if (stopped) {
-              finish();
-              return;
-            }
-          }
           int white = 0, black = 0, value = 0;
-          const bool captures = ((lb.capture_row[tr] >> tc | lb.capture_col[tc] >> tr) & 1u) != 0;
+          const bool captures =
+              in_lanes ? (capturing >> (way == 0 ? tr : tc) & 1u) != 0
+                       : ((lb.capture_row[tr] >> tc | lb.capture_col[tc] >> tr) & 1u) != 0;
           // Without the option a king move captures nothing.
           const bool may_capture = captures && (!king || rules.king_assists);
-          if (may_capture || (king && S == BLACK)) {
+          if (may_capture && !king) {
+            // A man's capture of a man comes first (along the row, the lower side first,
+            // then along the column); otherwise the king may be taken, which the board
+            // decides.
+            const int cc = (lb.man_below_row[tr] >> tc & 1u) ? tc - 1
+                           : (lb.man_above_row[tr] >> tc & 1u) ? tc + 1
+                                                                : tc;
+            const int cr = cc != tc                            ? tr
+                           : (lb.man_below_col[tc] >> tr & 1u) ? tr - 1
+                           : (lb.man_above_col[tc] >> tr & 1u) ? tr + 1
+                                                                : 0;
+            value = cr != 0 ? CaptureLeaf<S>(r, c, tr, tc, cr, cc, white, black)
+                            : BoardLeaf<S>(p, r, c, tr, tc, white, black);
+          } else if (may_capture || (king && S == BLACK)) {
             value = BoardLeaf<S>(p, r, c, tr, tc, white, black);
           } else if (king) {
             value = way == 0 ? FastLeaf<S, true, true>(r, c, tr, tc, row_left[WHITE],
                                                        row_left[BLACK], 0, true, white, black)
                              : FastLeaf<S, false, true>(r, c, tr, tc, col_left[WHITE],
                                                         col_left[BLACK], 0, true, white, black);
+          } else if (m > 1) {
+            if (!in_lanes) {
+              int top = 0;
+              if (way == 0) {
+                LaneLeaves<S, true>(r, c, target_rows, row_left[WHITE], row_left[BLACK],
+                                    from_closeness, lane_value, lane_white, lane_black, capturing,
+                                    top);
+              } else {
+                LaneLeaves<S, false>(r, c, target_cols, col_left[WHITE], col_left[BLACK],
+                                     from_closeness, lane_value, lane_white, lane_black, capturing,
+                                     top);
+              }
+              in_lanes = true;
+            }
+            const int i = way == 0 ? tr : tc;
+            value = lane_value[i];
+            white = lane_white[i];
+            black = lane_black[i];
           } else if (way == 0) {
             const bool watched = piece_watched || ((lb.watched_rows >> tr) & 1u) != 0;
             value = FastLeaf<S, true, false>(r, c, tr, tc, row_left[WHITE], row_left[BLACK],
@@ -744,6 +1141,11 @@ void SearchMachine::State::TryMoves(int p, int count) {
   const int side = pr.side[p];
   const int moves = std::min(count, kMostMoves);
   const bool leaves = p == pr.depth_limit;
+  if (p + 1 == pr.depth_limit) {
+    // A node shown step by step keeps no counts: its replies count their own lines.
+    parent_lines_ply = showing ? -1 : p;
+    if (!showing) CountAllLines(parent_lines);
+  }
   for (int m = 1; m <= moves; ++m) {
     pr.move_index[p] = static_cast<int16_t>(m);
     if (--poll_countdown < 0) {
@@ -809,6 +1211,57 @@ void SearchMachine::State::TryMoves(int p, int count) {
   pr.value[p] = pr.best[p];
 }
 
+// A node of the last interior ply, whose replies are leaves, from its move generation to
+// its value; false when it has more moves than a list holds, which TryMoves walks instead.
+template <int S>
+[[gnu::always_inline]] inline bool SearchMachine::State::LeafNode(int p) {
+  SearchProgress& pr = progress;
+  StartStream(streams[p], S, rules, shuffle_plan, random);
+  ComputeLeafBase<S>(p);
+  const int count = leaf_base.total[S];
+  const int listed = std::min(count, kMostMoves);
+  pr.move_count[p] = static_cast<int16_t>(listed);
+  SetMobility(S, listed);
+  pr.hi[p] = static_cast<int16_t>(-pr.lo[p - 1]);
+  pr.lo[p] = static_cast<int16_t>(-pr.hi[p - 1]);
+  pr.best[p] = LOSS_SCORE;
+  if (listed < 1) {
+    pr.value[p] = LOSS_SCORE;
+    return true;
+  }
+  if (count > kMostMoves) return false;
+  // A node of leaves takes a microsecond or two: the keys are looked at once as it
+  // starts, counted with the moves tried above it, and not between its leaves.
+  pr.move_index[p] = 1;
+  if (--poll_countdown < 0) {
+    poll_countdown = kPollEvery - 1;
+    Poll();
+  }
+  // A stop leaves the node with nothing scored.
+  if (!stopped) FastLeafMoves<S>(p);
+  return true;
+}
+
+// The nodes of leaves are nearly all of the search's work: they are built once for the
+// processor's own instruction set (bit counts and scans, BMI2 shifts, AVX2 or AVX-512
+// lanes) and once for any x86-64, and the program takes the one its processor has.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VELMORAN_LEAF_NODE_CLONES \
+  __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"), flatten))
+#else
+#define VELMORAN_LEAF_NODE_CLONES __attribute__((flatten))
+#endif
+
+VELMORAN_LEAF_NODE_CLONES bool SearchMachine::State::WhiteLeafNode(int p) {
+  return LeafNode<WHITE>(p);
+}
+
+VELMORAN_LEAF_NODE_CLONES bool SearchMachine::State::BlackLeafNode(int p) {
+  return LeafNode<BLACK>(p);
+}
+
+#undef VELMORAN_LEAF_NODE_CLONES
+
 void SearchMachine::State::SearchNode(int p) {
   if (stopped) return;
   SearchProgress& pr = progress;
@@ -818,37 +1271,24 @@ void SearchMachine::State::SearchNode(int p) {
     Refresh();
   }
   const int side = pr.side[p];
-  StartStream(streams[p], side, rules, shuffle_plan, random);
   const bool leaves = p == pr.depth_limit;
   const bool fast = leaves && !showing && !recount_kings && KingOnBoardOffEdge(board, rules) &&
                     (side == WHITE || side == BLACK);
-  int count = 0;
-  if (fast) {
-    if (side == WHITE) {
-      ComputeLeafBase<WHITE>();
+  if (!fast || !(side == WHITE ? WhiteLeafNode(p) : BlackLeafNode(p))) {
+    // The stream of a node of leaves with too many moves is started already.
+    if (!fast) StartStream(streams[p], side, rules, shuffle_plan, random);
+    const int count = search_board::CountMoves(board, rules, side);
+    const int listed = std::min(count, kMostMoves);
+    pr.move_count[p] = static_cast<int16_t>(listed);
+    SetMobility(side, listed);
+    pr.hi[p] = static_cast<int16_t>(-pr.lo[p - 1]);
+    pr.lo[p] = static_cast<int16_t>(-pr.hi[p - 1]);
+    pr.best[p] = LOSS_SCORE;
+    if (listed < 1) {
+      pr.value[p] = LOSS_SCORE;
     } else {
-      ComputeLeafBase<BLACK>();
+      TryMoves(p, count);
     }
-    count = side == WHITE ? leaf_base.total[WHITE] : leaf_base.total[BLACK] - leaf_base.throne;
-  } else {
-    count = search_board::CountMoves(board, rules, side);
-  }
-  const int listed = std::min(count, kMostMoves);
-  pr.move_count[p] = static_cast<int16_t>(listed);
-  SetMobility(side, listed);
-  pr.hi[p] = static_cast<int16_t>(-pr.lo[p - 1]);
-  pr.lo[p] = static_cast<int16_t>(-pr.hi[p - 1]);
-  pr.best[p] = LOSS_SCORE;
-  if (listed < 1) {
-    pr.value[p] = LOSS_SCORE;
-  } else if (fast && count <= kMostMoves) {
-    if (side == WHITE) {
-      FastLeafMoves<WHITE>(p);
-    } else {
-      FastLeafMoves<BLACK>(p);
-    }
-  } else {
-    TryMoves(p, count);
   }
   pr.ply = p - 1;
   if (showing) {
@@ -861,6 +1301,7 @@ void SearchMachine::State::SearchAll() {
   SearchProgress& pr = progress;
   observer->BestMoveChanged(pr, 1, 0);
   pr.eval_count = 0;
+  pr.evaluations = 0;
   poll_countdown = 0;
   observer->SearchStarted();
   Refresh();
@@ -899,6 +1340,8 @@ SearchOutcome SearchMachine::Run(const SearchSetup& setup, SearchObserver& obser
   s.observer = &observer;
   s.stopped = false;
   s.leaf_draws = 8 * (static_cast<uint64_t>(setup.rows) + static_cast<uint64_t>(setup.cols));
+  s.SetLineTables();
+  s.parent_lines_ply = -1;
 
   SearchProgress& pr = s.progress;
   pr = SearchProgress{};
@@ -918,6 +1361,7 @@ SearchOutcome SearchMachine::Run(const SearchSetup& setup, SearchObserver& obser
   out.search_level = static_cast<int16_t>(pr.search_level);
   out.last_depth = static_cast<int16_t>(pr.last_depth);
   out.eval_count = pr.eval_count;
+  out.evaluations = pr.evaluations;
   out.best_line = pr.best_line;
   out.mobility = s.mobility;
   out.random = s.random;

@@ -59,6 +59,7 @@ struct SearchOutcome {
   int16_t search_level = 0;
   int16_t last_depth = 0;
   uint32_t eval_count = 0;
+  uint64_t evaluations = 0;  // eval_count without its 32-bit wrap
   std::array<LineMove, PLIES> best_line{};
   std::array<int16_t, 3> mobility{};  // both sides' move counts as the search left them
   RandomSource random;                // where the source stands after the search

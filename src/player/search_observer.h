@@ -26,7 +26,8 @@ struct SearchProgress {
   int depth_limit = 0;  // the iteration: a node below this ply is a leaf
   int last_depth = 0;   // the deepest iteration, search level + 1
   int search_level = 0;
-  uint32_t eval_count = 0;
+  uint32_t eval_count = 0;  // the game's count, which wraps past 2^32 - 1
+  uint64_t evaluations = 0;  // the same count without the wrap
   std::array<int16_t, PLIES> side{};  // side to move at each ply
   std::array<int16_t, PLIES> value{};
   std::array<int16_t, PLIES> best{};
@@ -49,7 +50,8 @@ class SearchObserver {
   virtual void SearchStarted() {}
   virtual void SearchFinished(const SearchProgress&) {}
   // A moment to look at the keyboard: at the first move tried and then at every seventh,
-  // counted over the whole search, before the move is made. True stops the search: every
+  // counted over the whole search, before the move is made; the leaves of a node of the
+  // last ply count as one move, looked at before the first. True stops the search: every
   // node returns at once, taking its move back, and nothing found after that is recorded.
   virtual bool PollKeys(const SearchProgress&) { return false; }
   // Asked when the search starts, after every poll and after every display call: 0 shows

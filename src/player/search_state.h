@@ -24,6 +24,7 @@ struct SearchState {
   int16_t LastDepth = 0;   // SearchLevel + 1
   int16_t SearchLevel = 0;
   uint32_t EvalCount = 0;
+  uint64_t EvalTotal = 0;  // EvalCount without its wrap, for the tool's rates
   int16_t KeyPollCountdown = 0;
 
   // The keyboard check behind PollSearchKeys: polls left until the next one at display

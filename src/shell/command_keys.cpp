@@ -8,6 +8,7 @@
 #include "dialogs/prompts.h"
 #include "dialogs/sound_tone.h"
 #include "display/board_display.h"
+#include "display/move_list.h"
 #include "help/instructions_viewer.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
@@ -78,6 +79,7 @@ void ColourCommand(int key, int partner, const std::function<void()>& next) {
     const int old_black = Game.BlackColour;
     next();
     RecolourMen(old_white, old_black);
+    RecolourMoveList();
     ShowTallies();
     ShowPlayerTypes();
   });
@@ -186,6 +188,7 @@ void NextBorderColour() {
   if (g.BorderColour > 7 || g.BorderColour < 0) g.BorderColour = 0;
   sys::Screen().SetColour(g.NormalColour, g.BackgroundColour);
   sys::Screen().SetBorder(g.BorderColour);
+  RecolourMoveList();
 }
 
 void MoreThinkTime() {

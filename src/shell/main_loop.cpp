@@ -11,14 +11,17 @@
 #include "dialogs/setup_questions.h"
 #include "dialogs/sound_tone.h"
 #include "display/board_display.h"
+#include "display/last_move.h"
 #include "display/number_fields.h"
 #include "display/side_messages.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
 #include "play/computer_turn.h"
 #include "play/human_move_entry.h"
+#include "play/move_marks_setting.h"
 #include "play/ponder.h"
 #include "play/side_scores.h"
+#include "play/take_back.h"
 #include "player/evaluation.h"
 #include "player/game_outcome.h"
 #include "rules/history.h"
@@ -91,6 +94,7 @@ void StartUp(std::string_view command_line) {
   InitPalette();
   InstallCommandKeys();
   LoadSettings();
+  LoadMoveMarksSetting();
   g.Resumed = 0;
   LoadSavedGame();
   g.Tally = {0, 0, 0};
@@ -150,6 +154,8 @@ void GameStart() {
   g.StopSearch = 0;
   g.QuitFromTurn = 0;
   if (!g.Resumed) ResetNewGameState();
+  ForgetPromptStates();
+  ShowLastMove();
   ShowGameTime();
   ShowClocks();
   g.ClockRunning = -1;
@@ -249,7 +255,8 @@ void TurnLoop() {
     // A resignation or an accepted draw is noticed at the next pass, after its header; the
     // repetition tests decide only a game still running, so a resignation stays a loss.
     if (!g.GameOver && (DrawCountdownEnds() || ComputersRepeat())) return;
-    g.SideToMove = static_cast<int16_t>(3 - side);
+    // A take-back in the turn may have given it to the other side.
+    g.SideToMove = static_cast<int16_t>(3 - (g.SideToMove == 2 ? 2 : 1));
   }
 }
 
@@ -356,6 +363,13 @@ void PlayTurn() {
     g.QuitFromTurn = 0;
     if (g.PlayerType[g.SideToMove] != CMP) {
       ReadHumanMove(moved);
+      if (TakenBack()) {
+        // The turn starts again at the prompt the take-back returned to.
+        ShowTurnHeader();
+        ShowGameTime();
+        ShowClocks();
+        continue;
+      }
       if (g.GameOver) return;
       if (g.QuitRequested) {
         g.QuitFromTurn = AsFlag(!moved);
@@ -382,6 +396,8 @@ void ExitProgram() {
   if (g.ClockRunning) SaveGame();
   SaveScores();
   SaveSettings();
+  // The game's moves do not stay beside the closing notice.
+  sys::SetSidePanel(SidePanel{});
   ShowClosingNotice(g.ColourMode != 0, g.SoundOn != 0);
   TextScreen& s = sys::Screen();
   s.SetColour(7, 0);

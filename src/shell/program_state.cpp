@@ -5,6 +5,7 @@
 #include "dialogs/mouse.h"
 #include "dialogs/prompts.h"
 #include "play/ponder.h"
+#include "play/take_back.h"
 #include "player/search_state.h"
 #include "rules/fast_board.h"
 
@@ -12,6 +13,7 @@ namespace velmoran {
 
 void ResetProgramState() {
   EndPondering();
+  ForgetPromptStates();
   ResetPonderingCounts();
   SetPonderWorkers(kFollowCores);
   ResetGameState();

@@ -22,6 +22,7 @@ SearchProgress Progress() {
   pr.last_depth = Search.LastDepth;
   pr.search_level = Search.SearchLevel;
   pr.eval_count = Search.EvalCount;
+  pr.evaluations = Search.EvalCount;  // never near the wrap at the levels it is run
   pr.side = Game.LevelSide;
   pr.value = Search.PlyValue;
   pr.best = Search.PlyBest;

@@ -102,20 +102,52 @@ TEST(RandomIntShortcut, DrawsNearAWholeNumberTakeTheFloatingPointFormOneByOneAnd
         one = start;
         const int expected = RandomSource::RandomIntFromBits(b, n);
         EXPECT_EQ(one.RandomInt(n), expected) << "n " << n << " bits " << b;
-        // Eight draws at once and one more: the vector step and the tail.
+        // Eight draws at once and one more: the vector step and the tail, by either way
+        // and by the one the processor takes.
         uint64_t ns[9];
-        int at_once[9];
         for (uint64_t& x : ns) x = static_cast<uint64_t>(n);
-        RandomSource many = start;
-        many.RandomInts(ns, 9, at_once);
-        RandomSource single = start;
-        for (int i = 0; i < 9; ++i) EXPECT_EQ(at_once[i], single.RandomInt(n)) << i;
-        EXPECT_EQ(at_once[0], expected);
-        EXPECT_EQ(many, single);
+        for (int way = 0; way < 4; ++way) {
+          if (way == 3 && !RandomSource::HasFourLanes()) continue;
+          int at_once[9];
+          RandomSource many = start;
+          if (way == 0) many.RandomInts(ns, 9, at_once);
+          if (way == 1) many.RandomIntsInLanes(ns, 9, at_once);
+          if (way == 2) many.RandomIntsOneByOne(ns, 9, at_once);
+          if (way == 3) many.RandomIntsFourLanes(ns, 9, at_once);
+          RandomSource single = start;
+          for (int i = 0; i < 9; ++i) EXPECT_EQ(at_once[i], single.RandomInt(n)) << way << " " << i;
+          EXPECT_EQ(at_once[0], expected) << way;
+          EXPECT_EQ(many, single) << way;
+        }
       }
     }
   }
   EXPECT_GT(near, 0);
+}
+
+TEST(RandomIntShortcut, BothWaysOfManyDrawsGiveTheDrawsOneByOne) {
+  // Runs of every length a move generation takes and around it, of mixed n.
+  RandomSource picker(77);
+  for (int run = 0; run < 400; ++run) {
+    const int count = 1 + run % 80;
+    uint64_t ns[80];
+    for (int i = 0; i < count; ++i) ns[i] = static_cast<uint64_t>(picker.RandomInt(15));
+    const RandomSource start(picker.RandomInt(1000000) + 1000000ull * static_cast<uint64_t>(run));
+    RandomSource single = start;
+    int expected[80];
+    for (int i = 0; i < count; ++i) expected[i] = single.RandomInt(static_cast<int>(ns[i]));
+    for (int way = 0; way < 4; ++way) {
+      if (way == 2 && !RandomSource::HasFourLanes()) continue;
+      RandomSource many = start;
+      int got[80];
+      if (way == 0) many.RandomIntsInLanes(ns, count, got);
+      if (way == 1) many.RandomIntsOneByOne(ns, count, got);
+      if (way == 2) many.RandomIntsFourLanes(ns, count, got);
+      if (way == 3) many.RandomInts(ns, count, got);
+      for (int i = 0; i < count; ++i) ASSERT_EQ(got[i], expected[i]) << way << " " << run << " " << i;
+      ASSERT_EQ(many, single);
+    }
+  }
 }
 
 TEST(RandomSourceValue, ACopyGoesOnExactlyAsTheOriginalWould) {

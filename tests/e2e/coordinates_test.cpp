@@ -33,6 +33,8 @@ TEST_P(CoordinatesAtTheTerminal, NameTheRowsAndColumnsAsTheyAreTyped) {
     EXPECT_EQ(row.text, digit) << game.Screen();
     EXPECT_EQ(row.fg, fg);
     EXPECT_EQ(row.bg, bg);
+    // The board's own closing blank stays blank.
+    EXPECT_EQ(GameTerminal::CellAt(cells, 2 * n + 2, 73).text, " ");
     const testing::StyledCell& col = GameTerminal::CellAt(cells, 21, 5 * n + 26);
     EXPECT_EQ(col.text, digit) << game.Screen();
     EXPECT_EQ(col.fg, fg);

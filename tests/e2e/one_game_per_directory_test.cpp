@@ -65,6 +65,27 @@ TEST(OneGamePerDirectory, ASecondStartSaysSoAndTouchesNothing) {
   EXPECT_TRUE(second.PassTitle()) << second.Screen();
 }
 
+// A directory that may be written and entered but not read (mode 0333) cannot be opened
+// for the flock; the lock is still had, and a second start there is refused as anywhere.
+TEST(OneGamePerDirectory, ADirectoryThatCannotBeReadIsLockedToo) {
+  if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  GameTerminal first;
+  // Permissions bind only a user without root's override: both games run as nobody.
+  ASSERT_TRUE(first.Start(GameStart().AsNobody().Around("chmod 333 . && ")));
+  ASSERT_TRUE(first.PassTitle()) << first.Screen();
+  ASSERT_TRUE(first.AnswerSetup("2", "N", "1")) << first.Screen();
+
+  GameTerminal second;
+  ASSERT_TRUE(second.Start(
+      GameStart().AsNobody().In(first.Directory()).Around("", "; S=$?; sleep 3; (exit $S)")));
+  EXPECT_TRUE(second.WaitFor(IN_USE, 5)) << second.Screen();
+  EXPECT_EQ(second.ExitStatus(8), 1);
+
+  ASSERT_TRUE(first.Answer("YOUR MOVE?", {"F1"}, "QUIT?"));
+  first.Pane().SendKeys({"y"});
+  EXPECT_EQ(first.ExitStatus(), 0);
+}
+
 // A game killed outright (SIGKILL leaves no time for anything) holds no lock.
 TEST(OneGamePerDirectory, ACrashReleasesTheDirectory) {
   if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";

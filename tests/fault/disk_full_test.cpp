@@ -1,6 +1,7 @@
 // The real program on a full disk: a small memory file system of its own, filled up
-// before the game starts. Every save fails; the game plays on, shows nothing of it, and
-// the files that were there stay as they were, with no half-written file beside them.
+// before the game starts. Every save fails; the game plays on, shows nothing of it on its
+// screen, and the files that were there stay as they were, with no half-written file
+// beside them. Once the terminal is back, one line says what could not be written.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -74,7 +75,8 @@ TEST_F(FullDisk, EverySaveFailsQuietlyAndTheOldFilesStay) {
   WriteText(dir / "VELMORAN.SCR", SCORES);
   WriteText(dir / "VELMORAN.SET", SETTINGS);
   FillUp(dir / "FILLER");
-  ASSERT_TRUE(game->Start());
+  // The pane stays a while after the program, so that its last line can be read.
+  ASSERT_TRUE(game->Start(testing::GameStart().Around("", "; S=$?; sleep 3; (exit $S)")));
   ASSERT_TRUE(game->PassTitle()) << game->Screen();
   ASSERT_TRUE(game->AnswerSetup("2", "N", "1")) << game->Screen();
   EXPECT_NE(game->Screen().find("MATCHES: TIE:     4  WHITE:   5  BLACK:   6"), std::string::npos);
@@ -96,6 +98,17 @@ TEST_F(FullDisk, EverySaveFailsQuietlyAndTheOldFilesStay) {
   EXPECT_EQ(game->Screen().find("ERROR"), std::string::npos);
   ASSERT_TRUE(game->Answer("F1=QUIT", {"F1"}, "QUIT?")) << game->Screen();
   game->Pane().SendKeys({"y"});
+  EXPECT_TRUE(game->WaitFor("No space left on device")) << game->Screen();
+  std::string after;  // the rows joined where a long line goes on on the next
+  for (int row = 1; row <= 25; ++row) {
+    const std::string text = game->Line(row);
+    after += text.size() >= 80 ? text : text + "\n";
+  }
+  EXPECT_NE(after.find("velmoran: could not write VELMORAN.TMP, VELMORAN.SCR and VELMORAN.SET "
+                       "in " +
+                       fs::canonical(dir).string() + ": No space left on device\n"),
+            std::string::npos)
+      << after;
   EXPECT_EQ(game->ExitStatus(), 0) << game->Screen();
   EXPECT_TRUE(game->TerminalRestored());
 

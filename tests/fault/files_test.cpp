@@ -21,6 +21,9 @@ const std::string HOME_PROMPT = "WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCRE
 const std::string LEVEL_PROMPT = "DIFFICULTY LEVEL (";
 constexpr int TERMINAL_CYAN = 6;  // WHITE's men
 const char* const DATA_FILES[] = {"VELMORAN.SET", "VELMORAN.SCR", "VELMORAN.TMP"};
+// The pane stays a while after the program, before tmux's own notice that it ended
+// scrolls the first lines away.
+const std::string KEEP_THE_LAST_LINES = "; S=$?; sleep 3; (exit $S)";
 
 // No complaint of any kind reaches the screen.
 void ExpectNoComplaint(const std::string& screen) {
@@ -54,6 +57,27 @@ class TroubledDisk : public ::testing::Test {
     EXPECT_TRUE(game->TerminalRestored());
   }
 
+  // Quits; once the terminal is back it shows `line` once, and nothing else from the
+  // program. (The start kept the pane a while after the program.)
+  void QuitAndExpectOneLine(const std::string& line) {
+    ASSERT_TRUE(game->Answer("F1=QUIT", {"F1"}, "QUIT?")) << game->Screen();
+    game->Pane().SendKeys({"y"});
+    EXPECT_TRUE(game->WaitFor(line.substr(line.size() - 12))) << game->Screen();
+    // A line longer than the terminal goes on on the next row.
+    std::string screen;
+    for (int row = 1; row <= 25; ++row) {
+      const std::string text = game->Line(row);
+      screen += text.size() >= 80 ? text : text + "\n";
+    }
+    const size_t at = screen.find(line);
+    EXPECT_NE(at, std::string::npos) << screen;
+    if (at == std::string::npos) return;
+    EXPECT_EQ(screen.find("velmoran:", at + 1), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("velmoran:"), at) << screen;
+    EXPECT_EQ(game->ExitStatus(), 0) << game->Screen();
+    EXPECT_TRUE(game->TerminalRestored());
+  }
+
   std::unique_ptr<GameTerminal> game;
 };
 
@@ -71,7 +95,7 @@ TEST_F(TroubledDisk, DirectoryMadeReadOnlyDuringAGameKeepsTheOldFiles) {
     before[name] = game->FileText(name);
   }
 
-  StartAndPass(as_nobody);
+  StartAndPass(GameStart(as_nobody).Around("", KEEP_THE_LAST_LINES));
   ASSERT_TRUE(game->Answer(HOME_PROMPT, {"2"}, LEVEL_PROMPT)) << game->Screen();
   ASSERT_TRUE(game->Answer(LEVEL_PROMPT, {"1"}, "YOUR MOVE?")) << game->Screen();
   fs::permissions(game->Directory(), fs::perms::owner_read | fs::perms::owner_exec |
@@ -85,10 +109,25 @@ TEST_F(TroubledDisk, DirectoryMadeReadOnlyDuringAGameKeepsTheOldFiles) {
   ASSERT_TRUE(game->TypeMove(step)) << game->Screen();
   ASSERT_TRUE(game->WaitFor("ROUND:    3  MOVE:    5  PLAYER: WHITE")) << game->Screen();
   ExpectNoComplaint(game->Screen());
-  Quit();
+  QuitAndExpectOneLine(
+      "velmoran: could not write VELMORAN.TMP, VELMORAN.SCR and "
+      "VELMORAN.SET in " +
+      fs::canonical(game->Directory()).string() + ": Permission denied");
   for (const char* name : DATA_FILES) EXPECT_EQ(game->FileText(name), before[name]) << name;
   EXPECT_EQ(std::distance(fs::directory_iterator(game->Directory()), fs::directory_iterator{}),
             3);  // no temporary file left behind
+}
+
+// The directory removed while the game runs: the exit saves nothing, and says so.
+TEST_F(TroubledDisk, ADirectoryDeletedDuringAGameIsNamedAtTheEnd) {
+  StartAndPass(GameStart().Around("", KEEP_THE_LAST_LINES));
+  ASSERT_TRUE(game->AnswerSetup("2", "N", "1")) << game->Screen();
+  const std::string dir = fs::canonical(game->Directory()).string();
+  fs::remove_all(game->Directory());
+  QuitAndExpectOneLine(
+      "velmoran: could not write VELMORAN.TMP, VELMORAN.SCR and "
+      "VELMORAN.SET in " +
+      dir + ": the directory has been deleted");
 }
 
 // Data files that are directories (with something inside) are neither read nor removed.

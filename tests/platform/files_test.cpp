@@ -99,6 +99,47 @@ TEST_F(DiskFileStore, WriteInAReadOnlyDirectoryFailsAndKeepsTheOldFile) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"VELMORAN.SET"});
 }
 
+// What could not be written is told once at the end, in one line with the directory and
+// the reason; a later write that holds takes its file off the list, and a removal of a
+// file that is not there is no failure.
+TEST_F(DiskFileStore, FailedWritesAreToldInOneLineUntilAWriteHolds) {
+  ASSERT_TRUE(files_.Write("VELMORAN.SET", "old"));
+  EXPECT_EQ(files_.FailureReport(), "");
+  ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
+  const std::string dir = fs::canonical(dir_).string();
+  EXPECT_TRUE(AsOrdinaryUser([&] {
+    DiskFiles files{std::vector<std::string>{}};
+    files.Remove("VELMORAN.TMP");
+    if (files.FailureReport() != "") return false;
+    files.Write("VELMORAN.TMP", "game");
+    files.Write("VELMORAN.SCR", "scores");
+    files.Write("VELMORAN.SET", "settings");
+    files.Remove("VELMORAN.SET");
+    return files.FailureReport() ==
+           "velmoran: could not write VELMORAN.TMP and VELMORAN.SCR in " + dir +
+               ": Permission denied; could not remove VELMORAN.SET: Permission denied";
+  }));
+  fs::permissions(dir_, fs::perms::owner_all);
+  DiskFiles files{std::vector<std::string>{}};
+  fs::create_directory(dir_ / "VELMORAN.SCR");
+  EXPECT_FALSE(files.Write("VELMORAN.SCR", "scores"));
+  EXPECT_NE(files.FailureReport().find("could not write VELMORAN.SCR in"), std::string::npos);
+  fs::remove(dir_ / "VELMORAN.SCR");
+  EXPECT_TRUE(files.Write("VELMORAN.SCR", "scores"));
+  EXPECT_EQ(files.FailureReport(), "");
+}
+
+// A directory deleted while the game runs is named as such, not as a missing file.
+TEST_F(DiskFileStore, AWriteIntoADeletedDirectorySaysTheDirectoryIsGone) {
+  DiskFiles files{std::vector<std::string>{}};
+  const std::string dir = fs::canonical(dir_).string();
+  fs::remove_all(dir_);
+  EXPECT_FALSE(files.Write("VELMORAN.SCR", "scores"));
+  EXPECT_EQ(files.FailureReport(), "velmoran: could not write VELMORAN.SCR in " + dir +
+                                       ": the directory has been deleted");
+  fs::create_directory(dir_);  // for TearDown
+}
+
 // The same with a full disk or any other failure before the rename: here a directory
 // stands where the temporary file would go, so the write must fail.
 // A file-size limit (ulimit -f, a container's quota) stops the write part way: the write

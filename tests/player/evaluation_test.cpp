@@ -47,6 +47,21 @@ TEST_F(Evaluation, InitialPositionScores56And55AndShows2951) {
   EXPECT_EQ(s.Foreground(), Game.NormalColour);
 }
 
+// The figures a decided game leaves beside the board, as the instructions tell them:
+// BLACK's shown with 2896 added to its 32767 or -32767.
+TEST_F(Evaluation, ADecidedGameShowsTheWinnersAndTheLosersFigures) {
+  Game.Rows = Game.Cols = 9;
+  Game.ThroneRow = Game.ThroneCol = 5;
+  SetUpPieces("K15 W35 B55 B77");  // the king on an edge: WHITE has won
+  ComputeSideScores();
+  EXPECT_EQ(sys::Screen().RowText(6).substr(21, 6), " 32767");
+  EXPECT_EQ(sys::Screen().RowText(18).substr(21, 6), "-29871");
+  SetUpPieces("W35 B55 B77");  // no king: BLACK has captured him
+  ComputeSideScores();
+  EXPECT_EQ(sys::Screen().RowText(6).substr(21, 6), "-32767");
+  EXPECT_EQ(sys::Screen().RowText(18).substr(21, 6), " 35663");
+}
+
 TEST_F(Evaluation, SideScoresOfBlackToMoveLeaveSideToMoveAndLevelOne) {
   NewGamePosition();
   Game.SideToMove = BLACK;

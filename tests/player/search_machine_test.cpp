@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "core/board.h"
+#include "player/search.h"
 #include "player/search_machine.h"
+#include "player/search_state.h"
 
 namespace velmoran {
 namespace {
@@ -98,6 +100,22 @@ TEST(SearchMachineThreads, AMachineSearchesAgainFromScratch) {
   for (int r = 1; r <= 9; ++r) {
     for (int c = 1; c <= 9; ++c) EXPECT_EQ(board[r][c], kMiddle.board[r][c]) << r << "," << c;
   }
+}
+
+// The game shows the 32-bit count, which wraps as the text's does; the whole count goes
+// beside it for the tool's rates.
+TEST(SearchMachineCount, TheWholeCountGoesBesideTheGamesThirtyTwoBitOne) {
+  for (const SearchSetup& setup : {kOpening, kMiddle, kSmall}) {
+    const SearchOutcome out = Alone(setup);
+    EXPECT_GT(out.eval_count, 0u);
+    EXPECT_EQ(out.evaluations, out.eval_count);
+  }
+  SearchProgress past_the_wrap;
+  past_the_wrap.evaluations = (uint64_t{1} << 32) + 12345;
+  past_the_wrap.eval_count = static_cast<uint32_t>(past_the_wrap.evaluations);
+  MirrorProgress(past_the_wrap);
+  EXPECT_EQ(Search.EvalCount, 12345u);
+  EXPECT_EQ(Search.EvalTotal, (uint64_t{1} << 32) + 12345);
 }
 
 }  // namespace

@@ -501,8 +501,10 @@ TEST_F(WholeProgram, ClocksStandStillWhileTheInstructionsAreOpen) {
   EXPECT_TRUE(Terminal().ScriptDone());
 }
 
-// The numbers beside and below the board, in cells nothing else uses: for either home
-// row the rows read 1 to 9 from the top, as they are typed.
+// The numbers at the board's right edge and below it, in cells nothing else uses: for
+// either home row the rows read 1 to 9 from the top, as they are typed. The rows' stand
+// in the closing blank of the last column, so that the column right of the board stays
+// blank beside the countdown panel.
 class BoardCoordinates : public WholeProgram,
                          public ::testing::WithParamInterface<std::tuple<bool, std::string>> {};
 
@@ -797,6 +799,111 @@ TEST_F(WholeProgram, AResumedGameSeesNoRepetitionBeforeItsFirstMove) {
   EXPECT_EQ(Run(), -1);
   EXPECT_GE(Game.SideScore[2] - Game.SideScore[1], 150) << "BLACK, the computer, leads";
   EXPECT_TRUE(Shows(Terminal().Shown(), "I REFUSE"));
+}
+
+// A declined draw's panel right of the board keeps a blank column between itself and the
+// row numbers, on every line of it, also after the computer's moves have redrawn the board:
+// the numbers of the rows on its lines give way while it stands.
+TEST_F(WholeProgram, TheCountdownPanelStandsApartFromTheRowNumbers) {
+  ResumeFrom(SavedOpening([](GameState& g) {
+    g.MoveNumber = 3;
+    g.RoundNumber = 2;
+    g.DrawCountdown = -1;
+    g.DrawCountdownSide = 2;
+    g.DrawDeadline = 12;
+    g.DrawPieceCounts = {0, 9, 16};
+  }));
+  Terminal().WhenText("YOUR MOVE? ", VT::Keys("3531"));
+  Terminal().When(
+      [](const TextScreen& s) {
+        if (s.RowText(1).find("ROUND:    3") == std::string::npos || !Shows(s, "YOUR MOVE? ")) {
+          return false;
+        }
+        for (const auto& [line, panel] : std::vector<std::pair<int, std::string>>{
+                 {10, "DRAW  "}, {11, "IN    "}, {12, "    9 "}, {13, "  ( 7)"}}) {
+          EXPECT_EQ(s.RowText(line).substr(74, 6), panel) << "line " << line;
+          EXPECT_EQ(s.CharAt(line, 74), ' ') << "line " << line;
+        }
+        // The rows on the panel's lines give way; the others keep their numbers, and the
+        // board's own closing blanks stay blank.
+        EXPECT_EQ(s.CharAt(8, 74), '3');
+        EXPECT_EQ(s.CharAt(14, 74), '6');
+        EXPECT_EQ(s.CharAt(10, 73), ' ');
+        EXPECT_EQ(s.CharAt(12, 73), ' ');
+        return true;
+      },
+      {VT::Key(F1)});
+  Terminal().WhenText("QUIT?  ", VT::Keys("Y"));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Terminal().ScriptDone());
+}
+
+// Between two computers each line keeps the count of its side's last search; the question
+// Esc asks stands on the other side's line, and not beside that side's old count.
+TEST_F(WholeProgram, TheBestMoveQuestionDoesNotStandBesideAnOldCount) {
+  // The least thinking time holds the best line on the screen while Esc comes.
+  Files()[SETTINGS] = " 2 2 3 1\r\n 3 4 2 0\r\n";
+  AnswerAllQuestions();
+  Terminal().When(
+      [](const TextScreen& s) {
+        return s.RowText(1).find("PLAYER: BLACK") != std::string::npos &&
+               s.RowText(2).starts_with("EVALS:") && s.RowText(22).starts_with("EVALS:") &&
+               s.RowText(22).substr(28, 11) == "BEST MOVE (";
+      },
+      {VT::Key(ESC)});
+  bool asked = false;
+  Terminal().When(
+      [&](const TextScreen& s) {
+        if (s.RowText(2).substr(28, 32) != "ACCEPT CURRENT BEST MOVE (Y/N)? ") return false;
+        asked = true;
+        EXPECT_EQ(s.RowText(2).substr(0, 28), std::string(28, ' '));
+        EXPECT_TRUE(s.RowText(22).starts_with("EVALS:")) << "BLACK's own count stays";
+        return true;
+      },
+      VT::Keys("Y"));
+  QuitAt("PLAYER: WHITE");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(Terminal().ScriptDone());
+}
+
+// The computer's answer to a draw offer takes the place of its last move's announcement;
+// once the answer goes, no bare count of that search is left on its line.
+TEST_F(WholeProgram, NoBareCountStaysAfterTheAnswerToADrawOffer) {
+  ResumeFrom(SavedOpening([](GameState& g) {
+    // Four of WHITE's men gone: BLACK stands far ahead and refuses.
+    for (auto [r, c] : {std::pair{3, 5}, {7, 5}, {5, 3}, {5, 7}}) g.GameBoard[r][c] = EMPTY;
+    g.GameBoard[0][WHITE_COUNT] = 5;
+  }));
+  Terminal().WhenText("YOUR MOVE? ", VT::Keys("4543"));
+  // BLACK has searched and announced its move on line 22 when WHITE is asked again.
+  Terminal().When(
+      [](const TextScreen& s) {
+        return s.RowText(1).find("ROUND:    2") != std::string::npos && Shows(s, "YOUR MOVE? ") &&
+               s.RowText(22).starts_with("EVALS:");
+      },
+      VT::Keys("D"));
+  Terminal().WhenText("OFFER A DRAW (Y/N)? ", VT::Keys("Y"));
+  bool refused = false;
+  Terminal().When(
+      [&](const TextScreen& s) {
+        if (s.RowText(22).substr(28, 8) != "I REFUSE") return false;
+        refused = true;
+        EXPECT_EQ(s.RowText(22).substr(0, 28), std::string(28, ' '));
+        return true;
+      },
+      {});
+  Terminal().When(
+      [&](const TextScreen& s) {
+        if (!refused || s.RowText(2).substr(28, 11) != "YOUR MOVE? ") return false;
+        EXPECT_EQ(s.RowText(22), std::string(80, ' '));
+        return true;
+      },
+      {VT::Key(F1)});
+  Terminal().WhenText("QUIT?  ", VT::Keys("Y"));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(refused);
+  EXPECT_TRUE(Terminal().ScriptDone());
 }
 
 // A quit asked for while a dialog was open, whose answer then ends the game: the game is

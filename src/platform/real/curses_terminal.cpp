@@ -3,6 +3,7 @@
 
 #include <curses.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -23,6 +24,8 @@ namespace {
 
 constexpr int kRows = TextScreen::ROWS;
 constexpr int kCols = TextScreen::COLS;
+// Blank columns between the screen and the side panel.
+constexpr int kPanelGap = 1;
 
 InputEvent KeyEvent(std::string text) {
   InputEvent event;
@@ -150,7 +153,10 @@ bool CursesTerminal::Start() {
   set_term(screen);
   open_ = true;
 
-  raw();  // Ctrl+C, Ctrl+Z and Ctrl+S arrive as keys; Ctrl+C is turned into a quit request
+  // Ctrl+C, Ctrl+Z and Ctrl+S arrive as keys: Ctrl+C is turned into a quit request, the
+  // terminal's suspend key (Ctrl+Z unless stty says otherwise) suspends the game.
+  raw();
+  if (have_termios) suspend_key_ = normal.c_cc[VSUSP] == _POSIX_VDISABLE ? -1 : normal.c_cc[VSUSP];
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
@@ -251,6 +257,29 @@ void CursesTerminal::DrawMargin() {
   drawn_border_ = border;
 }
 
+PanelRoom CursesTerminal::SidePanelRoom() {
+  if (!open_ || TooSmall()) return {};
+  return PanelRoom{std::max(COLS - kCols - kPanelGap, 0), LINES};
+}
+
+void CursesTerminal::PresentSidePanel(const SidePanel& panel) {
+  panel_ = panel;
+  panel_drawn_ = false;
+}
+
+void CursesTerminal::DrawSidePanel() {
+  const std::vector<PanelLine> lines = VisiblePanelLines(panel_, SidePanelRoom());
+  const int left = kCols + kPanelGap;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& text = lines[i].text;
+    for (size_t k = 0; k < text.size() && left + static_cast<int>(k) < COLS; ++k) {
+      DrawCell(static_cast<int>(i), left + static_cast<int>(k),
+               ScreenCell{static_cast<uint8_t>(text[k]), lines[i].attr});
+    }
+  }
+  panel_drawn_ = true;
+}
+
 void CursesTerminal::DrawTooSmallNotice() {
   werase(stdscr);
   const CellLook plain = LookOfAttr(MakeAttr(7, 0), true, abilities_);
@@ -288,7 +317,10 @@ void CursesTerminal::Draw() {
   drawn_colour_output_ = shown_.ColourOutput();
   if (!drawn_valid_) werase(stdscr);
   const int border = shown_.ColourOutput() ? shown_.Border() : 0;
-  if (!drawn_valid_ || border != drawn_border_) DrawMargin();
+  if (!drawn_valid_ || border != drawn_border_ || !panel_drawn_) {
+    DrawMargin();
+    DrawSidePanel();
+  }
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
       ScreenCell cell = shown_.CellAt(row + 1, col + 1);
@@ -388,6 +420,10 @@ std::optional<InputEvent> CursesTerminal::ReadOne(bool& again) {
 
 std::optional<InputEvent> CursesTerminal::KeyOfChar(unsigned ch, bool& again) {
   if (ch == 27) return AfterEscape(again);
+  if (static_cast<int>(ch) == suspend_key_) {
+    Suspend();
+    return std::nullopt;
+  }
   if (ch == 3) return QuitEvent();
   if (ch == 127) return KeyEvent("\b");
   if (ch < 128) return KeyEvent(std::string(1, static_cast<char>(ch)));
@@ -427,6 +463,14 @@ std::optional<InputEvent> CursesTerminal::AfterEscape(bool& again) {
   if (std::optional<std::string> alt = AltLetter(next)) return KeyEvent(*alt);
   unget_wch(static_cast<wchar_t>(next));
   return KeyEvent("\x1b");
+}
+
+// As the terminal itself would on its suspend key: SIGTSTP to the whole foreground job,
+// a shell script that started the game included. The terminal library's handler gives the
+// terminal back before the stop and redraws the screen when the job goes on; where the
+// signal is ignored (no job control) the key does nothing.
+void CursesTerminal::Suspend() {
+  kill(0, SIGTSTP);
 }
 
 void CursesTerminal::ReadMouse() {

@@ -29,6 +29,9 @@ class CursesTerminal : public TerminalDevice {
   // that without one (the "no mouse" option) the terminal's own selection still works.
   int MouseButtonCount() override;
   bool IsMonochrome() override { return abilities_.Colours == 0; }
+  // The panel goes right of the screen, one column apart, when the terminal is wide enough.
+  void PresentSidePanel(const SidePanel& panel) override;
+  PanelRoom SidePanelRoom() override;
 
   // Gives the terminal back in its normal state; safe to call more than once.
   void Close();
@@ -41,6 +44,7 @@ class CursesTerminal : public TerminalDevice {
   void DrawCell(int row, int col, const ScreenCell& cell);
   void Draw();
   void DrawMargin();
+  void DrawSidePanel();
   void DrawTooSmallNotice();
   // The terminal's own cursor: visible at the screen's cursor while a prompt waits.
   void PlaceTextCursor(bool visible);
@@ -51,6 +55,7 @@ class CursesTerminal : public TerminalDevice {
   std::optional<InputEvent> KeyOfChar(unsigned ch, bool& again);
   std::optional<InputEvent> AfterEscape(bool& again);
   void ReadMouse();
+  void Suspend();
 
   void* screen_ = nullptr;  // the curses SCREEN
   bool open_ = false;
@@ -65,6 +70,8 @@ class CursesTerminal : public TerminalDevice {
   int drawn_border_ = -1;
   bool drawn_colour_output_ = true;
   bool too_small_ = false;
+  SidePanel panel_;
+  bool panel_drawn_ = false;  // the margin shows panel_ as it is
 
   bool mouse_taken_ = false;
   int mouse_buttons_ = 0;  // buttons of the mouse, 0 when there is none
@@ -75,7 +82,8 @@ class CursesTerminal : public TerminalDevice {
   static constexpr size_t kHeldKeys = 16;
   std::deque<InputEvent> pending_;
   std::deque<InputEvent> held_;  // keys typed while the screen was too small
-  bool input_lost_ = false;  // the terminal hung up
+  bool input_lost_ = false;      // the terminal hung up
+  int suspend_key_ = 26;         // the terminal's suspend character, -1 when it has none
 };
 
 }  // namespace velmoran

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string_view>
 
 namespace velmoran {
@@ -93,10 +95,73 @@ std::optional<std::string> ReadRegularFile(const std::string& path, size_t max_b
   return bytes;
 }
 
-DiskFiles::DiskFiles() : installed_dirs_(InstalledDirsFor(ExecutableDirectory())) {}
+namespace {
+
+std::string CurrentDirectory() {
+  char buffer[PATH_MAX];
+  return getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
+}
+
+// Why a file could not be written, in plain words: a directory removed while the game
+// ran says "No such file or directory" of every new file, which names the wrong thing.
+std::string Reason(int error) {
+  struct stat st {};
+  if (error == ENOENT && stat(".", &st) == 0 && st.st_nlink == 0) {
+    return "the directory has been deleted";
+  }
+  return std::strerror(error);
+}
+
+// "A", "A and B", "A, B and C".
+std::string NameList(const std::vector<std::string>& names) {
+  std::string list;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " and " : ", ";
+    list += names[i];
+  }
+  return list;
+}
+
+}  // namespace
+
+DiskFiles::DiskFiles()
+    : installed_dirs_(InstalledDirsFor(ExecutableDirectory())), directory_(CurrentDirectory()) {}
 
 DiskFiles::DiskFiles(std::vector<std::string> installed_dirs)
-    : installed_dirs_(std::move(installed_dirs)) {}
+    : installed_dirs_(std::move(installed_dirs)), directory_(CurrentDirectory()) {}
+
+void DiskFiles::Failed(const std::string& name, bool removing, int error) {
+  Succeeded(name);
+  failures_.push_back(Failure{name, removing, error});
+}
+
+void DiskFiles::Succeeded(const std::string& name) {
+  std::erase_if(failures_, [&](const Failure& f) { return f.name == name; });
+}
+
+std::string DiskFiles::FailureReport() const {
+  if (failures_.empty()) return "";
+  // The files grouped by what failed and why, in the order they last failed.
+  std::string report;
+  std::vector<bool> told(failures_.size(), false);
+  for (size_t i = 0; i < failures_.size(); ++i) {
+    if (told[i]) continue;
+    const Failure& first = failures_[i];
+    const std::string reason = Reason(first.error);
+    std::vector<std::string> names;
+    for (size_t j = i; j < failures_.size(); ++j) {
+      const Failure& f = failures_[j];
+      if (told[j] || f.removing != first.removing || Reason(f.error) != reason) continue;
+      told[j] = true;
+      names.push_back(f.name);
+    }
+    const std::string where = report.empty() && !directory_.empty() ? " in " + directory_ : "";
+    report += report.empty() ? "velmoran: " : "; ";
+    report += (first.removing ? "could not remove " : "could not write ") + NameList(names) +
+              where + ": " + reason;
+  }
+  return report;
+}
 
 std::optional<std::string> DiskFiles::Read(const std::string& name, size_t max_bytes) {
   if (!IsPlainName(name)) return std::nullopt;
@@ -107,14 +172,23 @@ bool DiskFiles::Write(const std::string& name, std::string_view bytes) {
   if (!IsPlainName(name)) return false;
   std::string temp;
   const int fd = CreateTemporary(name, temp);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
+  if (fd < 0) {
+    Failed(name, false, errno);
+    return false;
+  }
+  int error = 0;
+  const auto step = [&error](bool ok) {
+    if (!ok && error == 0) error = errno != 0 ? errno : EIO;
+    return ok;
+  };
+  bool ok = step(WriteAll(fd, bytes)) && step(fsync(fd) == 0);
+  ok = step(close(fd) == 0) && ok;
   // rename replaces the old file in one step; over a directory it fails and the
   // directory stays.
-  ok = ok && rename(temp.c_str(), name.c_str()) == 0;
+  ok = ok && step(rename(temp.c_str(), name.c_str()) == 0);
   if (!ok) {
     unlink(temp.c_str());
+    Failed(name, false, error);
     return false;
   }
   // The rename itself reaches the disk with the directory.
@@ -122,6 +196,7 @@ bool DiskFiles::Write(const std::string& name, std::string_view bytes) {
     fsync(dir);
     close(dir);
   }
+  Succeeded(name);
   return true;
 }
 
@@ -144,7 +219,17 @@ int DiskFiles::ClearStaleTemporaries(std::string_view prefix) {
 
 bool DiskFiles::Remove(const std::string& name) {
   if (!IsPlainName(name)) return false;
-  return unlink(name.c_str()) == 0;
+  if (unlink(name.c_str()) == 0) {
+    Succeeded(name);
+    return true;
+  }
+  // A file that is not there is what a removal wants.
+  if (errno == ENOENT) {
+    Succeeded(name);
+  } else {
+    Failed(name, true, errno);
+  }
+  return false;
 }
 
 bool DiskFiles::Exists(const std::string& name) {

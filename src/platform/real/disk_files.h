@@ -1,7 +1,8 @@
 #pragma once
 // Files in the current directory, each replaced whole: a new version is written beside
 // the old one (".NAME.new." and a number), flushed to the disk and renamed over it. A
-// write that fails removes its new version and leaves the old file.
+// write that fails removes its new version and leaves the old file. The files whose last
+// write or removal failed are kept in mind for one line at the program's end.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,12 +26,26 @@ class DiskFiles : public FileStore {
 
   const std::vector<std::string>& InstalledDirs() const { return installed_dirs_; }
 
+  // One plain line on what could not be written (or removed) the last time it was tried,
+  // in which directory and why; empty when every file holds what the program last gave it.
+  std::string FailureReport() const;
+
   // Removes the new versions that a killed run left of files whose names start with
   // `prefix`; the number removed. Only safe while no other program writes them.
   static int ClearStaleTemporaries(std::string_view prefix);
 
  private:
+  struct Failure {
+    std::string name;
+    bool removing = false;  // a removal that failed, not a write
+    int error = 0;          // errno
+  };
+  void Failed(const std::string& name, bool removing, int error);
+  void Succeeded(const std::string& name);
+
   std::vector<std::string> installed_dirs_;
+  std::string directory_;  // the current directory at the start, for the report
+  std::vector<Failure> failures_;
 };
 
 // Where the game looks for its instructions when the current directory has none, for a

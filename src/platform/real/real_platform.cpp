@@ -12,6 +12,7 @@
 #include "platform/real/curses_terminal.h"
 #include "platform/real/directory_lock.h"
 #include "platform/real/disk_files.h"
+#include "platform/real/game_directory.h"
 #include "platform/real/processor_limits.h"
 #include "platform/real/sdl_speaker.h"
 #include "platform/real/signal_guard.h"
@@ -51,22 +52,13 @@ void RequireCursorAddressing() {
 // other's tallies: the second says so and ends before it touches any file.
 std::optional<DirectoryLock> LockGameDirectory() {
   std::optional<DirectoryLock> lock;
-  if (DirectoryLock::Take(lock) == DirectoryLock::Outcome::HeldByAnother) {
-    std::fputs(
-        "velmoran: another velmoran game is running in this directory.\n"
-        "Finish that game first, or start this one in another directory.\n",
-        stderr);
-    std::exit(kAnotherGameHere);
-  }
+  if (!EnterGameDirectory(lock, stderr)) std::exit(kAnotherGameHere);
   return lock;
 }
 
 class RealMachine : public RealPlatform {
  public:
   RealMachine() : lock_((RequireCursorAddressing(), LockGameDirectory())) {
-    // Holding the lock, every new version of a game file still lying about is a killed
-    // run's.
-    DiskFiles::ClearStaleTemporaries("VELMORAN.");
     UseUtf8Locale();
     // The audio libraries start before the terminal is taken, so that anything they
     // might print cannot land on the game's screen.
@@ -91,6 +83,10 @@ class RealMachine : public RealPlatform {
     terminal_.reset();
     speaker_.reset();
     real::RemoveSignalHandlers();
+    // With the terminal given back, where the player can read it.
+    if (const std::string report = files_.FailureReport(); !report.empty()) {
+      std::fprintf(stderr, "%s\n", report.c_str());
+    }
   }
 
   Devices AsDevices() override {

@@ -52,6 +52,8 @@ class VirtualTerminal : public TerminalDevice {
   void SetTimeLimit(double seconds) { time_limit_ = seconds; }
   void SetMouseButtons(int buttons) { mouse_buttons_ = buttons; }
   void SetMonochrome(bool monochrome) { monochrome_ = monochrome; }
+  // The cells beside the screen, as a larger terminal has them; none at first (80 x 25).
+  void SetSidePanelRoom(PanelRoom room) { panel_room_ = room; }
   void SetClosesWithoutNotice(bool closes) { closes_without_notice_ = closes; }
 
   // Events for building scripts.
@@ -67,6 +69,9 @@ class VirtualTerminal : public TerminalDevice {
   bool MouseCursorShown() const { return cursor_shown_; }
   size_t Waits() const { return waits_; }
   bool ScriptDone() const;
+  // The side panel as the program last presented it, and the lines this room shows of it.
+  const SidePanel& ShownSidePanel() const { return panel_; }
+  std::vector<PanelLine> VisibleSidePanel() const { return VisiblePanelLines(panel_, panel_room_); }
 
   void Present(const TextScreen& screen, bool mouse_cursor_shown) override;
   std::optional<InputEvent> Poll() override;
@@ -75,6 +80,8 @@ class VirtualTerminal : public TerminalDevice {
   void Rest(double seconds) override;
   int MouseButtonCount() override { return mouse_buttons_; }
   bool IsMonochrome() override { return monochrome_; }
+  void PresentSidePanel(const SidePanel& panel) override { panel_ = panel; }
+  PanelRoom SidePanelRoom() override { return panel_room_; }
   bool ClosesWithoutNotice() override { return closes_without_notice_; }
 
  private:
@@ -109,6 +116,8 @@ class VirtualTerminal : public TerminalDevice {
   bool monochrome_ = false;
   bool closes_without_notice_ = false;
   size_t waits_ = 0;
+  SidePanel panel_;
+  PanelRoom panel_room_;
 };
 
 class VirtualSpeaker : public SpeakerDevice {

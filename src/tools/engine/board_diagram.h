@@ -8,8 +8,9 @@
 
 namespace velmoran {
 
-// W a WHITE man, K the king, B a BLACK man, k a king of BLACK, X a blocked square,
-// + the empty throne, . an empty square. Lines end with "\n".
+// W a WHITE man, K the king, B a BLACK man, k a king of BLACK (only a hand-made saved
+// game has one), X a blocked square, + the empty throne, . an empty square. Lines end
+// with "\n".
 std::string BoardDiagram(Coords coords);
 
 }  // namespace velmoran

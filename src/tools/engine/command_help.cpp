@@ -28,11 +28,14 @@ constexpr std::array<HelpEntry, 9> kCommands = {{
     {"bench", "bench [--level N] [--twin-to N] [--json]",
      "  Searches a fixed set of positions at levels 1 to 4 (or N alone), with the literal\n"
      "  search beside it for levels 1 to 3 (or up to the level of --twin-to, 0 for none),\n"
-     "  and prints evaluations per second; exit status 1 when the two searches disagree.\n"},
+     "  and prints evaluations per second; exit status 1 when the two searches disagree.\n"
+     "  The evaluations are counted in full (the game's count on the screen starts again\n"
+     "  from 0 past 4294967295).\n"},
     {"show", "show FILE|--initial [--coords board|algebraic] [--king-assists on|off]",
-     "  The position as a diagram: W a WHITE man, K the king, B a BLACK man, k a king of\n"
-     "  BLACK, X a blocked square, + the empty throne. In algebraic coordinates (the default)\n"
-     "  columns a-i run from the left and rows 1-9 from WHITE's home edge at the bottom.\n"},
+     "  The position as a diagram: W a WHITE man, K the king, B a BLACK man, X a blocked\n"
+     "  square, + the empty throne, k a king of BLACK (no game makes one; only a saved game\n"
+     "  edited by hand holds it). In algebraic coordinates (the default) columns a-i run\n"
+     "  from the left and rows 1-9 from WHITE's home edge at the bottom.\n"},
     {"perft",
      "perft FILE|--initial --depth N [--divide] [--json] [--coords board|algebraic]\n"
      "      [--king-assists on|off]",

@@ -39,10 +39,10 @@ struct TimedSearch {
   int value = 0;
   bool has_move = false;
   MoveRecord move{};
-  uint32_t evaluations = 0;
+  uint64_t evaluations = 0;  // not wrapped at 2^32 as the game's count is
   double seconds = 0;
 
-  double PerSecond() const { return seconds > 0 ? evaluations / seconds : 0; }
+  double PerSecond() const { return seconds > 0 ? static_cast<double>(evaluations) / seconds : 0; }
   bool SameResult(const TimedSearch& other) const {
     return value == other.value && has_move == other.has_move && move == other.move &&
            evaluations == other.evaluations;
@@ -144,11 +144,12 @@ void PrintBenchLine(const BenchPosition& position, int level, const TimedSearch&
     std::cout << "}";
     return;
   }
-  std::printf("%-16s %5d %7d %-9s %10u %9.3f %12.0f", std::string(position.name).c_str(), level,
+  std::printf("%-16s %5d %7d %-9s %10llu %9.3f %12.0f", std::string(position.name).c_str(), level,
               fast.value, fast.has_move ? BoardMove(fast.move).c_str() : "none",
-              fast.evaluations, fast.seconds, fast.PerSecond());
+              static_cast<unsigned long long>(fast.evaluations), fast.seconds, fast.PerSecond());
   if (twin) {
-    std::printf(" %10u %9.3f %12.0f %7.1f %s", twin->evaluations, twin->seconds, twin->PerSecond(),
+    std::printf(" %10llu %9.3f %12.0f %7.1f %s",
+                static_cast<unsigned long long>(twin->evaluations), twin->seconds, twin->PerSecond(),
                 twin->PerSecond() > 0 ? fast.PerSecond() / twin->PerSecond() : 0.0,
                 fast.SameResult(*twin) ? "same" : "MISMATCH");
   }

@@ -44,7 +44,7 @@ SearchedMove TimeSearch(int level, uint64_t seed,
   search(monitor);
   SearchedMove out;
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  out.evaluations = Search.EvalCount;
+  out.evaluations = Search.EvalTotal;
   out.has_move = Game.ChosenMove.Valid > 0;
   out.move = Game.ChosenMove;
   out.value = out.has_move ? Game.ChosenMoveScore : Search.PlyBest[1];

@@ -13,7 +13,7 @@ struct SearchedMove {
   bool has_move = false;  // false only when the side to move has no legal move
   MoveRecord move{};
   int value = 0;  // the root value, from the view of the side to move
-  uint32_t evaluations = 0;
+  uint64_t evaluations = 0;  // not wrapped at 2^32 as the game's count is
   double seconds = 0;
 };
 

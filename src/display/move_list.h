@@ -1,0 +1,26 @@
+#pragma once
+// The moves of the game so far, beside the screen where the terminal has room: one line a
+// move in algebraic notation, numbered by round ("  3. e3-h3", "  3... d9-d6 xd5" for a
+// BLACK move that took the man on d5), the move shown last highlighted.
+#include <cstddef>
+#include <string>
+
+#include "core/move_log.h"
+#include "platform/side_panel.h"
+
+namespace velmoran {
+
+// The most moves a list holds: no terminal shows more lines beside its screen.
+inline constexpr size_t MAX_LISTED_MOVES = 200;
+
+// The list of `log` (its last MAX_LISTED_MOVES moves) with move number `shown` (from 1; 0
+// for none) highlighted.
+SidePanel MoveListPanel(const MoveLog& log, size_t shown);
+// The text of one move's line.
+std::string MoveListLine(const PlayedMove& played);
+// Hands the list of the game's moves, `shown` highlighted, to the terminal.
+void ShowMoveList(size_t shown);
+// The same list again in the colours of now (the sides' and the border's).
+void RecolourMoveList();
+
+}  // namespace velmoran
