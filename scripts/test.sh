@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the include check, the fuzz targets for a short
-# time, the random-input test under AddressSanitizer and UBSan, then the whole suite with
-# warnings as errors, the unit tests once more in shuffled order, and the web page in a
-# headless browser.
+# time, the random-input test and the pondering's tests under AddressSanitizer and UBSan,
+# the pondering's tests under ThreadSanitizer, then the whole suite with warnings as
+# errors, the unit tests once more in shuffled order, and the web page in a headless
+# browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh test
@@ -14,6 +15,16 @@ scripts/fuzz.sh "${VELMORAN_FUZZ_SECONDS:-20}"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize --target velmoran_e2e_tests
 build-sanitize/tests/velmoran_e2e_tests --gtest_filter='RandomInput*' --gtest_brief=1
+
+# The threads of the pondering under AddressSanitizer and ThreadSanitizer (clang's): its
+# tests, keys and dialogs during pondered turns, and the loop of random keys there.
+ponder_tests='*Ponder*:*Pondered*'
+cmake --build --preset sanitize --target velmoran_unit_tests
+build-sanitize/tests/velmoran_unit_tests --gtest_filter="$ponder_tests" --gtest_brief=1
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan --target velmoran_unit_tests
+TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" \
+  build-tsan/tests/velmoran_unit_tests --gtest_filter="$ponder_tests" --gtest_brief=1
 
 cmake --preset default
 cmake --build --preset default

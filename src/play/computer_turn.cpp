@@ -32,12 +32,13 @@ void SearchWaitAndMove() {
   if (Game.StopSearch && Game.StopReason != STOP_PLAY_BEST) return;
 
   // An accepted best move (StopSearch still set) skips the rest of the thinking time. The
-  // keys of the search work during the wait as they do during the search.
-  while (!Game.StopSearch) {
+  // keys of the search work during the wait as they do during the search; a quit asked
+  // for meanwhile ends the wait, and the move found is played before the program ends.
+  while (!Game.StopSearch && !Game.QuitRequested) {
     const double left = Game.MinThinkTime - std::fabs(sys::TimeOfDay() - turn_start);
     if (left <= 0) break;
     sys::Idle(std::min(left, 0.05));
-    LookAtSearchKeys();
+    if (!Game.QuitRequested) LookAtSearchKeys();
   }
   if (Game.StopSearch && Game.StopReason != STOP_PLAY_BEST) return;
   Game.StopSearch = 0;

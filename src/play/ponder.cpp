@@ -13,6 +13,7 @@
 
 #include "core/game_state.h"
 #include "core/random_source.h"
+#include "platform/processor_share.h"
 #include "platform/system.h"
 #include "play/execute_move.h"
 #include "play/search_monitor.h"
@@ -29,6 +30,8 @@ namespace velmoran {
 namespace {
 
 constexpr int kMostWorkers = 4;
+// The depth of the short search from the person's side that ranks the person's moves.
+constexpr int kGuessLevel = 3;
 constexpr int16_t kWon = 32767;
 // While a turn waits for the reply being pondered, the keyboard is looked at this often.
 constexpr auto kWaitSlice = std::chrono::milliseconds(5);
@@ -36,7 +39,7 @@ constexpr auto kWaitSlice = std::chrono::milliseconds(5);
 // One call of a pondered search to its observer, replayed to the game's monitor when the
 // turn takes the reply. With the display off these are all the calls that show anything.
 struct Call {
-  enum class Kind { BestMoveChanged, Started, Finished, StoppingPoll } kind;
+  enum class Kind { BestMoveChanged, Finished } kind;
   SearchProgress progress;
   int p = 0;
   int m = 0;
@@ -47,9 +50,12 @@ struct Reply {
   enum class State { Queued, Running, Done };
   MoveRecord move;
   SearchSetup setup;
+  bool expected = false;  // the person's move the computer's last search expected
+  bool ahead = false;     // searched (or being searched) when the person's move came
+  bool ready = false;     // found when the person's move came
   State state = State::Queued;
   bool wanted = true;        // false once the person played another move
-  bool handed_over = false;  // stopped for the turn, which takes it as it stands
+  bool handed_over = false;  // stopped by the turn's keys: taken as it stands
   std::atomic<bool> cancel{false};
   std::atomic<uint32_t> evals{0};  // the count at the last poll
   SearchOutcome outcome;
@@ -60,13 +66,10 @@ struct Reply {
 class Recorder final : public SearchObserver {
  public:
   Recorder(Reply& reply, std::mutex& mutex) : reply_(reply), mutex_(mutex) {}
-  void SearchStarted() override { Note({Call::Kind::Started, {}, 0, 0}); }
   void SearchFinished(const SearchProgress& pr) override { Note({Call::Kind::Finished, pr, 0, 0}); }
   bool PollKeys(const SearchProgress& pr) override {
     reply_.evals.store(pr.eval_count, std::memory_order_relaxed);
-    if (!reply_.cancel.load(std::memory_order_relaxed)) return false;
-    Note({Call::Kind::StoppingPoll, pr, 0, 0});
-    return true;
+    return reply_.cancel.load(std::memory_order_relaxed);
   }
   void BestMoveChanged(const SearchProgress& pr, int p, int m) override {
     Note({Call::Kind::BestMoveChanged, pr, p, m});
@@ -80,34 +83,6 @@ class Recorder final : public SearchObserver {
 
   Reply& reply_;
   std::mutex& mutex_;
-};
-
-// The game's monitor for a search that starts after the turn already waited: keys typed
-// while it waited belong to this search, as they would have to one running all along.
-class KeysKept final : public SearchObserver {
- public:
-  explicit KeysKept(SearchObserver& monitor) : monitor_(monitor) {}
-  void SearchStarted() override { StartKeyChecks(); }
-  void SearchFinished(const SearchProgress& pr) override { monitor_.SearchFinished(pr); }
-  bool PollKeys(const SearchProgress& pr) override { return monitor_.PollKeys(pr); }
-  int DisplayMode() override { return monitor_.DisplayMode(); }
-  void BestMoveChanged(const SearchProgress& pr, int p, int m) override {
-    monitor_.BestMoveChanged(pr, p, m);
-  }
-  void LevelChanged(const SearchProgress& pr, int level, const Position& board) override {
-    monitor_.LevelChanged(pr, level, board);
-  }
-  void MoveTried(const SearchProgress& pr, int p, int m, bool legal) override {
-    monitor_.MoveTried(pr, p, m, legal);
-  }
-  void WindowSet(const SearchProgress& pr, int p) override { monitor_.WindowSet(pr, p); }
-  void MoveTakenBack(const SearchProgress& pr, int p) override { monitor_.MoveTakenBack(pr, p); }
-  void MoveSearched(const SearchProgress& pr, int p) override { monitor_.MoveSearched(pr, p); }
-  void LeafEvaluated(const SearchProgress& pr) override { monitor_.LeafEvaluated(pr); }
-  void WaitForStep() override { monitor_.WaitForStep(); }
-
- private:
-  SearchObserver& monitor_;
 };
 
 // Everything a forecast writes: put back whole afterwards.
@@ -132,6 +107,42 @@ struct Forecast {
   MoveRecord move;
   SearchSetup setup;
   int score = 0;  // the person's side score less the computer's, after the move
+  bool expected = false;
+};
+
+// Every move of the person with the computer's setup after it, and the person's own setup
+// (for the search that ranks the moves).
+struct Forecasts {
+  std::vector<Forecast> list;
+  SearchSetup person;
+};
+
+bool SameMove(const MoveRecord& m, const LineMove& l) {
+  return m.FromRow == l.FromRow && m.FromCol == l.FromCol && m.ToRow == l.ToRow &&
+         m.ToCol == l.ToCol;
+}
+
+// The root moves a search found best, as it found them: the last one first, those of
+// deeper iterations before those of shallower ones. A short search from the person's
+// side so ranks the moves the person is likeliest to make. It stops when asked.
+class RootBests final : public SearchObserver {
+ public:
+  explicit RootBests(const std::atomic<bool>& cancel) : cancel_(cancel) {}
+  bool PollKeys(const SearchProgress&) override { return cancel_.load(std::memory_order_relaxed); }
+  void BestMoveChanged(const SearchProgress& pr, int p, int m) override {
+    if (p == 1 && m > 0) found_.push_back(pr.best_line[1]);
+  }
+  std::vector<LineMove> Ranked() const {
+    std::vector<LineMove> ranked;
+    for (auto it = found_.rbegin(); it != found_.rend(); ++it) {
+      if (std::find(ranked.begin(), ranked.end(), *it) == ranked.end()) ranked.push_back(*it);
+    }
+    return ranked;
+  }
+
+ private:
+  const std::atomic<bool>& cancel_;
+  std::vector<LineMove> found_;
 };
 
 // The computer's setup after the person plays `move`, by the steps the game takes: the
@@ -166,34 +177,44 @@ std::optional<Forecast> ForecastOne(const MoveRecord& move) {
 }
 
 // Every move of the person with the computer's setup after it: the reply the computer's
-// last search expected first, then the moves that score best for the person.
-std::vector<Forecast> ForecastAll() {
+// last search expected first, then the moves that score best for the person (until the
+// ranking search puts them in a better order).
+Forecasts ForecastAll() {
   const Snapshot snapshot;
   const int side = Game.SideToMove;
   LoadGamePosition();
+  Forecasts all;
+  all.person = GameSearchSetup();
+  all.person.level = kGuessLevel;
   CopyLevelDown(1);
   GenerateMoves(1);
   const int count = Game.MoveCount(1);
   const std::vector<MoveRecord> moves(Game.MoveList[1].begin() + 1,
                                       Game.MoveList[1].begin() + 1 + count);
   const LineMove expected = Search.BestLine[2];
-  std::vector<Forecast> forecasts;
   for (const MoveRecord& move : moves) {
     snapshot.PutBack();
     if (!IsLegalMove(1, side, move.FromRow, move.FromCol, move.ToRow, move.ToCol)) continue;
-    if (std::optional<Forecast> f = ForecastAfter(move)) forecasts.push_back(*f);
+    if (std::optional<Forecast> f = ForecastAfter(move)) {
+      f->expected = SameMove(move, expected);
+      all.list.push_back(*f);
+    }
   }
   snapshot.PutBack();
-  const auto is_expected = [&](const Forecast& f) {
-    return f.move.FromRow == expected.FromRow && f.move.FromCol == expected.FromCol &&
-           f.move.ToRow == expected.ToRow && f.move.ToCol == expected.ToCol;
-  };
-  std::stable_sort(forecasts.begin(), forecasts.end(), [&](const Forecast& a, const Forecast& b) {
-    if (is_expected(a) != is_expected(b)) return is_expected(a);
+  std::stable_sort(all.list.begin(), all.list.end(), [&](const Forecast& a, const Forecast& b) {
+    if (a.expected != b.expected) return a.expected;
     return a.score > b.score;
   });
-  return forecasts;
+  return all;
 }
+
+// What a computer's turn got from pondering.
+struct Followed {
+  std::shared_ptr<Reply> reply;    // the reply to take (nothing: search as usual)
+  size_t shown = 0;                // its calls already shown
+  bool waited = false;             // the turn waited for it
+  bool stopped_unstarted = false;  // a key stopped the turn before the reply was begun
+};
 
 class Ponderer {
  public:
@@ -201,8 +222,10 @@ class Ponderer {
 
   int Workers() const {
     if (workers_wanted_ != kFollowCores) return std::max(workers_wanted_, 0);
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 0, kMostWorkers);
+    // A process whose processor time is limited spends none of it on guesses.
+    const sys::ProcessorShare share = sys::Processors();
+    if (share.time_limited) return 0;
+    return std::clamp(share.cores - 1, 0, kMostWorkers);
   }
   void SetWorkers(int n) { workers_wanted_ = n; }
   bool On() const { return on_; }
@@ -213,15 +236,15 @@ class Ponderer {
 
   // Queues the forecasts (those not searched or queued already) in their order. The same
   // forecasts again (the prompt written anew) leave the searches running.
-  void Start(const std::vector<Forecast>& forecasts) {
+  void Start(const std::vector<Forecast>& forecasts, const SearchSetup& person) {
     std::vector<SearchSetup> setups;
     for (const Forecast& f : forecasts) setups.push_back(f.setup);
-    if (on_ && setups == started_with_) return;
+    if (Following() || (on_ && setups == started_with_)) return;
     Stop();
     started_with_ = std::move(setups);
     {
       const std::lock_guard lock(mutex_);
-      std::vector<std::unique_ptr<Reply>> next;
+      std::vector<std::shared_ptr<Reply>> next;
       for (const Forecast& f : forecasts) {
         auto same = std::find_if(replies_.begin(), replies_.end(),
                                  [&](const auto& r) { return r && r->setup == f.setup; });
@@ -238,6 +261,15 @@ class Ponderer {
       }
       replies_ = std::move(next);
       accepting_ = true;
+      // The person's moves ranked by a short search of their own, once for a position.
+      if (ranked_for_ == person) {
+        Reorder();
+      } else {
+        ranked_.clear();
+        rank_setup_ = person;
+        rank_pending_ = true;
+        rank_cancel_ = false;
+      }
     }
     on_ = true;
     for (int i = 0; i < Workers(); ++i) Spawn();
@@ -248,6 +280,8 @@ class Ponderer {
     bool spawn = false;
     {
       const std::lock_guard lock(mutex_);
+      // The person's move is known: no more guessing.
+      rank_cancel_ = true;
       Reply* kept = nullptr;
       for (auto& r : replies_) {
         if (r->setup == f.setup) {
@@ -262,6 +296,8 @@ class Ponderer {
         replies_.insert(replies_.begin(), NewReply(f));
         kept = replies_.front().get();
       }
+      kept->ahead = kept->state != Reply::State::Queued;
+      kept->ready = kept->state == Reply::State::Done;
       spawn = kept->state == Reply::State::Queued && live_ == 0;
     }
     if (spawn) Spawn();
@@ -272,6 +308,7 @@ class Ponderer {
     {
       const std::lock_guard lock(mutex_);
       accepting_ = false;
+      rank_cancel_ = true;
       for (auto& r : replies_) {
         if (r->state == Reply::State::Running) r->cancel = true;
       }
@@ -284,62 +321,64 @@ class Ponderer {
   void Forget() {
     Stop();
     started_with_.clear();
+    followed_ = nullptr;
+    ranked_for_ = std::nullopt;
+    ranked_.clear();
+    rank_pending_ = false;
     const std::lock_guard lock(mutex_);
     replies_.clear();
   }
 
-  // The reply searched from `setup`, waited for while it is being searched; its calls are
-  // shown as they come. A key, a quit request or the search display while it runs stop
-  // it where it stands, for the turn to take as a search stopped there.
-  std::unique_ptr<Reply> Take(const SearchSetup& setup, SearchObserver& monitor, bool& waited,
-                              size_t& shown) {
-    waited = false;
-    shown = 0;
-    std::unique_lock lock(mutex_);
-    auto it = std::find_if(replies_.begin(), replies_.end(),
-                           [&](const auto& r) { return r->wanted && r->setup == setup; });
-    if (it == replies_.end()) return nullptr;
-    Reply* reply = it->get();
-    for (auto& r : replies_) {
-      if (r.get() != reply) {
-        r->wanted = false;
-        if (r->state == Reply::State::Running) r->cancel = true;
+  // Whether a computer's turn follows a reply: dialogs then leave the pondering alone.
+  bool Following() const { return followed_ != nullptr; }
+
+  // The reply searched from `setup` becomes the turn's (every other search stops), and is
+  // followed to its end: its calls are shown as they come, and the keyboard is looked at
+  // as the search's own polls would, the search going on in the background meanwhile
+  // (while a question waits, too). A key that stops the search stops it where it stands;
+  // nothing is searched again. Nothing when that setup was not pondered.
+  Followed Follow(const SearchSetup& setup, SearchObserver& monitor) {
+    Followed f;
+    f.reply = Claim(setup, f.waited);
+    if (f.reply == nullptr) return f;
+    Reply& reply = *f.reply;
+    bool stopping = false;
+    for (;;) {
+      std::vector<Call> fresh;
+      uint32_t evals = 0;
+      {
+        std::unique_lock lock(mutex_);
+        if (reply.state != Reply::State::Done) changed_.wait_for(lock, kWaitSlice);
+        if (reply.state == Reply::State::Done) break;
+        fresh.assign(reply.calls.begin() + static_cast<long>(f.shown), reply.calls.end());
+        f.shown = reply.calls.size();
+        evals = reply.evals.load(std::memory_order_relaxed);
       }
-    }
-    uint32_t evals_shown = 0;
-    while (reply->state != Reply::State::Done) {
-      // A queued reply no worker is left to take is not worth the wait.
-      if (reply->state == Reply::State::Queued && (live_ == 0 || !accepting_)) return nullptr;
-      waited = true;
-      changed_.wait_for(lock, kWaitSlice);
-      if (reply->state == Reply::State::Done) break;
-      const std::vector<Call> fresh(reply->calls.begin() + static_cast<long>(shown),
-                                    reply->calls.end());
-      shown = reply->calls.size();
-      const uint32_t evals = reply->evals.load(std::memory_order_relaxed);
-      lock.unlock();
       for (const Call& call : fresh) Show(call, monitor);
-      if (evals != evals_shown) {
-        evals_shown = evals;
-        Search.EvalCount = evals;
-        WriteEvalCount();
+      if (stopping) continue;
+      Search.EvalCount = evals;
+      LookAtSearchKeys();
+      if (!Game.StopSearch) continue;
+      // Esc, an abort or a quit: the search stops at its next poll and is taken there.
+      const std::lock_guard lock(mutex_);
+      if (reply.state == Reply::State::Queued) {
+        // Stopped before it began: there is nothing to take.
+        reply.wanted = false;
+        f.reply = nullptr;
+        f.stopped_unstarted = true;
+        return f;
       }
-      const bool interrupted =
-          sys::KeyWaiting() || Game.QuitRequested || Game.SearchDisplayMode > 0;
-      lock.lock();
-      if (interrupted && reply->state == Reply::State::Running) {
-        reply->handed_over = true;
-        reply->cancel = true;
-      }
+      reply.handed_over = true;
+      reply.cancel = true;
+      stopping = true;
     }
-    std::unique_ptr<Reply> taken = std::move(*it);
-    replies_.erase(it);
-    return taken;
+    const std::lock_guard lock(mutex_);
+    std::erase(replies_, f.reply);
+    return f;
   }
 
   // A call of the search as the game's monitor gets it while the search runs.
   static void Show(const Call& call, SearchObserver& monitor) {
-    if (call.kind == Call::Kind::Started) monitor.SearchStarted();
     if (call.kind == Call::Kind::BestMoveChanged)
       monitor.BestMoveChanged(call.progress, call.p, call.m);
   }
@@ -355,10 +394,12 @@ class Ponderer {
     });
   }
 
-  void Count(bool waited) {
+  void Count(const Followed& f) {
     const std::lock_guard lock(mutex_);
     ++counts_.taken;
-    if (waited) ++counts_.waited;
+    if (f.waited) ++counts_.waited;
+    if (f.reply->ahead) ++counts_.ahead;
+    if (f.reply->ready) ++counts_.ready;
   }
   PonderCounts Counts() {
     const std::lock_guard lock(mutex_);
@@ -370,11 +411,76 @@ class Ponderer {
   }
 
  private:
-  static std::unique_ptr<Reply> NewReply(const Forecast& f) {
-    auto r = std::make_unique<Reply>();
+  static std::shared_ptr<Reply> NewReply(const Forecast& f) {
+    auto r = std::make_shared<Reply>();
     r->move = f.move;
     r->setup = f.setup;
+    r->expected = f.expected;
     return r;
+  }
+
+  // Puts the wanted replies in the order of the ranking (the expected one first), and
+  // stops the running ones that no longer come among the first: those are searched first.
+  // With the lock held.
+  void Reorder() {
+    const auto rank = [&](const Reply& r) {
+      if (r.expected) return size_t{0};
+      for (size_t i = 0; i < ranked_.size(); ++i) {
+        if (SameMove(r.move, ranked_[i])) return i + 1;
+      }
+      return ranked_.size() + 1;
+    };
+    std::stable_sort(replies_.begin(), replies_.end(),
+                     [&](const auto& a, const auto& b) { return rank(*a) < rank(*b); });
+    int ahead = 0;
+    const int workers = Workers();
+    for (const auto& r : replies_) {
+      if (!r->wanted || r->state == Reply::State::Done) continue;
+      if (ahead++ >= workers && r->state == Reply::State::Running) r->cancel = true;
+    }
+  }
+
+  // The short search that ranks the person's moves, by the first worker to come; the
+  // others search replies meanwhile. With the lock held (released while it searches).
+  void Rank(SearchMachine& machine, std::unique_lock<std::mutex>& lock) {
+    rank_pending_ = false;
+    const SearchSetup person = rank_setup_;
+    lock.unlock();
+    RootBests bests(rank_cancel_);
+    machine.Run(person, bests);
+    lock.lock();
+    if (rank_cancel_ || !accepting_ || followed_ != nullptr) return;
+    ranked_ = bests.Ranked();
+    ranked_for_ = person;
+    Reorder();
+  }
+
+  // Makes the reply searched from `setup` the turn's, stopping every other search, and
+  // sees that a worker will search it if it waits in the queue.
+  std::shared_ptr<Reply> Claim(const SearchSetup& setup, bool& waited) {
+    bool spawn = false;
+    std::shared_ptr<Reply> claimed;
+    {
+      const std::lock_guard lock(mutex_);
+      for (const auto& r : replies_) {
+        if (claimed == nullptr && r->wanted && r->setup == setup) claimed = r;
+      }
+      if (claimed == nullptr) return nullptr;
+      rank_cancel_ = true;
+      for (const auto& r : replies_) {
+        if (r == claimed) continue;
+        r->wanted = false;
+        if (r->state == Reply::State::Running) r->cancel = true;
+      }
+      waited = claimed->state != Reply::State::Done;
+      if (claimed->state == Reply::State::Queued && (live_ == 0 || !accepting_)) {
+        accepting_ = true;
+        spawn = true;
+      }
+      followed_ = claimed;
+    }
+    if (spawn) Spawn();
+    return claimed;
   }
 
   void Spawn() {
@@ -385,9 +491,9 @@ class Ponderer {
     threads_.emplace_back([this] { Work(); });
   }
 
-  Reply* NextQueued() {
+  std::shared_ptr<Reply> NextQueued() {
     for (auto& r : replies_) {
-      if (r->wanted && r->state == Reply::State::Queued) return r.get();
+      if (r->wanted && r->state == Reply::State::Queued) return r;
     }
     return nullptr;
   }
@@ -395,8 +501,9 @@ class Ponderer {
   void Work() {
     SearchMachine machine;  // large: one per worker
     std::unique_lock lock(mutex_);
+    if (rank_pending_ && accepting_) Rank(machine, lock);
     for (;;) {
-      Reply* reply = accepting_ ? NextQueued() : nullptr;
+      const std::shared_ptr<Reply> reply = accepting_ ? NextQueued() : nullptr;
       if (reply == nullptr) break;
       reply->state = Reply::State::Running;
       reply->cancel = false;
@@ -420,7 +527,9 @@ class Ponderer {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<std::unique_ptr<Reply>> replies_;  // in the order they are to be searched
+  std::vector<std::shared_ptr<Reply>> replies_;  // in the order they are to be searched
+  // The reply the computer's turn follows: from then on no dialog stops or replaces it.
+  std::shared_ptr<Reply> followed_;
   std::vector<std::thread> threads_;
   bool accepting_ = false;
   int live_ = 0;  // workers not yet finished
@@ -428,6 +537,12 @@ class Ponderer {
   int workers_wanted_ = kFollowCores;
   PonderCounts counts_;
   std::vector<SearchSetup> started_with_;
+  // The ranking of the person's moves: asked for, being made, made for this position.
+  bool rank_pending_ = false;
+  std::atomic<bool> rank_cancel_{false};
+  SearchSetup rank_setup_;
+  std::optional<SearchSetup> ranked_for_;
+  std::vector<LineMove> ranked_;
 };
 
 Ponderer& ThePonderer() {
@@ -443,48 +558,27 @@ bool PonderingWanted() {
          !g.GameOver && g.PlayerType[side] != CMP && g.PlayerType[Opponent(side)] == CMP;
 }
 
-// What the turn does with a reply: take it, or search (again, after the turn waited).
-enum class Taking { Taken, Search, SearchAgain };
-
-// The game's key check at the poll where a reply handed over to the turn stopped: what a
-// due check of a running search does there. True when the search is to stop.
-bool StoppedAtPoll(const SearchProgress& pr) {
-  MirrorProgress(pr);
-  LookAtSearchKeys();
-  return Game.StopSearch != 0;
-}
-
-// Shows and takes the rest of a pondered reply's calls (from `from` on) as the search that
-// made them would have.
-Taking Replay(const Reply& reply, size_t from, SearchObserver& monitor) {
+// Shows and takes the rest of a followed reply's calls (from `from` on) as the search that
+// made them would have; a poll that stopped it was the turn's own keys' doing.
+void Replay(const Reply& reply, size_t from, SearchObserver& monitor) {
   SearchProgress last;
   for (size_t i = from; i < reply.calls.size(); ++i) {
     const Call& call = reply.calls[i];
-    switch (call.kind) {
-      case Call::Kind::Started:
-      case Call::Kind::BestMoveChanged:
-        Ponderer::Show(call, monitor);
-        break;
-      case Call::Kind::StoppingPoll:
-        // The search stood here when a key came: unless the key stops it, it goes on,
-        // which a search begun anew stands for.
-        if (!StoppedAtPoll(call.progress)) return Taking::SearchAgain;
-        break;
-      case Call::Kind::Finished:
-        monitor.SearchFinished(call.progress);
-        last = call.progress;
-        break;
+    if (call.kind == Call::Kind::BestMoveChanged) Ponderer::Show(call, monitor);
+    if (call.kind == Call::Kind::Finished) {
+      monitor.SearchFinished(call.progress);
+      last = call.progress;
     }
   }
   TakeSearchOutcome(reply.outcome, last);
-  return Taking::Taken;
 }
 
 }  // namespace
 
 void StartPondering() {
   if (!PonderingWanted()) return;
-  ThePonderer().Start(ForecastAll());
+  const Forecasts all = ForecastAll();
+  ThePonderer().Start(all.list, all.person);
 }
 
 void PonderOnly(const MoveRecord& move) {
@@ -504,7 +598,10 @@ void StopPondering() {
   ThePonderer().Stop();
 }
 
-PonderingPaused::PonderingPaused() : was_pondering_(ThePonderer().On()) {
+// A dialog during a computer's turn leaves the reply the turn follows alone: the search
+// goes on behind the dialog as the turn's own search waits behind it.
+PonderingPaused::PonderingPaused()
+    : was_pondering_(ThePonderer().On() && !ThePonderer().Following()) {
   if (was_pondering_) StopPondering();
 }
 
@@ -519,30 +616,22 @@ void EndPondering() {
 
 void SearchBestMoveOrPondered(SearchObserver& monitor) {
   Ponderer& ponderer = ThePonderer();
-  Taking taking = Taking::Search;
-  if (!ponderer.Empty() && Game.SearchDisplayMode == 0 && !Game.QuitRequested) {
-    // The search would drop the keys typed before it: so does the wait that stands for it.
-    sys::FlushKeys();
-    bool waited = false;
-    size_t shown = 0;
-    if (std::unique_ptr<Reply> reply = ponderer.Take(GameSearchSetup(), monitor, waited, shown)) {
-      taking = Replay(*reply, shown, monitor);
-      if (taking == Taking::Taken) ponderer.Count(waited);
-    } else if (waited) {
-      taking = Taking::SearchAgain;
-    }
-  }
-  ponderer.Forget();
-  if (taking == Taking::Taken) return;
-  if (taking == Taking::SearchAgain) {
-    // Keys typed while the turn waited are this search's.
-    Game.StopSearch = 0;
-    Game.ChosenMove.Valid = 0;
-    KeysKept kept(monitor);
-    SearchBestMove(kept);
+  if (ponderer.Empty() || Game.SearchDisplayMode != 0 || Game.QuitRequested) {
+    ponderer.Forget();
+    SearchBestMove(monitor);
     return;
   }
-  SearchBestMove(monitor);
+  // What the search does as it starts, done by the turn that stands for it: the keys
+  // typed before it are dropped, and from here on the keyboard is the turn's.
+  sys::FlushKeys();
+  StartKeyChecks();
+  const Followed followed = ponderer.Follow(GameSearchSetup(), monitor);
+  if (followed.reply != nullptr) {
+    Replay(*followed.reply, followed.shown, monitor);
+    ponderer.Count(followed);
+  }
+  ponderer.Forget();
+  if (followed.reply == nullptr && !followed.stopped_unstarted) SearchBestMove(monitor);
 }
 
 PonderCounts PonderingCounts() {
@@ -555,6 +644,10 @@ void ResetPonderingCounts() {
 
 void SetPonderWorkers(int workers) {
   ThePonderer().SetWorkers(workers);
+}
+
+int PonderWorkers() {
+  return ThePonderer().Workers();
 }
 
 bool WaitUntilPondered(const MoveRecord& move, double seconds) {

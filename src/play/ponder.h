@@ -46,13 +46,18 @@ struct PonderCounts {
   int32_t searched = 0;  // replies searched to the end in the background
   int32_t taken = 0;     // replies a turn took from pondering
   int32_t waited = 0;    // ... of those, replies the turn waited for
+  int32_t ahead = 0;     // ... of those, replies searched before the person's move was known
+  int32_t ready = 0;     // ... of those, replies found before the person's move was known
 };
 PonderCounts PonderingCounts();
 void ResetPonderingCounts();
-// The number of background searches at once: kFollowCores takes one fewer than the
-// machine's cores, at most four (so one core ponders nothing); 0 ponders nothing.
+// The number of background searches at once: kFollowCores takes one fewer than the cores
+// the process may run on, at most four (so one core ponders nothing), and none when the
+// process has a limit on its processor time; 0 ponders nothing.
 inline constexpr int kFollowCores = -1;
 void SetPonderWorkers(int workers);
+// The number of background searches pondering starts now.
+int PonderWorkers();
 // Waits (without a step boundary) until the reply to `move` of the person to move has been
 // pondered to the end, or `seconds` have passed; true when it has. For tests.
 bool WaitUntilPondered(const MoveRecord& move, double seconds);

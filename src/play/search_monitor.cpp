@@ -281,8 +281,12 @@ void LookAtSearchKeys() {
   } else if (key == "!") {
     AbortOnBang();
   }
-  // A quit asked for while either question waited ends the turn without a move.
-  if (Game.QuitRequested && Game.StopReason != STOP_ABORT_GAME) StopForQuit();
+  // A quit asked for while either question waited ends the turn without a move, unless
+  // the answer was to abort the game or to play the best move: the program then ends at
+  // the next turn boundary, after that move.
+  const bool answered =
+      Game.StopSearch && (Game.StopReason == STOP_ABORT_GAME || Game.StopReason == STOP_PLAY_BEST);
+  if (Game.QuitRequested && !answered) StopForQuit();
 }
 
 namespace {

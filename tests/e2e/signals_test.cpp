@@ -137,6 +137,8 @@ TEST_P(OutsideQuit, AtTheTitleScreenEndsAtOnceAndTouchesNoFile) {
 INSTANTIATE_TEST_SUITE_P(Endings, OutsideQuit,
                          ::testing::Values(Ending{"hangup", SIGHUP, nullptr},
                                            Ending{"terminate", SIGTERM, nullptr},
+                                           // A soft CPU-time limit reached.
+                                           Ending{"cpu_time_limit", SIGXCPU, nullptr},
                                            Ending{"ctrl_c", 0, "C-c"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -236,7 +238,26 @@ TEST(HarmlessSignals, TheGameGoesOn) {
   EXPECT_TRUE(game.HasFile("VELMORAN.TMP"));
 }
 
-// A signal that must end the process (a CPU-time limit here) still gives the terminal
+// Under a soft CPU-time limit the game thinks only on its own turn (no pondering spends
+// the limit while a person considers a move), and the limit reached is a quit: the game
+// is saved and the program ends with status 0.
+TEST(CpuTimeLimit, NoPonderingAndTheLimitReachedSavesTheGame) {
+  if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  GameTerminal game;
+  ASSERT_TRUE(game.Start(testing::GameStart().Around("ulimit -S -t 2; ")));
+  ASSERT_TRUE(game.PassTitle()) << game.Screen();
+  ASSERT_TRUE(game.AnswerSetup("2", "N", "7")) << game.Screen();
+  // Four seconds at the prompt: pondering would have spent the two seconds by then.
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  ASSERT_EQ(game.ExitStatus(0.1), -1) << "the game ended at the prompt";
+  ASSERT_TRUE(game.TypeMove("3531")) << game.Screen();
+  // The computer's search at level 7 reaches the limit.
+  EXPECT_EQ(game.ExitStatus(30), 0) << game.Screen();
+  EXPECT_TRUE(game.TerminalRestored());
+  EXPECT_TRUE(game.HasFile("VELMORAN.TMP"));
+}
+
+// A signal that must end the process (a profiling timer's here) still gives the terminal
 // back first, whether the game's output goes to the terminal or elsewhere.
 TEST(FatalSignals, GiveTheTerminalBackFirst) {
   if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
@@ -252,8 +273,8 @@ TEST(FatalSignals, GiveTheTerminalBackFirst) {
     ASSERT_GT(pid, 0);
     // Past the start-up, the terminal taken.
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    ASSERT_EQ(kill(pid, SIGXCPU), 0);
-    EXPECT_EQ(game.ExitStatus(), 128 + SIGXCPU);
+    ASSERT_EQ(kill(pid, SIGPROF), 0);
+    EXPECT_EQ(game.ExitStatus(), 128 + SIGPROF);
     EXPECT_TRUE(game.TerminalRestored()) << game.TerminalSettings();
   }
 }

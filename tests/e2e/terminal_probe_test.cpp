@@ -279,7 +279,7 @@ TEST_F(RealTerminal, SmallTerminalShowsANoticeAndResizeRedraws) {
 }
 
 TEST_F(RealTerminal, SignalsBecomeAQuitAndTheTerminalIsGivenBack) {
-  for (int sig : {SIGTERM, SIGHUP}) {
+  for (int sig : {SIGTERM, SIGHUP, SIGXCPU}) {
     StartProbe("tmux-256color");
     ASSERT_EQ(kill(ProbePid(), sig), 0);
     EXPECT_TRUE(session_->WaitForText("QUIT EVENT 1", 5)) << sig;
@@ -338,7 +338,7 @@ TEST_F(RealTerminal, ADeafExitIsEndedByALateRequest) {
 }
 
 TEST_F(RealTerminal, CrashSignalRestoresTheTerminalAndStillKills) {
-  for (int sig : {SIGSEGV, SIGABRT, SIGQUIT, SIGXCPU, SIGVTALRM, SIGPROF, SIGRTMIN + 3}) {
+  for (int sig : {SIGSEGV, SIGABRT, SIGQUIT, SIGVTALRM, SIGPROF, SIGRTMIN + 3}) {
     StartProbe("tmux-256color");
     ASSERT_EQ(kill(ProbePid(), sig), 0);
     EXPECT_EQ(ExitStatus(), 128 + sig) << sig;
@@ -353,10 +353,11 @@ TEST_F(RealTerminal, CrashSignalRestoresTheTerminalAndStillKills) {
 // error: a signal still gives that terminal back.
 TEST_F(RealTerminal, OutputElsewhereStillGetsItsTerminalBack) {
   redirect_ = " > out";
-  for (int sig : {SIGSEGV, SIGXCPU, SIGTERM}) {
+  for (int sig : {SIGSEGV, SIGVTALRM, SIGTERM, SIGXCPU}) {
     StartProbe("tmux-256color");
     ASSERT_EQ(kill(ProbePid(), sig), 0);
-    EXPECT_EQ(ExitStatus(), sig == SIGTERM ? 0 : 128 + sig) << sig;
+    // SIGXCPU, a soft CPU-time limit, is a request to end like SIGTERM.
+    EXPECT_EQ(ExitStatus(), sig == SIGTERM || sig == SIGXCPU ? 0 : 128 + sig) << sig;
     EXPECT_TRUE(TerminalRestored()) << sig;
     session_.reset();
     for (const char* name : {"status", "after", "PROBE.PID"}) std::filesystem::remove(dir_ / name);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -22,7 +24,9 @@
 #include "core/board.h"
 #include "core/game_state.h"
 #include "display/screen_map.h"
+#include "display/side_messages.h"
 #include "platform/key_codes.h"
+#include "platform/processor_share.h"
 #include "platform/real/wall_clock.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
@@ -55,6 +59,7 @@ struct GameRun {
   int person_moves = 9;
   double think_seconds = 0;    // real time the person thinks at every prompt
   bool varied_entries = true;  // else every move is typed at once after the thinking
+  int person_level = 0;        // above 0: the person plays the search of this level
 };
 
 struct PlayedGame {
@@ -130,6 +135,17 @@ MoveRecord PersonMove(int n) {
           if (LegalForWhite(fr, fc, tr, tc))
             return MoveRecord{1, int16_t(fr), int16_t(fc), int16_t(tr), int16_t(tc)};
   return MoveRecord{};
+}
+
+// The person as a search of `level` with a seed of its own (level 1 loaded by the entry).
+MoveRecord SearchingPersonMove(int n, int level) {
+  SearchSetup setup = GameSearchSetup();
+  setup.level = level;
+  setup.random = RandomSource(5000 + static_cast<uint64_t>(n));
+  SearchObserver quiet;
+  SearchMachine machine;
+  const MoveRecord chosen = machine.Run(setup, quiet).chosen;
+  return chosen.Valid > 0 ? chosen : PersonMove(n);
 }
 
 std::string Square(int row, int col) {
@@ -227,7 +243,8 @@ PlayedGame Play(const GameRun& run) {
         played.prompts.push_back(ScreenText(s));
         if (n == run.person_moves) return {FunctionKey(1)};
         const Entry entry = run.varied_entries ? EntryFor(n) : Entry::AtOnce;
-        const MoveRecord move = PersonMove(n);
+        const MoveRecord move =
+            run.person_level > 0 ? SearchingPersonMove(n, run.person_level) : PersonMove(n);
         ++n;
         std::this_thread::sleep_for(std::chrono::duration<double>(run.think_seconds));
         if (entry == Entry::AfterPondering && run.workers != 0 && WaitUntilPondered(move, 60)) {
@@ -375,6 +392,399 @@ TEST(PonderedReply, EscWhileTheTurnWaitsOffersTheBestMoveSoFar) {
   EndPondering();
 }
 
+// A person at a real-time keyboard who moves at once, so that the computer's reply is
+// still being pondered when its turn comes, and presses keys while it thinks: commands,
+// dialogs, the search's own keys. The questions they open are answered in order. Once
+// the reply is played the person quits.
+class KeysWhileThinking : public TerminalDevice {
+ public:
+  KeysWhileThinking(int level, std::vector<std::string> keys,
+                    std::vector<std::pair<std::string, std::string>> answers)
+      : level_(level), keys_during_(std::move(keys)), answers_(std::move(answers)) {}
+  void Present(const TextScreen& screen, bool) override {
+    shown_ = screen;
+    // BLACK's count stays on its line after its turn, the last one written included.
+    if (Game.MoveNumber == 2 || Game.MoveNumber == 3) NoteEvals(screen);
+    // The reply was played: quit, at once even when the computer plays WHITE now.
+    if (Game.MoveNumber >= 3 && !quit_asked_) {
+      quit_asked_ = true;
+      Type(FunctionKey(1));
+    }
+    if (Game.MoveNumber != 2 || Game.SideToMove != BLACK) return;
+    // The computer's turn has begun (it reads the keyboard without waiting for it).
+    if (!during_done_) {
+      during_done_ = true;
+      double after = 0.05;
+      for (const std::string& key : keys_during_) Type(key, after += 0.05);
+    }
+  }
+  std::optional<InputEvent> Poll() override {
+    if (typed_.empty() || typed_.front().first > Clock::now()) return std::nullopt;
+    InputEvent event = VT::Key(typed_.front().second);
+    typed_.erase(typed_.begin());
+    if (Game.MoveNumber == 2 && during_done_)
+      evals_at_last_key_ = evals_.empty() ? 0 : evals_.back();
+    return event;
+  }
+  void WaitForInput(double seconds) override {
+    if (Clock::now() - start_ > std::chrono::seconds(120)) throw ScriptFinished{};
+    if (typed_.empty()) Decide();
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 0.005)));
+  }
+  int MouseButtonCount() override { return 0; }
+  bool IsMonochrome() override { return false; }
+  const TextScreen& Shown() const { return shown_; }
+  const std::vector<long>& Evals() const { return evals_; }
+  // The count shown went on growing after the last key of the turn was typed.
+  bool SearchedOnAfterTheKeys() const {
+    return !evals_.empty() && evals_.back() > evals_at_last_key_;
+  }
+
+ private:
+  void Type(const std::string& key, double after = 0) {
+    keys_.push_back(key);
+    typed_.emplace_back(Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(after)),
+                        key);
+  }
+  void NoteEvals(const TextScreen& screen) {
+    const std::string text = screen.RowText(SideMessagePosition(BLACK).line);
+    if (text.rfind("EVALS:", 0) != 0) return;
+    const long evals = std::atol(text.substr(6, 9).c_str());
+    if (evals_.empty() || evals_.back() != evals) evals_.push_back(evals);
+  }
+  void Decide() {
+    const auto answer = [&](const std::string& question, const std::string& key) {
+      if (!Shows(shown_, question)) return false;
+      Type(key);
+      return true;
+    };
+    if (answer("PRESS SPACE BAR TO BEGIN-", " ") ||
+        answer("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ", "1") ||
+        answer("PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", "N") ||
+        answer("DIFFICULTY LEVEL (", std::to_string(level_))) {
+      return;
+    }
+    if (Game.MoveNumber >= 3) {
+      answer("QUIT?  ", "Y");
+      return;
+    }
+    if (!answers_.empty() && Shows(shown_, answers_.front().first)) {
+      Type(answers_.front().second, 0.05);
+      answers_.erase(answers_.begin());
+      return;
+    }
+    if (Game.MoveNumber == 1 && FreshPrompt(shown_) && !moved_) {
+      moved_ = true;
+      // The least thinking time at its shortest (cursor down), then the move.
+      for (int i = 0; i < 9; ++i) Type(ExtendedKey(SCAN_DOWN));
+      const MoveRecord move = PersonMove(0);
+      for (char c : Square(move.FromRow, move.FromCol) + Square(move.ToRow, move.ToCol)) {
+        Type(std::string(1, c));
+      }
+      return;
+    }
+  }
+
+  int level_;
+  std::vector<std::string> keys_during_;
+  std::vector<std::pair<std::string, std::string>> answers_;
+  Clock::time_point start_ = Clock::now();
+  TextScreen shown_;
+  std::vector<std::pair<Clock::time_point, std::string>> typed_;
+  std::vector<std::string> keys_;
+  std::vector<long> evals_;
+  long evals_at_last_key_ = -1;
+  bool moved_ = false;
+  bool during_done_ = false;
+  bool quit_asked_ = false;
+};
+
+// Real time from a fixed time of day: the game's random source is seeded alike in every run.
+class RealTimeFromNoon final : public ClockDevice {
+ public:
+  double Now() override { return 12 * 3600.0 + Monotonic(); }
+  double Monotonic() override {
+    return std::chrono::duration<double>(Clock::now() - start_).count();
+  }
+
+ private:
+  Clock::time_point start_ = Clock::now();
+};
+
+struct KeysInTheTurn {
+  const char* name;
+  std::vector<std::string> keys;
+  std::vector<std::pair<std::string, std::string>> answers;
+};
+
+void PrintTo(const KeysInTheTurn& k, std::ostream* os) {
+  *os << k.name;
+}
+
+struct TurnWithKeys {
+  Position board{};  // after the computer's reply, when the person quit
+  int16_t history = 0;
+  std::vector<long> evals;
+  bool searched_on = false;
+  PonderCounts counts;
+  bool ended = false;
+};
+
+TurnWithKeys PlayTurnWithKeys(int level, int workers, const KeysInTheTurn& k) {
+  ResetProgramState();
+  SetPonderWorkers(workers);
+  RealTimeFromNoon noon;
+  VirtualPlatform vp;
+  KeysWhileThinking person(level, k.keys, k.answers);
+  std::ifstream doc(VELMORAN_SOURCE_DOC, std::ios::binary);
+  vp.files.installed["VELMORAN.DOC"].assign(std::istreambuf_iterator<char>(doc), {});
+  Devices devices = vp.AsDevices();
+  devices.clock = &noon;
+  devices.terminal = &person;
+  sys::Install(devices);
+  TurnWithKeys turn;
+  try {
+    Main("S");
+    ADD_FAILURE() << "Main returned";
+  } catch (const sys::ProgramEnded&) {
+    turn.ended = true;
+  } catch (const ScriptFinished&) {
+    ADD_FAILURE() << "the game did not go on:\n" << ScreenText(person.Shown());
+  }
+  turn.board = Game.GameBoard;
+  turn.history = Game.HistorySlot();
+  turn.evals = person.Evals();
+  turn.searched_on = person.SearchedOnAfterTheKeys();
+  turn.counts = PonderingCounts();
+  EndPondering();
+  return turn;
+}
+
+// The level of the computer in the tests of keys during a pondered reply: long enough for
+// the reply to be still searched while the keys come (VELMORAN_PONDER_KEYS_LEVEL).
+int KeysLevel() {
+  const char* v = std::getenv("VELMORAN_PONDER_KEYS_LEVEL");
+  return v != nullptr ? std::atoi(v) : 4;
+}
+
+class KeysDuringAPonderedReply : public ::testing::TestWithParam<KeysInTheTurn> {};
+
+// Whatever is pressed while the computer's turn follows a reply still being pondered, the
+// search goes on where it stands (its count never falls back) to the move an unpondered
+// turn plays, and the reply counts as taken from pondering. Dialogs that would stop and
+// start the pondering (the player types switched, so that the other side is asked next)
+// leave the turn's search alone.
+TEST_P(KeysDuringAPonderedReply, TheSearchGoesOnToTheSameMove) {
+  const int level = KeysLevel();
+  const TurnWithKeys pondered = PlayTurnWithKeys(level, 2, GetParam());
+  const TurnWithKeys plain = PlayTurnWithKeys(level, 0, GetParam());
+  ASSERT_TRUE(pondered.ended);
+  ASSERT_TRUE(plain.ended);
+  EXPECT_EQ(pondered.history, 2);  // the reply played
+  EXPECT_EQ(plain.history, 2);
+  EXPECT_EQ(pondered.board, plain.board);
+  EXPECT_EQ(pondered.counts.taken, 1);
+  EXPECT_EQ(pondered.counts.waited, 1);
+  EXPECT_TRUE(std::is_sorted(pondered.evals.begin(), pondered.evals.end()))
+      << "the count fell back: the search began again";
+  EXPECT_TRUE(pondered.searched_on) << "the reply was done before the keys: a higher level "
+                                    << ::testing::PrintToString(pondered.evals);
+  ASSERT_FALSE(plain.evals.empty());
+  ASSERT_FALSE(pondered.evals.empty());
+  EXPECT_EQ(pondered.evals.back(), plain.evals.back())
+      << ::testing::PrintToString(pondered.evals) << "\n"
+      << ::testing::PrintToString(plain.evals);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeysDuringAPonderedReply,
+    ::testing::Values(
+        KeysInTheTurn{"abort_answered_no", {"!"}, {{"ABORT GAME AND START ANOTHER (Y/N)? ", "N"}}},
+        KeysInTheTurn{"keys_the_search_ignores", {"x", "7", " "}, {}},
+        KeysInTheTurn{"players_switched_then_quit_answered_no",
+                      {FunctionKey(3), FunctionKey(4), FunctionKey(1)},
+                      {{"QUIT?  ", "N"}}},
+        KeysInTheTurn{"players_switched_then_the_instructions",
+                      {FunctionKey(3), FunctionKey(4), FunctionKey(5)},
+                      {{"HIT SPACE BAR TO SCROLL, ESC TO EXIT", "\x1b"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A person who moves at once at every prompt, and while the computer thinks presses a few
+// keys at random moments: the player types switched, the quit window, the instructions,
+// "!", Esc, keys the search ignores. Every question is answered (N, or at random Y to the
+// offered best move). After a few moves the person quits.
+class RandomKeysWhileThinking : public TerminalDevice {
+ public:
+  RandomKeysWhileThinking(int level, uint32_t seed) : level_(level), rng_(seed) {}
+  void Present(const TextScreen& screen, bool) override {
+    shown_ = screen;
+    const int side = Game.SideToMove;
+    if ((side != WHITE && side != BLACK) || Game.PlayerType[side] != CMP || quitting_) return;
+    if (Game.MoveNumber == computer_turn_) return;
+    computer_turn_ = Game.MoveNumber;
+    // F3 and F4 may have left the computer playing both sides: enough of that.
+    if (++computer_turns_ > 8) {
+      quitting_ = true;
+      Type(FunctionKey(1));
+      return;
+    }
+    // The computer's turn has begun: some keys while it thinks.
+    static const std::vector<std::vector<std::string>> kActions = {{FunctionKey(3)},
+                                                                   {FunctionKey(4)},
+                                                                   {FunctionKey(1)},
+                                                                   {FunctionKey(5)},
+                                                                   {"!"},
+                                                                   {"\x1b"},
+                                                                   {"x"},
+                                                                   {FunctionKey(7)},
+                                                                   {FunctionKey(8)}};
+    double at = 0;
+    for (int n = Pick(1, 4); n > 0; --n) {
+      at += Pick(0, 150) / 1000.0;
+      for (const std::string& key : kActions[static_cast<size_t>(Pick(0, 8))]) Type(key, at);
+    }
+  }
+  std::optional<InputEvent> Poll() override {
+    if (typed_.empty() || typed_.front().first > Clock::now()) return std::nullopt;
+    InputEvent event = VT::Key(typed_.front().second);
+    typed_.erase(typed_.begin());
+    return event;
+  }
+  void WaitForInput(double seconds) override {
+    if (Clock::now() - start_ > std::chrono::seconds(300)) throw ScriptFinished{};
+    if (typed_.empty()) Decide();
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 0.005)));
+  }
+  int MouseButtonCount() override { return 0; }
+  bool IsMonochrome() override { return false; }
+  const TextScreen& Shown() const { return shown_; }
+
+ private:
+  int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+  void Type(const std::string& key, double after = 0) {
+    typed_.emplace_back(Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(after)),
+                        key);
+  }
+  bool Answer(const std::string& question, const std::string& key) {
+    if (!Shows(shown_, question)) return false;
+    Type(key, 0.02);
+    return true;
+  }
+  void Decide() {
+    if (Answer("PRESS SPACE BAR TO BEGIN-", " ") ||
+        Answer("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ", "1") ||
+        Answer("PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", "N") ||
+        Answer("DIFFICULTY LEVEL (", std::to_string(level_)) ||
+        Answer("QUIT?  ", quitting_ ? "Y" : "N") ||
+        Answer("HIT SPACE BAR TO SCROLL, ESC TO EXIT", "\x1b") ||
+        Answer("ABORT GAME AND START ANOTHER (Y/N)? ", "N") ||
+        // Keys typed late reach the person's prompt: X asks to abort.
+        Answer("ABORT GAME (Y/N)? ", "N") ||
+        Answer("ACCEPT CURRENT BEST MOVE (Y/N)? ", Pick(0, 1) != 0 ? "Y" : "N") ||
+        Answer("PRESS ANY KEY FOR NEXT GAME", FunctionKey(1))) {
+      if (Shows(shown_, "PRESS ANY KEY FOR NEXT GAME")) quitting_ = true;
+      return;
+    }
+    if (!FreshPrompt(shown_) || Game.MoveNumber == prompt_move_) return;
+    // The least thinking time at its shortest (cursor down) before the first move.
+    if (prompt_move_ < 0) {
+      for (int i = 0; i < 9; ++i) Type(ExtendedKey(SCAN_DOWN));
+    }
+    prompt_move_ = Game.MoveNumber;
+    if (++moves_ > 4) {
+      quitting_ = true;
+      Type(FunctionKey(1));
+      return;
+    }
+    // The level-1 choice of the side to move, with a seed of its own.
+    SearchSetup setup = GameSearchSetup();
+    setup.level = 1;
+    setup.random = RandomSource(static_cast<uint64_t>(Pick(1, 1 << 20)));
+    SearchObserver quiet;
+    SearchMachine machine;
+    const MoveRecord move = machine.Run(setup, quiet).chosen;
+    if (move.Valid <= 0) {
+      quitting_ = true;
+      Type(FunctionKey(1));
+      return;
+    }
+    for (char c : Square(move.FromRow, move.FromCol) + Square(move.ToRow, move.ToCol)) {
+      Type(std::string(1, c));
+    }
+  }
+
+  int level_;
+  std::mt19937 rng_;
+  Clock::time_point start_ = Clock::now();
+  TextScreen shown_;
+  std::vector<std::pair<Clock::time_point, std::string>> typed_;
+  int computer_turn_ = -1;
+  int computer_turns_ = 0;
+  int prompt_move_ = -1;
+  int moves_ = 0;
+  bool quitting_ = false;
+};
+
+// Keys and dialogs at random moments of pondered computer turns never leave a turn
+// hanging or the program unfinished. The test command runs a few games;
+// VELMORAN_PONDER_DIALOG_RUNS (and VELMORAN_PONDER_DIALOG_SEED) run more.
+TEST(PonderDialogLoop, RandomKeysWhileTheComputerThinksOnlyEverEndWell) {
+  const auto env = [](const char* name, long fallback) {
+    const char* v = std::getenv(name);
+    return v != nullptr ? std::atol(v) : fallback;
+  };
+  const long runs = env("VELMORAN_PONDER_DIALOG_RUNS", 3);
+  const long seed = env("VELMORAN_PONDER_DIALOG_SEED", 1);
+  const int level = static_cast<int>(env("VELMORAN_PONDER_DIALOG_LEVEL", 3));
+  for (long run = 0; run < runs; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run) + " of seed " + std::to_string(seed));
+    ResetProgramState();
+    SetPonderWorkers(2);
+    RealTimeFromNoon noon;
+    VirtualPlatform vp;
+    RandomKeysWhileThinking person(level, static_cast<uint32_t>(seed * 7919 + run));
+    std::ifstream doc(VELMORAN_SOURCE_DOC, std::ios::binary);
+    vp.files.installed["VELMORAN.DOC"].assign(std::istreambuf_iterator<char>(doc), {});
+    Devices devices = vp.AsDevices();
+    devices.clock = &noon;
+    devices.terminal = &person;
+    sys::Install(devices);
+    try {
+      Main("S");
+      ADD_FAILURE() << "Main returned";
+    } catch (const sys::ProgramEnded& ended) {
+      EXPECT_EQ(ended.status, 0);
+    } catch (const ScriptFinished&) {
+      ADD_FAILURE() << "the game did not go on:\n" << ScreenText(person.Shown());
+    }
+    EndPondering();
+  }
+}
+
+// Pondering keeps to the cores the process may run on, one for the game itself, and
+// spends nothing of a limited processor time.
+TEST(PonderWorkers, FollowTheProcessorsTheProcessMayUse) {
+  struct Case {
+    int cores;
+    bool limited;
+    int workers;
+  };
+  static Case current{};
+  for (const Case c : {Case{1, false, 0}, Case{2, false, 1}, Case{4, false, 3}, Case{16, false, 4},
+                       Case{16, true, 0}, Case{1, true, 0}}) {
+    current = c;
+    sys::MeasureProcessorsWith([] { return sys::ProcessorShare{current.cores, current.limited}; });
+    SetPonderWorkers(kFollowCores);
+    EXPECT_EQ(PonderWorkers(), c.workers) << c.cores << " cores, limited " << c.limited;
+    SetPonderWorkers(2);
+    EXPECT_EQ(PonderWorkers(), 2) << "a number set for the tests stands";
+  }
+  sys::MeasureProcessorsWith(nullptr);
+  SetPonderWorkers(kFollowCores);
+}
+
 // The figure of the pondering: a keyboard player against level 4 who thinks a few real
 // seconds at every prompt, with pondering and without. Run on demand:
 // VELMORAN_PONDER_FIGURE=1 (VELMORAN_PONDER_THINK seconds, VELMORAN_PONDER_MOVES moves).
@@ -414,6 +824,47 @@ TEST(PonderingFigure, KeyboardPlayerAgainstLevelFour) {
   for (size_t i = 0; i < pondered.waits.size(); ++i) {
     std::printf("reply %zu: %.3f s without, %.3f s with pondering\n", i + 1, plain.waits[i],
                 pondered.waits[i]);
+  }
+}
+
+// The share of the computer's replies taken from pondering, against a player who is a
+// level-3 search thinking ten seconds a move, at levels 4 and 5. Run on demand:
+// VELMORAN_PONDER_SHARE=1 (VELMORAN_PONDER_LEVELS "4,5", VELMORAN_PONDER_MOVES 8,
+// VELMORAN_PONDER_THINK 10 seconds).
+TEST(PonderingShare, LevelThreePlayerThinkingTenSeconds) {
+  if (std::getenv("VELMORAN_PONDER_SHARE") == nullptr) {
+    GTEST_SKIP() << "set VELMORAN_PONDER_SHARE=1 to measure";
+  }
+  const auto env = [](const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return std::string(v != nullptr ? v : fallback);
+  };
+  std::vector<int> levels;
+  for (const char c : env("VELMORAN_PONDER_LEVELS", "4,5")) {
+    if (c >= '1' && c <= '9') levels.push_back(c - '0');
+  }
+  for (const int level : levels) {
+    GameRun run;
+    run.level = level;
+    run.command_line = "S";
+    run.person_moves = std::atoi(env("VELMORAN_PONDER_MOVES", "8").c_str());
+    run.think_seconds = std::atof(env("VELMORAN_PONDER_THINK", "10").c_str());
+    run.varied_entries = false;
+    run.person_level = 3;
+    run.workers = kFollowCores;
+    const PlayedGame played = Play(run);
+    const size_t replies = played.waits.size();
+    double total = 0;
+    for (const double w : played.waits) total += w;
+    const auto share = [&](int n) {
+      return replies == 0 ? 0.0 : 100.0 * n / static_cast<double>(replies);
+    };
+    std::printf(
+        "level %d: %zu replies; taken from pondering, searched while the player thought: %d "
+        "(%.0f %%), %d of them found by the time the move came (%.0f %%); %.3f s waited on "
+        "average\n",
+        level, replies, played.counts.ahead, share(played.counts.ahead), played.counts.ready,
+        share(played.counts.ready), replies == 0 ? 0.0 : total / static_cast<double>(replies));
   }
 }
 

@@ -795,6 +795,9 @@ TEST_F(WholeProgram, TheBestMoveQuestionDoesNotStandBesideAnOldCount) {
       },
       VT::Keys("Y"));
   QuitAt("PLAYER: WHITE");
+  // A quit in WHITE's least thinking time lets its move be played first, and shown for
+  // the thinking time.
+  Terminal().SetLinger(10);
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(asked);
   EXPECT_TRUE(Terminal().ScriptDone());

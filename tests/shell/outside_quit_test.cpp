@@ -178,6 +178,83 @@ TEST_F(QuitFromOutside, BeforeTheNextGameEndsAtOnce) {
   EXPECT_FALSE(vp.files.files.count(SAVED));
 }
 
+// A quit while the computer's move is already found: in the wait for the least thinking
+// time, or confirmed while the best move is offered and then accepted. The move is played
+// first (the wait ends at once), and the game is saved at the turn boundary after it.
+struct QuitAfterTheMove {
+  const char* name;
+  std::vector<Step> way;  // from the first "YOUR MOVE? "
+};
+
+void PrintTo(const QuitAfterTheMove& q, std::ostream* os) {
+  *os << q.name;
+}
+
+class QuitWhileTheMoveIsFound : public QuitFromOutside,
+                                public ::testing::WithParamInterface<QuitAfterTheMove> {};
+
+TEST_P(QuitWhileTheMoveIsFound, PlaysItAndSavesTheGameAfterIt) {
+  UpToTheFirstMove();
+  // A long least thinking time: the keys come while the computer waits for it.
+  // Cursor up lengthens it by a tenth of a second.
+  vp.terminal.WhenText("YOUR MOVE? ", std::vector<InputEvent>(25, VT::Key(ExtendedKey(SCAN_UP))),
+                       0.1, 0.05);
+  vp.terminal.When([](const TextScreen&) { return Game.MinThinkTime > 2.5f; }, VT::Keys("3531"),
+                   0.2);
+  double asked_at = -1;
+  for (const Step& step : GetParam().way) {
+    vp.terminal.When(
+        [&, text = step.text](const TextScreen& s) {
+          bool shown = false;
+          for (int row = 1; row <= TextScreen::ROWS; ++row) {
+            shown = shown || s.RowText(row).find(text) != std::string::npos;
+          }
+          if (!shown) return false;
+          if (asked_at < 0) asked_at = vp.clock.Now();
+          return true;
+        },
+        step.events, 0.2, 0.2);
+  }
+  double played_at = -1;
+  vp.terminal.When(
+      [&](const TextScreen&) {
+        if (Game.HistorySlot() < 2) return false;
+        played_at = vp.clock.Now();
+        return true;
+      },
+      {});
+  vp.terminal.SetLinger(10);  // the closing notice of a quit from the keyboard
+  ASSERT_EQ(Run(), 0) << [&] {
+    std::string all;
+    for (int r = 1; r <= TextScreen::ROWS; ++r) all += vp.terminal.Shown().RowText(r) + "\n";
+    return all;
+  }();
+  ASSERT_TRUE(vp.files.files.count(SAVED));
+  const GameState saved = SavedGame();
+  EXPECT_EQ(saved.SideToMove, WHITE);
+  EXPECT_EQ(saved.MoveNumber, 3);
+  EXPECT_EQ(saved.GameBoard, Game.GameBoard);
+  EXPECT_EQ(Game.HistorySlot(), 2);  // both moves recorded
+  ASSERT_GE(asked_at, 0);
+  ASSERT_GE(played_at, 0);
+  // The announced move is still shown for the thinking time (a quit from outside cuts that
+  // short too); the rest of the least thinking time is not waited.
+  EXPECT_LT(played_at - asked_at, 2 * 3.5 - 1.5) << "the rest of the thinking time is waited";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quits, QuitWhileTheMoveIsFound,
+    ::testing::Values(
+        QuitAfterTheMove{"signal_in_the_least_thinking_time", {{"EVALS:", {VT::QuitSignal()}}}},
+        QuitAfterTheMove{"f1_in_the_least_thinking_time",
+                         {{"EVALS:", {VT::Key(FunctionKey(1))}}, {"QUIT?", VT::Keys("Y")}}},
+        QuitAfterTheMove{"f1_while_the_best_move_is_offered_then_yes",
+                         {{"EVALS:", {VT::Key(std::string(1, KEY_ESC))}},
+                          {"ACCEPT CURRENT BEST MOVE (Y/N)? ", {VT::Key(FunctionKey(1))}},
+                          {"QUIT?", VT::Keys("Y")},
+                          {"ACCEPT CURRENT BEST MOVE (Y/N)? ", VT::Keys("Y")}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct LateRequest {
   const char* name;
   std::vector<InputEvent> at_move;

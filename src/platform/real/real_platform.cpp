@@ -13,6 +13,7 @@
 #include "platform/real/directory_lock.h"
 #include "platform/real/disk_files.h"
 #include "platform/real/game_directory.h"
+#include "platform/real/processor_limits.h"
 #include "platform/real/sdl_speaker.h"
 #include "platform/real/signal_guard.h"
 #include "platform/real/terminal_description.h"
@@ -72,9 +73,12 @@ class RealMachine : public RealPlatform {
     }
     std::atexit(GiveBackAtExit);
     live_ = this;
+    // Work beside the game's own thread keeps to the cores and the time it may have.
+    sys::MeasureProcessorsWith(real::MeasureProcessors);
   }
 
   ~RealMachine() override {
+    sys::MeasureProcessorsWith(nullptr);
     live_ = nullptr;
     terminal_.reset();
     speaker_.reset();

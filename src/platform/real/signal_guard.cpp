@@ -14,13 +14,15 @@
 namespace velmoran::real {
 namespace {
 
-constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// A soft CPU-time limit reached (SIGXCPU) is a request to end too: the game is saved
+// before the hard limit ends the process.
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXCPU};
 // Survived: the write that raised SIGPIPE or SIGXFSZ fails and says so.
 constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 constexpr int kHarmlessSignals[] = {SIGUSR1, SIGUSR2, SIGALRM};
 // The others that end the process by default (the real-time ones are added at run time).
-constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS,    SIGFPE,  SIGILL,    SIGQUIT, SIGTRAP,
-                                 SIGSYS,  SIGXCPU, SIGVTALRM, SIGPROF, SIGSTKFLT, SIGIO,   SIGPWR};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT,   SIGBUS,  SIGFPE,    SIGILL, SIGQUIT, SIGTRAP,
+                                 SIGSYS,  SIGVTALRM, SIGPROF, SIGSTKFLT, SIGIO,  SIGPWR};
 
 // A program still running this long after the first quit request has stopped listening:
 // the next request ends it at once.

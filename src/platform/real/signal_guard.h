@@ -1,14 +1,14 @@
 #pragma once
 // Signals as the game meets them.
 //
-// SIGINT, SIGTERM and SIGHUP are requests to end the program, delivered as quit events at
-// the next step boundary; a request that comes while the exit runs only hurries it, so
-// the files are still written. Only a program that has not ended several seconds after
-// the first request is ended by the next one at once (the terminal given back first).
-// SIGPIPE and SIGXFSZ are ignored (the write that caused them fails instead), and
-// SIGUSR1, SIGUSR2 and SIGALRM do nothing: the game survives them. Every other signal
-// that would end the process gives the terminal back first and then ends it as it would
-// have. In every case the terminal is left in its normal state.
+// SIGINT, SIGTERM, SIGHUP and SIGXCPU (a soft CPU-time limit reached) are requests to end
+// the program, delivered as quit events at the next step boundary; a request that comes
+// while the exit runs only hurries it, so the files are still written. Only a program that has not
+// ended several seconds after the first request is ended by the next one at once (the terminal
+// given back first). SIGPIPE and SIGXFSZ are ignored (the write that caused them fails instead),
+// and SIGUSR1, SIGUSR2 and SIGALRM do nothing: the game survives them. Every other signal that
+// would end the process gives the terminal back first and then ends it as it would have. In every
+// case the terminal is left in its normal state.
 #include <termios.h>
 
 #include <string>
