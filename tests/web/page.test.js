@@ -31,7 +31,7 @@ const attrAt = (page, r, c) =>
 const storedFiles = (page) => page.evaluate(() => {
   const files = {};
   for (const name of ['VELMORAN.SET', 'VELMORAN.SCR', 'VELMORAN.TMP', 'VELMORAN.MOV',
-                      'VELMORAN.REC']) {
+                      'VELMORAN.REC', 'VELMORAN.MRK']) {
     const text = localStorage.getItem('velmoran/' + name);
     if (text !== null) files[name] = text;
   }
@@ -243,6 +243,51 @@ describe('the web page', () => {
     await page.mouse.move(spot.x, spot.y);
     await until(page, () => velmoranTest.frame.cells[(11 * 80 + 9) * 2] === 4, 10);
     assert.equal(await attrAt(page, 12, 10) & 15, 15);
+    await context.close();
+  });
+
+  test('the moves stand beside the canvas where the window has room, and not otherwise', async () => {
+    const context = await freshContext();
+    const page = await openGame(context, server.url);
+    const panel = () => page.evaluate(() => ({ drawn: velmoranTest.panelDrawn(),
+                                               lines: velmoranTest.panelLines() }));
+    // Wide enough for the list at the screen's size (twice its pixels), then too narrow.
+    const wide = { width: 1700, height: 900 }, narrow = { width: 1400, height: 900 };
+    await page.setViewport(wide);
+    await startGame(page);
+    await pause(150);
+    for (const key of '3531') await page.keyboard.press(key);
+    await waitText(page, 'MOVE:    3');
+    await waitText(page, 'YOUR MOVE? ');
+    await until(page, () => velmoranTest.panelLines().length === 3 && velmoranTest.panelDrawn(), 10);
+    const shown = await panel();
+    assert.equal(shown.lines[0].text, 'MOVES');
+    assert.equal(shown.lines[1].text, '  1. e3-a3');
+    assert.match(shown.lines[2].text, /^ {2}1\.\.\. [a-i][1-9]-[a-i][1-9]( x[a-i][1-9])?$/);
+    // The last move stands out on white; the one before stands on the border's colour.
+    const border = await page.evaluate(() => velmoranTest.frame.border);
+    assert.equal((shown.lines[2].attr >> 4) & 7, 7);
+    assert.equal((shown.lines[1].attr >> 4) & 7, border & 7);
+    // Drawn right of the screen's border, level with it, and inside the window.
+    const boxes = await page.evaluate(() => ['screen', 'panel'].map((id) => {
+      const r = document.getElementById(id).getBoundingClientRect();
+      return { left: r.left, right: r.right, top: r.top, height: r.height };
+    }));
+    assert.ok(boxes[1].left >= boxes[0].right + 1, JSON.stringify(boxes));
+    assert.ok(boxes[1].right <= wide.width, JSON.stringify(boxes));
+    assert.equal(boxes[1].top, boxes[0].top);
+    assert.equal(boxes[1].height, boxes[0].height);
+    // In the palette's colours: the highlighted line's first cell shows white behind its
+    // blank first character (8 pixels of border, 16 a line).
+    const pixel = await page.evaluate(() => Array.from(
+      document.getElementById('panel').getContext('2d').getImageData(9, 8 + 2 * 16 + 1, 1, 1).data));
+    assert.deepEqual(pixel.slice(0, 3), [0xaa, 0xaa, 0xaa]);
+
+    await page.setViewport(narrow);
+    await until(page, () => !velmoranTest.panelDrawn() && velmoranTest.panelLines().length === 0, 10);
+    assert.ok(!(await screenText(page)).includes('e3-a3'));
+    await page.setViewport(wide);
+    await until(page, () => velmoranTest.panelDrawn() && velmoranTest.panelLines().length === 3, 10);
     await context.close();
   });
 

@@ -24,6 +24,9 @@ class ScriptedWebTerminal : public TerminalDevice {
   int MouseButtonCount() override { return twin_.MouseButtonCount(); }
   bool IsMonochrome() override { return false; }
   bool ClosesWithoutNotice() override { return true; }
+  // The panel is the page's: the twin's screen, the one compared, has none beside it.
+  void PresentSidePanel(const SidePanel& panel) override { page_.PresentSidePanel(panel); }
+  PanelRoom SidePanelRoom() override { return page_.SidePanelRoom(); }
 
  private:
   std::vector<InputEvent> AwaitEvents(size_t step, size_t count);

@@ -4,11 +4,17 @@
 // through Web Audio and keeps its files in the site's storage.
 'use strict';
 (function () {
-  const FILES = ['VELMORAN.SET', 'VELMORAN.SCR', 'VELMORAN.TMP', 'VELMORAN.MOV', 'VELMORAN.REC'];
+  const FILES = ['VELMORAN.SET', 'VELMORAN.SCR', 'VELMORAN.TMP', 'VELMORAN.MOV', 'VELMORAN.REC',
+    'VELMORAN.MRK'];
   const STORE = 'velmoran/';
   const COLS = 80, ROWS = 25;
   const MARGIN = 8;  // pixels of border colour around the screen
   const WIDTH = COLS * 8 + 2 * MARGIN, HEIGHT = ROWS * 16 + 2 * MARGIN;
+  // The side panel (the moves of the game) stands one cell right of the screen's border,
+  // on a border of its own; the frame carries up to PANEL_COLS cells of each of its lines.
+  const PANEL_COLS = 80, PANEL_GAP = 8;
+  // Where the frame's parts lie in the program's memory (web_terminal.h).
+  const FRAME_CELLS = 24, FRAME_PANEL = FRAME_CELLS + COLS * ROWS * 2;
   // The PC's sixteen text colours.
   const PALETTE = [0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500,
     0xaaaaaa, 0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff];
@@ -24,13 +30,17 @@
   const canvas = document.getElementById('screen');
   const notice = document.getElementById('notice');
   const context = canvas.getContext('2d', { alpha: false });
+  const panelCanvas = document.getElementById('panel');
+  const panelContext = panelCanvas.getContext('2d', { alpha: false });
   const image = context.createImageData(WIDTH, HEIGHT);
   const pixels = new Uint32Array(image.data.buffer);
   const colours = PALETTE.map((rgb) =>
     (0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | (rgb >> 16)) >>> 0);
 
   const frame = { revision: 0, border: 0, cursorRow: 0, cursorCol: 0,
-                  cells: new Uint8Array(COLS * ROWS * 2), seen: false };
+                  cells: new Uint8Array(COLS * ROWS * 2), seen: false,
+                  panelCols: 0, panelRows: 0, panelCells: new Uint8Array(PANEL_COLS * ROWS * 2) };
+  let step = 1;  // canvas pixels to a screen pixel, times the device's pixel ratio
   let running = false;
   let frozen = false;  // files loaded from disk wait for the reload: the game writes no more
 
@@ -141,12 +151,16 @@
     const address = Module._velmoran_web_frame(frame.revision);
     if (address === 0) return false;
     const heap = Module.HEAPU8;
-    const words = new Int32Array(heap.buffer, address, 4);
+    const words = new Int32Array(heap.buffer, address, 6);
     frame.revision = words[0] >>> 0;
     frame.border = words[1];
     frame.cursorRow = words[2];
     frame.cursorCol = words[3];
-    frame.cells.set(heap.subarray(address + 16, address + 16 + COLS * ROWS * 2));
+    frame.panelCols = words[4];
+    frame.panelRows = words[5];
+    frame.cells.set(heap.subarray(address + FRAME_CELLS, address + FRAME_CELLS + COLS * ROWS * 2));
+    frame.panelCells.set(heap.subarray(address + FRAME_PANEL,
+                                       address + FRAME_PANEL + PANEL_COLS * ROWS * 2));
     if (!frame.seen) {
       frame.seen = true;
       if (testing) velmoranTest.firstFrameAt = performance.now();
@@ -159,35 +173,85 @@
     return true;
   }
 
+  // A text cell at (x, y) of an image `width` pixels wide.
+  function drawCell(target, width, x, y, ch, attr, blinkOn, underline) {
+    const font = VELMORAN_FONT_8X16;
+    const bg = colours[(attr >> 4) & 7];
+    const fg = (attr & 0x80) && !blinkOn ? bg : colours[attr & 15];
+    let p = y * width + x;
+    for (let line = 0; line < 16; ++line, p += width) {
+      let bits = font[ch * 16 + line];
+      if (underline && line >= 14) bits = 0xff;
+      for (let b = 0; b < 8; ++b) target[p + b] = (bits & (0x80 >> b)) ? fg : bg;
+    }
+  }
+
   function draw(blinkOn, cursorOn) {
     pixels.fill(colours[frame.border & 7]);
-    const font = VELMORAN_FONT_8X16;
     for (let row = 0; row < ROWS; ++row) {
       for (let col = 0; col < COLS; ++col) {
         const at = (row * COLS + col) * 2;
-        const ch = frame.cells[at], attr = frame.cells[at + 1];
-        const bg = colours[(attr >> 4) & 7];
-        const fg = (attr & 0x80) && !blinkOn ? bg : colours[attr & 15];
         const underline = cursorOn && row + 1 === frame.cursorRow && col + 1 === frame.cursorCol;
-        let p = (MARGIN + row * 16) * WIDTH + MARGIN + col * 8;
-        for (let line = 0; line < 16; ++line, p += WIDTH) {
-          let bits = font[ch * 16 + line];
-          if (underline && line >= 14) bits = 0xff;
-          for (let x = 0; x < 8; ++x) pixels[p + x] = (bits & (0x80 >> x)) ? fg : bg;
-        }
+        drawCell(pixels, WIDTH, MARGIN + col * 8, MARGIN + row * 16, frame.cells[at],
+                 frame.cells[at + 1], blinkOn, underline);
       }
     }
     context.putImageData(image, 0, 0);
+    drawPanel(blinkOn);
   }
 
-  // The canvas grows in whole steps of its pixels to fit the window.
+  // The panel's lines on a canvas of their width, the screen's height and cell size; no
+  // canvas at all when the program shows none (the window is too narrow for them).
+  let panelImage = null;
+  function drawPanel(blinkOn) {
+    if (frame.panelCols <= 0 || frame.panelRows <= 0) {
+      panelCanvas.hidden = true;
+      return;
+    }
+    const width = frame.panelCols * 8 + 2 * MARGIN;
+    if (panelImage === null || panelImage.width !== width) {
+      panelCanvas.width = width;
+      panelCanvas.height = HEIGHT;
+      panelImage = panelContext.createImageData(width, HEIGHT);
+    }
+    const target = new Uint32Array(panelImage.data.buffer);
+    target.fill(colours[frame.border & 7]);
+    for (let row = 0; row < frame.panelRows; ++row) {
+      for (let col = 0; col < frame.panelCols; ++col) {
+        const at = (row * PANEL_COLS + col) * 2;
+        drawCell(target, width, MARGIN + col * 8, MARGIN + row * 16, frame.panelCells[at],
+                 frame.panelCells[at + 1], blinkOn, false);
+      }
+    }
+    panelContext.putImageData(panelImage, 0, 0);
+    placePanel();
+    panelCanvas.hidden = false;
+  }
+
+  function placePanel() {
+    const ratio = window.devicePixelRatio || 1;
+    panelCanvas.style.width = (panelCanvas.width * step / ratio) + 'px';
+    panelCanvas.style.height = (HEIGHT * step / ratio) + 'px';
+    panelCanvas.style.marginLeft = (PANEL_GAP * step / ratio) + 'px';
+  }
+
+  // The canvas grows in whole steps of its pixels to fit the window; what the row has
+  // left beside it, in cells of the same size, is the panel's room.
+  let roomSent = null;
   function fitToWindow() {
     const area = document.getElementById('game');
     const ratio = window.devicePixelRatio || 1;
-    const step = Math.max(1, Math.floor(Math.min(area.clientWidth * ratio / WIDTH,
-                                                 area.clientHeight * ratio / HEIGHT)));
+    step = Math.max(1, Math.floor(Math.min(area.clientWidth * ratio / WIDTH,
+                                           area.clientHeight * ratio / HEIGHT)));
     canvas.style.width = (WIDTH * step / ratio) + 'px';
     canvas.style.height = (HEIGHT * step / ratio) + 'px';
+    placePanel();
+    const spare = area.clientWidth * ratio / step - WIDTH - PANEL_GAP - 2 * MARGIN;
+    const room = Math.max(0, Math.min(PANEL_COLS, Math.floor(spare / 8)));
+    if (running && room !== roomSent) {
+      roomSent = room;
+      Module._velmoran_web_panel_room(room, ROWS);
+    }
   }
   window.addEventListener('resize', fitToWindow);
 
@@ -349,7 +413,7 @@
     window.Module = {
       arguments: commandLine ? [commandLine] : [],
       velmoranPage: page,
-      onRuntimeInitialized() { running = true; },
+      onRuntimeInitialized() { running = true; fitToWindow(); },
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
     };
@@ -380,6 +444,20 @@
         return rows.join('\n');
       },
       cells() { return Array.from(frame.cells); },
+      // The side panel's lines as the frame carries them (text without the blanks past
+      // its end, attribute of its first cell), and whether the page shows them.
+      panelLines() {
+        const lines = [];
+        for (let r = 0; r < frame.panelRows; ++r) {
+          let text = '';
+          for (let c = 0; c < frame.panelCols; ++c) {
+            text += String.fromCharCode(frame.panelCells[(r * PANEL_COLS + c) * 2]);
+          }
+          lines.push({ text: text.trimEnd(), attr: frame.panelCells[r * PANEL_COLS * 2 + 1] });
+        }
+        return lines;
+      },
+      panelDrawn: () => !panelCanvas.hidden,
       running: () => running,
     };
   }

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 #include "platform/key_codes.h"
@@ -21,6 +22,23 @@ namespace {
 
 // The terminal the page's thread talks to; set while the game runs.
 std::atomic<WebTerminal*> live_terminal{nullptr};
+
+// The room beside the canvas, as the page last said: the page may say it before the
+// terminal exists, and the terminal takes it as it starts.
+std::mutex room_mutex;
+PanelRoom page_room;
+
+void SetPageRoom(PanelRoom room) {
+  const std::lock_guard lock(room_mutex);
+  page_room = room;
+  if (WebTerminal* terminal = live_terminal.load()) terminal->SetPanelRoom(room);
+}
+
+void Attach(WebTerminal* terminal) {
+  const std::lock_guard lock(room_mutex);
+  live_terminal = terminal;
+  if (terminal != nullptr) terminal->SetPanelRoom(page_room);
+}
 
 // The test's script, when the page was opened with one.
 std::string PageScript() {
@@ -44,9 +62,9 @@ class WebMachine : public WebPlatform {
   WebMachine() : script_(PageScript()) {
     if (!script_.empty())
       scripted_ = std::make_unique<ScriptedWebTerminal>(virtual_clock_, terminal_, script_);
-    live_terminal = &terminal_;
+    Attach(&terminal_);
   }
-  ~WebMachine() override { live_terminal = nullptr; }
+  ~WebMachine() override { Attach(nullptr); }
 
   Devices AsDevices() override {
     if (scripted_) return Devices{&virtual_clock_, scripted_.get(), &virtual_speaker_, &files_};
@@ -101,6 +119,11 @@ EMSCRIPTEN_KEEPALIVE void velmoran_web_mouse(int x, int y, int buttons) {
   event.kind = velmoran::InputEvent::Kind::Mouse;
   event.mouse = velmoran::MouseReport{x, y, buttons};
   velmoran::Deliver(std::move(event));
+}
+
+// The cells the page has beside the canvas for the side panel (0 columns: none).
+EMSCRIPTEN_KEEPALIVE void velmoran_web_panel_room(int cols, int rows) {
+  velmoran::SetPageRoom(velmoran::PanelRoom{cols, rows});
 }
 
 // The latest frame when it is newer than `revision`, else null. Only the page's thread

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/mouse_driver.h"
 #include "platform/system.h"
@@ -46,9 +48,49 @@ void WebTerminal::BuildFrameLocked() {
     }
   }
   frame_.Border = colour ? shown_.Border() : 0;
+  BuildPanelLocked(colour);
   frame_.CursorRow = shown_.CursorShown() ? shown_.CursorRow() : 0;
   frame_.CursorCol = shown_.CursorShown() ? shown_.CursorCol() : 0;
   ++frame_.Revision;
+}
+
+void WebTerminal::BuildPanelLocked(bool colour) {
+  const PanelRoom room{std::min(panel_room_.cols, WEB_PANEL_COLS),
+                       std::min(panel_room_.rows, TextScreen::ROWS)};
+  const std::vector<PanelLine> lines = VisiblePanelLines(panel_, room);
+  std::memset(frame_.PanelCells, 0, sizeof frame_.PanelCells);
+  frame_.PanelCols = lines.empty() ? 0 : panel_.width;
+  frame_.PanelRows = static_cast<int32_t>(lines.size());
+  for (size_t row = 0; row < lines.size(); ++row) {
+    const uint8_t attr = colour ? lines[row].attr : MonochromeAttr(lines[row].attr);
+    const std::string& text = lines[row].text;
+    // Past a line's end the border colour shows, as in a terminal's margin.
+    for (int col = 0; col < frame_.PanelCols; ++col) {
+      const size_t at = (row * WEB_PANEL_COLS + static_cast<size_t>(col)) * 2;
+      const size_t k = static_cast<size_t>(col);
+      const bool in_line = k < text.size();
+      frame_.PanelCells[at] = in_line ? static_cast<uint8_t>(text[k]) : ' ';
+      frame_.PanelCells[at + 1] = in_line ? attr : static_cast<uint8_t>(7 | (frame_.Border << 4));
+    }
+  }
+}
+
+void WebTerminal::PresentSidePanel(const SidePanel& panel) {
+  const std::lock_guard lock(mutex_);
+  panel_ = panel;
+  BuildFrameLocked();
+}
+
+PanelRoom WebTerminal::SidePanelRoom() {
+  const std::lock_guard lock(mutex_);
+  return panel_room_;
+}
+
+void WebTerminal::SetPanelRoom(PanelRoom room) {
+  const std::lock_guard lock(mutex_);
+  if (room == panel_room_) return;
+  panel_room_ = room;
+  BuildFrameLocked();
 }
 
 bool WebTerminal::FrameAfter(uint32_t revision, WebFrame& frame) {
