@@ -374,6 +374,19 @@ describe('the web page', () => {
     const context = await freshContext();
     let page = await openGame(context, server.url);
     await startGame(page);
+    // An aborted game leaves its record; M marks the last move (a file of its own); the
+    // game quit keeps its moves beside it.
+    await pause(150);
+    await page.keyboard.press('!');
+    await answer(page, 'ABORT GAME AND START ANOTHER (Y/N)? ', 'y');
+    await answer(page, 'PRESS ANY KEY FOR NEXT GAME', 'Space');
+    await answer(page, 'OF SCREEN? ', '2');
+    await answer(page, '(Y/N)? ', 'N');
+    await answer(page, 'DIFFICULTY LEVEL (', '1');
+    await waitText(page, 'YOUR MOVE? ');
+    await pause(150);
+    await page.keyboard.press('M');
+    await until(page, () => localStorage.getItem('velmoran/VELMORAN.MRK') !== null, 10);
     await pause(150);
     for (const key of '3531') await page.keyboard.press(key);
     await waitText(page, 'MOVE:    3');
@@ -391,7 +404,12 @@ describe('the web page', () => {
     for (let i = 0; i < 100 && readdirSync(downloads).filter((n) => !n.endsWith('.crdownload')).length < names.length; ++i) {
       await pause(100);
     }
+    assert.deepEqual(names, ['VELMORAN.MOV', 'VELMORAN.MRK', 'VELMORAN.REC', 'VELMORAN.SCR',
+                             'VELMORAN.SET', 'VELMORAN.TMP']);
     assert.deepEqual(readdirSync(downloads).sort(), names);
+    for (const name of names) {
+      assert.equal(readFileSync(path.join(downloads, name), 'latin1'), saved[name], name);
+    }
     await context.close();
 
     // Another browser profile: a new game until the files are loaded.
