@@ -502,7 +502,7 @@ describe('the web page', () => {
   test('a game in progress, as a picture', async () => {
     const context = await freshContext();
     const page = await openGame(context, server.url);
-    await page.setViewport({ width: 1320, height: 880 });
+    await page.setViewport({ width: 1700, height: 880 });
     await startGame(page, '2');
     await pause(150);
     for (const key of '3531') await page.keyboard.press(key);
@@ -511,6 +511,7 @@ describe('the web page', () => {
     await pause(150);
     for (const key of '45') await page.keyboard.press(key);
     await waitText(page, 'YOUR MOVE? 4,5-');
+    await until(page, () => velmoranTest.panelDrawn(), 10);
     const pictures = path.join(ROOT, 'build-web');
     mkdirSync(pictures, { recursive: true });
     await page.screenshot({ path: path.join(pictures, 'velmoran-web.png') });
