@@ -1,7 +1,8 @@
 // The page around the game: it takes the site's game lock, fetches the instructions,
 // starts the program (which runs on a thread of its own), draws its frames on the canvas
-// with the PC's font and colours, hands it keys, clicks and touches, plays its sounds
-// through Web Audio and keeps its files in the site's storage.
+// with the PC's font and colours, and the moves beside it where the window has room
+// (that room told to the program as the window changes), hands it keys, clicks and
+// touches, plays its sounds through Web Audio and keeps its files in the site's storage.
 'use strict';
 (function () {
   const FILES = ['VELMORAN.SET', 'VELMORAN.SCR', 'VELMORAN.TMP', 'VELMORAN.MOV', 'VELMORAN.REC',
