@@ -642,7 +642,11 @@ class RandomKeysWhileThinking : public TerminalDevice {
     double at = 0;
     for (int n = Pick(1, 4); n > 0; --n) {
       at += Pick(0, 150) / 1000.0;
-      for (const std::string& key : kActions[static_cast<size_t>(Pick(0, 8))]) Type(key, at);
+      const std::vector<std::string>& action = kActions[static_cast<size_t>(Pick(0, 8))];
+      // The level rises at most one step above the game's own, so that every search of the
+      // loop ends soon, in a sanitizer's build too.
+      const bool too_high = action.front() == FunctionKey(8) && Game.Level > level_;
+      for (const std::string& key : too_high ? kActions[7] : action) Type(key, at);
     }
   }
   std::optional<InputEvent> Poll() override {
