@@ -66,9 +66,12 @@ void RestoreTerminalFromHandler() {
 void OnQuitSignal(int sig) {
   const int saved_errno = errno;
   const long now = MonotonicMs();
-  if (quit_requests.fetch_add(1) == 0) {
-    first_request_ms = now;
-  } else if (now - first_request_ms.load() > kDeafAfterMs) {
+  // Two signals may be handled on two threads at once (the pondering's): the first
+  // request's time is set by whichever handler comes first, so that the other never reads
+  // it unset and takes itself for a late second request.
+  quit_requests.fetch_add(1);
+  long first = 0;
+  if (!first_request_ms.compare_exchange_strong(first, now) && now - first > kDeafAfterMs) {
     RestoreTerminalFromHandler();
     _exit(128 + sig);
   }
