@@ -34,8 +34,6 @@ std::vector<std::string> InstalledDirsFor(const std::string& exe_dir) {
   return {exe_dir, DirectoryOf(exe_dir), exe_dir + "/../share/velmoran"};
 }
 
-namespace {
-
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
@@ -45,6 +43,8 @@ bool WriteAll(int fd, std::string_view bytes) {
   }
   return true;
 }
+
+namespace {
 
 // Only plain names: the files live in the current directory.
 bool IsPlainName(const std::string& name) {

@@ -56,5 +56,7 @@ std::vector<std::string> InstalledDirsFor(const std::string& exe_dir);
 
 // Reads a regular file (never a directory, a device or a pipe), at most max_bytes of it.
 std::optional<std::string> ReadRegularFile(const std::string& path, size_t max_bytes);
+// Writes all of `bytes` to `fd`, again after an interruption; false when the system refuses.
+bool WriteAll(int fd, std::string_view bytes);
 
 }  // namespace velmoran

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/real/disk_files.h"
+
 namespace velmoran {
 namespace {
 
@@ -15,16 +17,6 @@ std::string NotAFile(const struct stat& st) {
   if (S_ISREG(st.st_mode)) return "";
   if (S_ISDIR(st.st_mode)) return "is a directory";
   return "is not a regular file";
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
 }
 
 // A new file beside `path` that no other write uses: .NAME.new.PID.COUNT.
