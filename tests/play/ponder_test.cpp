@@ -639,13 +639,17 @@ class RandomKeysWhileThinking : public TerminalDevice {
                                                                    {"x"},
                                                                    {FunctionKey(7)},
                                                                    {FunctionKey(8)}};
+    // The level rises at most one step above the game's own, so that every search of the
+    // loop ends soon, in a sanitizer's build too: the F8s still waiting to be read count.
+    int level = Game.Level;
+    for (const auto& pending : typed_) level += pending.second == FunctionKey(8) ? 1 : 0;
     double at = 0;
     for (int n = Pick(1, 4); n > 0; --n) {
       at += Pick(0, 150) / 1000.0;
       const std::vector<std::string>& action = kActions[static_cast<size_t>(Pick(0, 8))];
-      // The level rises at most one step above the game's own, so that every search of the
-      // loop ends soon, in a sanitizer's build too.
-      const bool too_high = action.front() == FunctionKey(8) && Game.Level > level_;
+      const bool raises = action.front() == FunctionKey(8);
+      const bool too_high = raises && level > level_;
+      if (raises && !too_high) ++level;
       for (const std::string& key : too_high ? kActions[7] : action) Type(key, at);
     }
   }
