@@ -33,9 +33,7 @@ struct BySide {
   std::array<T, 3> slots{};
 
   constexpr T& operator[](Side side) { return slots[static_cast<std::size_t>(side)]; }
-  constexpr const T& operator[](Side side) const {
-    return slots[static_cast<std::size_t>(side)];
-  }
+  constexpr const T& operator[](Side side) const { return slots[static_cast<std::size_t>(side)]; }
   friend constexpr bool operator==(const BySide&, const BySide&) = default;
 };
 
