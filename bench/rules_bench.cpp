@@ -103,15 +103,15 @@ void BM_EvaluateLeafTwin(benchmark::State& s) {
 // What the search does at a leaf: both mobilities, then the score.
 void BM_LeafWork(benchmark::State& s) {
   EveryLevel(s, [](int l) {
-    Game.Mobility[1] = static_cast<int16_t>(CountLegalMoves(l, 1));
-    Game.Mobility[2] = static_cast<int16_t>(CountLegalMoves(l, 2));
+    Game.Mobility[Side::WHITE] = static_cast<int16_t>(CountLegalMoves(l, 1));
+    Game.Mobility[Side::BLACK] = static_cast<int16_t>(CountLegalMoves(l, 2));
     benchmark::DoNotOptimize(EvaluateLeaf(l));
   });
 }
 void BM_LeafWorkTwin(benchmark::State& s) {
   EveryLevel(s, [](int l) {
-    Game.Mobility[1] = static_cast<int16_t>(twin::CountLegalMoves(l, 1));
-    Game.Mobility[2] = static_cast<int16_t>(twin::CountLegalMoves(l, 2));
+    Game.Mobility[Side::WHITE] = static_cast<int16_t>(twin::CountLegalMoves(l, 1));
+    Game.Mobility[Side::BLACK] = static_cast<int16_t>(twin::CountLegalMoves(l, 2));
     benchmark::DoNotOptimize(twin::EvaluateLeaf(l));
   });
 }

@@ -38,6 +38,9 @@ constexpr bool IsPieceOf(int side, int code) {
   return side == WHITE ? (code == WHITE_MAN || code == WHITE_KING)
                        : side == BLACK && (code == BLACK_MAN || code == BLACK_KING);
 }
+constexpr bool IsPieceOf(Side side, int code) {
+  return IsPieceOf(SideNumber(side), code);
+}
 constexpr bool IsManOf(int side, int code) {
   return (side == WHITE && code == WHITE_MAN) || (side == BLACK && code == BLACK_MAN);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The one game-state record: every setting and game-state variable, live for the whole
 // run and read and written directly by every subsystem. Booleans are Flags (-1 / 0);
-// arrays indexed by side use indices 1 and 2 (index 0 of Tally counts ties).
+// values kept per side are BySide (slot 0 of Tally counts ties).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -9,6 +9,7 @@
 #include "core/board.h"
 #include "core/game_ending.h"
 #include "core/move_log.h"
+#include "core/side.h"
 
 namespace velmoran {
 
@@ -26,7 +27,7 @@ enum StopCode : int16_t {
 
 struct GameState {
   // Settings kept in the settings file.
-  std::array<int16_t, 3> PlayerType{0, KBD, CMP};  // PlayerKind
+  BySide<int16_t> PlayerType{{0, KBD, CMP}};   // PlayerKind
   float MinThinkTime = 1.0f;                   // 0.1 .. 9.9 seconds
   int16_t Level = 0;                           // 1 .. MaxLevel once shown or read
   int16_t WhiteColour = 3;
@@ -90,11 +91,11 @@ struct GameState {
   int16_t DrawDeadline = 0;
   std::array<int16_t, 3> DrawPieceCounts{};
   double GameTime = 0;
-  std::array<double, 3> SideTime{};
-  std::array<double, 3> MoveTime{};
-  std::array<int16_t, 3> Tally{};  // 0 ties, 1 WHITE wins, 2 BLACK wins
-  std::array<int16_t, 3> Mobility{};
-  std::array<int16_t, 3> SideScore{};
+  BySide<double> SideTime{};
+  BySide<double> MoveTime{};
+  WinTally Tally{};
+  BySide<int16_t> Mobility{};
+  BySide<int16_t> SideScore{};
 
   // The board and the working positions.
   int16_t ThroneRow = 5;

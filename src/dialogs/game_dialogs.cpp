@@ -48,7 +48,7 @@ void StartCountdown(const Position& board, int decliner) {
 bool ComputerAcceptsDraw(int replier) {
   const GameState& g = Game;
   // Scores run to +-32767: their difference needs more than 16 bits.
-  const int lead = int{g.SideScore[replier]} - int{g.SideScore[g.SideToMove]};
+  const int lead = int{g.SideScore.slots[replier]} - int{g.SideScore.slots[g.SideToMove]};
   return lead < REFUSE_MARGIN || CountRepeats(10, 1);
 }
 
@@ -65,7 +65,7 @@ void AnswerDrawOffer(const Position& board) {
   const int replier = Opponent(offerer);
   ShowSideMessage(offerer, "ACCEPT A DRAW (Y/N)? ", MessageStyle::Bright);
   bool accepted = false;
-  if (g.PlayerType[replier] == CMP) {
+  if (g.PlayerType.slots[replier] == CMP) {
     accepted = ComputerAcceptsDraw(replier);
     if (accepted) {
       g.GameOver = -1;

@@ -37,7 +37,7 @@ void ExecuteChosenMove() {
   CopyLevelDown(1);
   AnnounceMove();
   const int mover = Game.LevelSide[1];
-  if (Game.PlayerType[mover] == CMP) Pause(Game.MinThinkTime);
+  if (Game.PlayerType.slots[mover] == CMP) Pause(Game.MinThinkTime);
   const MoveRecord& m = Game.ChosenMove;
   MakeMove(1, mover, m.FromRow, m.FromCol, m.ToRow, m.ToCol);
   Game.Moves.moves.push_back(

@@ -32,11 +32,12 @@ std::string ReviewText(size_t shown, size_t total) {
   return text + "  (< > ESC)";
 }
 
-void ShowReviewed(int side, size_t shown) {
+void ShowReviewed(Side side, size_t shown) {
   Position board = PositionAfter(Game.Moves, shown);
   DrawBoard(board);
   ShowMoveAt(shown);
-  ShowSideMessage(side, ReviewText(shown, Game.Moves.moves.size()), MessageStyle::Plain);
+  ShowSideMessage(SideNumber(side), ReviewText(shown, Game.Moves.moves.size()),
+                  MessageStyle::Plain);
   sys::Screen().SetColour(Game.NormalColour, Game.BackgroundColour);
 }
 
@@ -62,7 +63,7 @@ Position PositionAfter(const MoveLog& log, size_t count) {
   return board;
 }
 
-void ReviewGame(int side) {
+void ReviewGame(Side side) {
   const GameState& g = Game;
   const size_t total = g.Moves.moves.size();
   size_t shown = total;

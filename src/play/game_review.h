@@ -14,6 +14,6 @@ namespace velmoran {
 Position PositionAfter(const MoveLog& log, size_t count);
 // The review for `side`'s prompt; returns when the player leaves it, a quit is asked for,
 // or the side is handed to the computer.
-void ReviewGame(int side);
+void ReviewGame(Side side);
 
 }  // namespace velmoran

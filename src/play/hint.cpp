@@ -22,7 +22,7 @@ constexpr int POLLS_PER_LOOK = 8;
 // typed meanwhile are dropped. Function keys and the clock run at the looks.
 class HintObserver final : public SearchObserver {
  public:
-  explicit HintObserver(int side) : side_(side) {}
+  explicit HintObserver(Side side) : side_(side) {}
   bool PollKeys(const SearchProgress&) override {
     if (--countdown_ > 0) return false;
     countdown_ = POLLS_PER_LOOK;
@@ -32,7 +32,7 @@ class HintObserver final : public SearchObserver {
   }
 
  private:
-  int side_;
+  Side side_;
   int countdown_ = 0;
 };
 
@@ -54,7 +54,7 @@ std::optional<MoveRecord> FirstGeneratedMove(const RandomSource& after_search) {
 }  // namespace
 
 std::optional<MoveRecord> SearchHint() {
-  const int side = Game.SideToMove;
+  const Side side = SideOfNumber(Game.SideToMove);
   const SearchSetup setup = GameSearchSetup();
   HintObserver observer(side);
   const auto machine = std::make_unique<SearchMachine>();  // large: not on the stack

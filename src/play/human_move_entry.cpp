@@ -96,11 +96,11 @@ void Blip(double hz) {
 
 // Rewrites "YOUR MOVE? " on the side's line; returns the entry that starts after it. The
 // count of a search made for this side (after Esc) does not stay beside the prompt.
-Entry WritePrompt(int side) {
+Entry WritePrompt(Side side) {
   TextScreen& screen = sys::Screen();
-  ClearSearchCount(side);
-  ClearSideMessage(side);
-  ShowSideMessage(side, "YOUR MOVE? ", MessageStyle::Bright);
+  ClearSearchCount(SideNumber(side));
+  ClearSideMessage(SideNumber(side));
+  ShowSideMessage(SideNumber(side), "YOUR MOVE? ", MessageStyle::Bright);
   Entry entry;
   entry.line = screen.CursorRow();
   entry.col = screen.CursorCol();
@@ -132,7 +132,7 @@ enum class Command { NotACommand, Rewrite, Ignored, GameEnded, HandOver, TakenBa
 // The one-key commands: D, Q/X, R/F, "!" and Esc; and the additions U (take back), H (a
 // hint), M (marks on the last move's squares) and V (a review of the game). The computer
 // does not think on the player's time while a dialog is open.
-Command RunCommandKey(const std::string& key, int side) {
+Command RunCommandKey(const std::string& key, Side side) {
   if (key.size() != 1) return Command::NotACommand;
   switch (key[0]) {
     case 'U':
@@ -205,7 +205,7 @@ std::optional<SquarePick> ClickedSquare() {
 
 // Takes the entered square as the move's first (n = 0) or second square. False when it
 // cannot be that square, and the entry starts again without a word.
-bool AcceptSquare(int n, int side, BoardSquare square, MoveRecord& move) {
+bool AcceptSquare(int n, Side side, BoardSquare square, MoveRecord& move) {
   if (!IsOnBoard(square.row, square.col)) return false;
   const auto row = static_cast<int16_t>(square.row);
   const auto col = static_cast<int16_t>(square.col);
@@ -253,7 +253,7 @@ void ShowHint(Entry& entry, const MoveRecord& hint) {
 }
 
 // Reads digits, clicks, Backspace and the one-key commands until both squares are given.
-EntryEnd ReadEntry(int side, Entry& entry, MoveRecord& move) {
+EntryEnd ReadEntry(Side side, Entry& entry, MoveRecord& move) {
   const GameState& g = Game;
   InputCursor cursor;
   for (;;) {
@@ -321,8 +321,8 @@ EntryEnd ReadEntry(int side, Entry& entry, MoveRecord& move) {
 }
 
 // The hint's search, with a word on the prompt's line while it runs.
-std::optional<MoveRecord> ThinkOfHint(int side) {
-  ShowSideMessage(side, "YOUR MOVE? HINT: THINKING (ESC STOPS)", MessageStyle::Bright);
+std::optional<MoveRecord> ThinkOfHint(Side side) {
+  ShowSideMessage(SideNumber(side), "YOUR MOVE? HINT: THINKING (ESC STOPS)", MessageStyle::Bright);
   return SearchHint();
 }
 
@@ -344,7 +344,7 @@ SquarePick SquareFromMouse() {
 
 void ReadHumanMove(bool& moved) {
   GameState& g = Game;
-  const int side = g.SideToMove;
+  const Side side = SideOfNumber(g.SideToMove);
   moved = false;
   LoadGamePosition();
   CopyLevelDown(1);
@@ -368,7 +368,7 @@ void ReadHumanMove(bool& moved) {
       continue;
     }
     if (end == EntryEnd::Restart) continue;
-    if (!IsLegalMove(1, side, move.FromRow, move.FromCol, move.ToRow, move.ToCol)) {
+    if (!IsLegalMove(1, SideNumber(side), move.FromRow, move.FromCol, move.ToRow, move.ToCol)) {
       move.Valid = 0;
       continue;
     }

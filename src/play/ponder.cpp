@@ -163,10 +163,11 @@ std::optional<Forecast> ForecastAfter(const MoveRecord& move) {
   g.SideToMove = static_cast<int16_t>(Opponent(side));
   SkipRandomDraws(1);
   ComputeSideFigures();
-  if (g.SideScore[WHITE] == kWon || g.SideScore[BLACK] == kWon) return std::nullopt;
-  if (g.Mobility[g.SideToMove] <= 0) return std::nullopt;
+  if (g.SideScore[Side::WHITE] == kWon || g.SideScore[Side::BLACK] == kWon) return std::nullopt;
+  if (g.Mobility.slots[g.SideToMove] <= 0) return std::nullopt;
   LoadGamePosition();
-  return Forecast{move, GameSearchSetup(), g.SideScore[side] - g.SideScore[g.SideToMove]};
+  return Forecast{move, GameSearchSetup(),
+                  g.SideScore.slots[side] - g.SideScore.slots[g.SideToMove]};
 }
 
 std::optional<Forecast> ForecastOne(const MoveRecord& move) {
@@ -555,7 +556,8 @@ bool PonderingWanted() {
   const int side = g.SideToMove;
   if (side != WHITE && side != BLACK) return false;
   return ThePonderer().Workers() > 0 && g.SearchDisplayMode == 0 && !g.QuitRequested &&
-         !g.GameOver && g.PlayerType[side] != CMP && g.PlayerType[Opponent(side)] == CMP;
+         !g.GameOver && g.PlayerType[SideOfNumber(side)] != CMP &&
+         g.PlayerType[SideOfNumber(Opponent(side))] == CMP;
 }
 
 // Shows and takes the rest of a followed reply's calls (from `from` on) as the search that

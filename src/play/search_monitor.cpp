@@ -61,7 +61,8 @@ void AddMoveText(MonitorText& text, int fr, int fc, int tr, int tc) {
 
 // " (14)" or " (-7)": a search value measured against the scores of the game position.
 void AddValue(MonitorText& text, int side, int value) {
-  const long v = static_cast<long>(Game.SideScore[Opponent(side)]) - Game.SideScore[side] + value;
+  const long v =
+      static_cast<long>(Game.SideScore.slots[Opponent(side)]) - Game.SideScore.slots[side] + value;
   text.Add(" (");
   if (v < 0) text.AddChar('-');
   text.AddNumber(std::labs(v)).AddChar(')');

@@ -29,14 +29,14 @@ struct PromptState {
   int16_t DrawDeadline = 0;
   std::array<int16_t, 3> DrawPieceCounts{};
   double GameTime = 0;
-  std::array<double, 3> SideTime{};
-  std::array<double, 3> MoveTime{};
-  std::array<int16_t, 3> Mobility{};
-  std::array<int16_t, 3> SideScore{};
+  BySide<double> SideTime{};
+  BySide<double> MoveTime{};
+  BySide<int16_t> Mobility{};
+  BySide<int16_t> SideScore{};
   Position GameBoard{};
   std::array<Position, 11> History{};
   RandomSource random;
-  std::array<CellBlock, 3> message_lines;  // by side
+  BySide<CellBlock> message_lines;
 };
 
 std::vector<PromptState> noted;
@@ -44,8 +44,8 @@ bool taken_back = false;
 
 constexpr int MESSAGE_FIRST_COL = 29;
 
-CellBlock MessageLine(int side) {
-  const ScreenPlace place = SideMessagePosition(side);
+CellBlock MessageLine(Side side) {
+  const ScreenPlace place = SideMessagePosition(SideNumber(side));
   return sys::Screen().CopyRect(place.line, MESSAGE_FIRST_COL, place.line, TextScreen::COLS);
 }
 
@@ -68,7 +68,7 @@ PromptState Now() {
   s.GameBoard = g.GameBoard;
   s.History = g.History;
   s.random = GameRandomSource();
-  for (int side : {WHITE, BLACK}) s.message_lines[static_cast<size_t>(side)] = MessageLine(side);
+  for (Side side : BOTH_SIDES) s.message_lines[side] = MessageLine(side);
   return s;
 }
 
@@ -97,9 +97,9 @@ void PutBack(const PromptState& s) {
 void ShowPutBack(const PromptState& s) {
   GameState& g = Game;
   TextScreen& screen = sys::Screen();
-  for (int side : {WHITE, BLACK}) {
-    const ScreenPlace place = SideMessagePosition(side);
-    screen.PasteRect(place.line, MESSAGE_FIRST_COL, s.message_lines[static_cast<size_t>(side)]);
+  for (Side side : BOTH_SIDES) {
+    const ScreenPlace place = SideMessagePosition(SideNumber(side));
+    screen.PasteRect(place.line, MESSAGE_FIRST_COL, s.message_lines[side]);
   }
   DrawBoard(g.GameBoard);
   ShowLastMove();

@@ -68,7 +68,7 @@ int EvaluateSide(int level, int side) {
   if (kr == 1 || kr == Game.Rows || kc == 1 || kc == Game.Cols) return side == WHITE ? kWon : -kWon;
   if (!IsOnBoard(kr, kc)) return side == BLACK ? kWon : -kWon;
   const FastLevel& f = FastLevels[level];
-  int value = Game.Mobility[side];
+  int value = Game.Mobility.slots[side];
   if (side == BLACK) value += Closeness(f, kr, kc);
   const int roads = OpenRoads(f, kr, kc);
   if (roads >= 2) return side == WHITE ? kOpenRoads : value;
@@ -93,10 +93,11 @@ int EvaluateLeaf(int level) {
   const int roads = OpenRoads(f, kr, kc);
   const int white_men = header[WHITE_COUNT];
   const int black_men = header[BLACK_COUNT];
-  const int white = roads >= 2   ? kOpenRoads
-                    : roads == 1 ? kOpenRoad
-                                 : Game.Mobility[WHITE] + 10 * (16 * white_men - 9 * black_men);
-  const int black = Game.Mobility[BLACK] + Closeness(f, kr, kc) +
+  const int white = roads >= 2 ? kOpenRoads
+                    : roads == 1
+                        ? kOpenRoad
+                        : Game.Mobility[Side::WHITE] + 10 * (16 * white_men - 9 * black_men);
+  const int black = Game.Mobility[Side::BLACK] + Closeness(f, kr, kc) +
                     (roads == 0 ? 16 * black_men - 9 * white_men : 0);
   const int own = s == WHITE ? white : black;
   const int other = s == WHITE ? black : white;
@@ -116,16 +117,17 @@ void ComputeSideFigures() {
     Game.SideToMove = static_cast<int16_t>(Opponent(Game.SideToMove));
     PrepareLevelOne();
     GenerateMoves(1);
-    Game.Mobility[Game.SideToMove] = Game.MoveCount(1);
+    Game.Mobility.slots[Game.SideToMove] = Game.MoveCount(1);
   }
   for (int side = WHITE; side <= BLACK; ++side)
-    Game.SideScore[side] = static_cast<int16_t>(EvaluateSide(1, side));
+    Game.SideScore[SideOfNumber(side)] = static_cast<int16_t>(EvaluateSide(1, side));
 }
 
 int SideScoreFigure(int side) {
   // BLACK's figure is shown raised, so that the opening reads 2951.
   constexpr int kBlackFigureOffset = 2896;
-  return side == BLACK ? Game.SideScore[BLACK] + kBlackFigureOffset : Game.SideScore[side];
+  return side == BLACK ? Game.SideScore[Side::BLACK] + kBlackFigureOffset
+                       : Game.SideScore.slots[side];
 }
 
 }  // namespace velmoran

@@ -42,7 +42,7 @@ SearchSetup GameSearchSetup() {
   setup.cols = Game.Cols;
   setup.throne_row = Game.ThroneRow;
   setup.throne_col = Game.ThroneCol;
-  setup.mobility = Game.Mobility;
+  setup.mobility = Game.Mobility.slots;
   setup.random = GameRandomSource();
   return setup;
 }
@@ -50,7 +50,7 @@ SearchSetup GameSearchSetup() {
 void TakeSearchOutcome(const SearchOutcome& out, const SearchProgress& progress) {
   SetGameRandomSource(out.random);
   MirrorProgress(progress);
-  Game.Mobility = out.mobility;
+  Game.Mobility.slots = out.mobility;
   if (out.stopped) Game.StopSearch = -1;
 }
 

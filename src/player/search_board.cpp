@@ -12,10 +12,6 @@ namespace {
 constexpr int kMan = 1;
 constexpr int kKing = 100;
 
-int OtherSide(int side) {
-  return side == WHITE ? BLACK : side == BLACK ? WHITE : 0;
-}
-
 // The square beside `at` on a line that holds an enemy piece of the kind with a serving
 // piece of the mover beyond it, the lower side first; 0 when there is none. The far piece
 // must be the mover's; a king serves only when it may assist.
@@ -29,12 +25,12 @@ int EnclosedOnLine(const Rules& rules, uint32_t own, uint32_t opp, uint32_t king
 }
 
 int RowCapture(const Board& b, const Rules& rules, int side, int row, int col, int kind) {
-  return EnclosedOnLine(rules, b.side_row[side][row], b.side_row[OtherSide(side)][row],
+  return EnclosedOnLine(rules, b.side_row[side][row], b.side_row[Opponent(side)][row],
                         b.king_row[row], col, kind);
 }
 
 int ColumnCapture(const Board& b, const Rules& rules, int side, int row, int col, int kind) {
-  return EnclosedOnLine(rules, b.side_col[side][col], b.side_col[OtherSide(side)][col],
+  return EnclosedOnLine(rules, b.side_col[side][col], b.side_col[Opponent(side)][col],
                         b.king_col[col], row, kind);
 }
 
@@ -213,7 +209,7 @@ void MakeMove(Board& b, const Rules& rules, int side, int fr, int fc, int tr, in
   // Without the option a king move captures nothing, and nothing is captured without an
   // enemy piece beside the landing square. Otherwise one capture at most: men along the
   // row, then along the column, then the king.
-  const int opp = OtherSide(side);
+  const int opp = Opponent(side);
   const uint32_t beside = ((b.side_row[opp][tr] >> (tc - 1)) | (b.side_row[opp][tr] >> (tc + 1)) |
                            (b.side_col[opp][tc] >> (tr - 1)) | (b.side_col[opp][tc] >> (tr + 1))) &
                           1u;
@@ -233,7 +229,7 @@ void MakeMove(Board& b, const Rules& rules, int side, int fr, int fc, int tr, in
       captured = false;
     }
     if (captured) {
-      int& count = b.count[OtherSide(side) == WHITE ? WHITE : BLACK];
+      int& count = b.count[Opponent(side) == WHITE ? WHITE : BLACK];
       if (--count < 0) count = 0;
     }
   }

@@ -24,10 +24,6 @@ constexpr int kMostMoves = MAX_MOVES;
 // counting as one move.
 constexpr int kPollEvery = 7;
 
-int OtherSide(int side) {
-  return 3 - side;
-}
-
 // For one shuffled order: the positions (bit k - 1 for position k) of any set of lines
 // 1..9, looked up in two halves, so that a piece's lines come out in the shuffled order by
 // walking bits.
@@ -493,7 +489,7 @@ bool KingOnBoardOffEdge(const Board& b, const Rules& rules) {
 
 template <int S>
 void SearchMachine::State::ComputeLeafBase(int p) {
-  constexpr int O = 3 - S;
+  constexpr int O = Opponent(S);
   LeafBase& lb = leaf_base;
   const Board& b = board;
   if (parent_lines_ply == p - 1) {
@@ -561,7 +557,7 @@ template <int S, bool Vertical, bool King>
 [[gnu::always_inline]] inline int SearchMachine::State::FastLeaf(
     int fr, int fc, int tr, int tc, int from_delta_white, int from_delta_black,
     int from_closeness, bool watched, int& white_moves, int& black_moves) {
-  constexpr int O = 3 - S;
+  constexpr int O = Opponent(S);
   const Board& b = board;
   const LeafBase& lb = leaf_base;
   using search_board::kPow3;
@@ -702,7 +698,7 @@ template <int S, bool Vertical>
 [[gnu::always_inline]] inline void SearchMachine::State::LaneLeaves(
     int r, int c, uint32_t lines, int from_white, int from_black, int from_closeness,
     int16_t* values, int16_t* whites, int16_t* blacks, uint32_t& capturing, int& top) {
-  constexpr int O = 3 - S;
+  constexpr int O = Opponent(S);
   using search_board::kPow3;
   const Board& b = board;
   const LeafBase& lb = leaf_base;
@@ -849,7 +845,7 @@ template <int S, bool Vertical>
 template <int S>
 int SearchMachine::State::CaptureLeaf(int r, int c, int tr, int tc, int cr, int cc,
                                       int& white_moves, int& black_moves) {
-  constexpr int O = 3 - S;
+  constexpr int O = Opponent(S);
   using search_board::kPow3;
   const Board& b = board;
   const LeafBase& lb = leaf_base;
@@ -932,7 +928,8 @@ int SearchMachine::State::BoardLeaf(int p, int fr, int fc, int tr, int tc, int& 
   }
   white_moves = std::min(white, kMostMoves);
   black_moves = std::min(black, kMostMoves);
-  const int value = -search_board::EvaluateLeaf(board, rules, 3 - S, white_moves, black_moves);
+  const int value =
+      -search_board::EvaluateLeaf(board, rules, Opponent(S), white_moves, black_moves);
   search_board::UndoMove(board, u);
   return value;
 }
@@ -942,7 +939,7 @@ int SearchMachine::State::BoardLeaf(int p, int fr, int fc, int tr, int tc, int& 
 // unless the move captures or is the king's.
 template <int S>
 void SearchMachine::State::FastLeafMoves(int p) {
-  constexpr int O = 3 - S;
+  constexpr int O = Opponent(S);
   using search_board::kPow3;
   const MoveStream& s = streams[p];
   SearchProgress& pr = progress;
@@ -1349,7 +1346,7 @@ SearchOutcome SearchMachine::Run(const SearchSetup& setup, SearchObserver& obser
   pr.last_depth = pr.search_level + 1;
   pr.side[0] = static_cast<int16_t>(setup.side);
   pr.side[1] = static_cast<int16_t>(setup.side);
-  for (int p = 2; p < PLIES; ++p) pr.side[p] = static_cast<int16_t>(OtherSide(pr.side[p - 1]));
+  for (int p = 2; p < PLIES; ++p) pr.side[p] = static_cast<int16_t>(Opponent(pr.side[p - 1]));
   s.SearchAll();
   observer.SearchFinished(pr);
 

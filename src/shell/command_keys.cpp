@@ -129,15 +129,19 @@ void SoundCommand() {
   KeepingTextState(ShowSoundLabel);
 }
 
-// These two leave the cursor after the label on purpose: no save and restore.
-void SwitchWhitePlayer() {
-  Game.PlayerType[1] = Game.PlayerType[1] == CMP ? KBD : CMP;
+// These leave the cursor after the label on purpose: no save and restore.
+void SwitchPlayer(Side side) {
+  int16_t& type = Game.PlayerType[side];
+  type = type == CMP ? KBD : CMP;
   ShowPlayerTypes();
 }
 
+void SwitchWhitePlayer() {
+  SwitchPlayer(Side::WHITE);
+}
+
 void SwitchBlackPlayer() {
-  Game.PlayerType[2] = Game.PlayerType[2] == CMP ? KBD : CMP;
-  ShowPlayerTypes();
+  SwitchPlayer(Side::BLACK);
 }
 
 void HelpCommand() {

@@ -29,7 +29,7 @@ std::string TimeText() {
          TwoDigits(seconds % 60);
 }
 
-std::string PlayerText(int side) {
+std::string PlayerText(Side side) {
   const GameState& g = Game;
   if (g.PlayerType[side] != CMP) return "KBD";
   return "CMP level " + std::to_string(std::clamp<int>(g.Level, 1, g.MaxLevel));
@@ -84,8 +84,8 @@ GameRecord CurrentGameRecord(bool finished) {
   record.SetTag("Event", "velmoran");
   record.SetTag("Date", g.StartDate.empty() ? DateText() : g.StartDate);
   record.SetTag("Time", g.StartTime.empty() ? TimeText() : g.StartTime);
-  record.SetTag("White", PlayerText(WHITE));
-  record.SetTag("Black", PlayerText(BLACK));
+  record.SetTag("White", PlayerText(Side::WHITE));
+  record.SetTag("Black", PlayerText(Side::BLACK));
   record.SetTag("KingAssists", g.KingAssists ? "on" : "off");
   record.SetTag("WhiteHomeRow", g.WhiteHomeAtBottom ? "bottom" : "top");
   PutMoveLogInRecord(g.Moves, g.Rows, g.Cols, record);

@@ -100,7 +100,7 @@ void StartUp(std::string_view command_line) {
   LoadMoveMarksSetting();
   g.Resumed = 0;
   LoadSavedGame();
-  g.Tally = {0, 0, 0};
+  g.Tally = {};
   LoadScores();
   g.GameNumber = 0;
   sys::BindQuitEvent(QuitFromOutside);
@@ -117,7 +117,7 @@ void ResetNewGameState() {
   g.DrawCountdownSide = 0;
   g.DrawDeadline = 0;
   g.GameTime = 0;
-  g.SideTime[1] = g.SideTime[2] = 0;
+  g.SideTime = {};
   StartMoveLog(g.Moves, g.GameBoard, g.SideToMove, 1, false);
   NoteGameStarted();
 }
@@ -135,7 +135,7 @@ void GameStart() {
   sys::EnableClockEvent(true);
 
   if (!g.Resumed) SetBoardSize();
-  g.BothComputer = AsFlag(g.PlayerType[1] == CMP && g.PlayerType[2] == CMP);
+  g.BothComputer = AsFlag(g.PlayerType[Side::WHITE] == CMP && g.PlayerType[Side::BLACK] == CMP);
   g.AskQuestions = AsFlag(g.GameNumber == 1 || !g.BothComputer);
   if (g.AskQuestions) AskHomeRow();
   if (!g.Resumed && g.AskQuestions) AskKingOption();
@@ -174,9 +174,9 @@ void ShowTurnHeader() {
   s.Locate(1, 1);
   s.Print("GAME:" + NumberField(g.GameNumber, 5) + "  ROUND:" + NumberField(g.RoundNumber, 5) +
           "  MOVE:" + NumberField(g.MoveNumber, 5) + "  PLAYER: ");
-  const int side = g.SideToMove == 2 ? 2 : 1;
-  s.SetColour(side == 1 ? g.WhiteColour : g.BlackColour, g.BackgroundColour);
-  s.Print(side == 1 ? "WHITE" : "BLACK");
+  const bool white = SideOfNumber(g.SideToMove) == Side::WHITE;
+  s.SetColour(white ? g.WhiteColour : g.BlackColour, g.BackgroundColour);
+  s.Print(white ? "WHITE" : "BLACK");
   s.SetColour(g.NormalColour, g.BackgroundColour);
 }
 
@@ -219,7 +219,8 @@ void CheckScores() {
 // ends the game as a draw, as it does during a draw countdown.
 bool ComputersRepeat() {
   GameState& g = Game;
-  if (g.PlayerType[1] != CMP || g.PlayerType[2] != CMP || !CountRepeats(10, 1)) return false;
+  if (g.PlayerType[Side::WHITE] != CMP || g.PlayerType[Side::BLACK] != CMP || !CountRepeats(10, 1))
+    return false;
   g.Winner = 0;
   g.GameOver = -1;
   g.EndedBy = GameEnding::Repetition;
@@ -266,8 +267,7 @@ void TurnLoop() {
     CheckScores();
     if (g.GameOver) return;
 
-    const int side = g.SideToMove == 2 ? 2 : 1;
-    g.MoveTime[side] = 0;
+    g.MoveTime[SideOfNumber(g.SideToMove)] = 0;
     g.DrawOffered = 0;
     // The side to move has a legal move: a side without one has lost above.
     PlayTurn();
@@ -282,7 +282,7 @@ void TurnLoop() {
     // repetition tests decide only a game still running, so a resignation stays a loss.
     if (!g.GameOver && (DrawCountdownEnds() || ComputersRepeat())) return;
     // A take-back in the turn may have given it to the other side.
-    g.SideToMove = static_cast<int16_t>(3 - (g.SideToMove == 2 ? 2 : 1));
+    g.SideToMove = static_cast<int16_t>(SideNumber(Opponent(SideOfNumber(g.SideToMove))));
   }
 }
 
@@ -306,7 +306,7 @@ void WaitForNextGame() {
   s.SetColour(g.ColourMode ? 1 : 0, 7);
   s.Locate(21, CentringColumn(static_cast<int>(next.size())));
   s.Print(next);
-  const bool computers = g.PlayerType[1] == CMP && g.PlayerType[2] == CMP;
+  const bool computers = g.PlayerType[Side::WHITE] == CMP && g.PlayerType[Side::BLACK] == CMP;
   Pause(computers ? NEXT_GAME_WAIT_COMPUTERS : NEXT_GAME_WAIT_PEOPLE);
 }
 
@@ -340,7 +340,7 @@ void GameEnd() {
 void ComputerMoves(bool& restart) {
   GameState& g = Game;
   restart = false;
-  const int side = g.SideToMove == 2 ? 2 : 1;
+  const int side = SideNumber(SideOfNumber(g.SideToMove));
   // Two triangles once the game is long, where the word would only repeat itself.
   const std::string status = g.RoundNumber <= 20 ? "THINKING" : "\x10\x11";
   ShowSideMessage(side, status, MessageStyle::BrightBlinking);
@@ -391,7 +391,7 @@ void PlayTurn() {
   for (;;) {
     bool moved = false;
     g.QuitFromTurn = 0;
-    if (g.PlayerType[g.SideToMove] != CMP) {
+    if (g.PlayerType[SideOfNumber(g.SideToMove)] != CMP) {
       ReadHumanMove(moved);
       if (TakenBack()) {
         // The turn starts again at the prompt the take-back returned to.

@@ -54,11 +54,10 @@ void WalkHeaderLines(SavedGameWalk& w, GameState& g) {
   w.EndLine();
 
   w.Double(g.GameTime);
-  w.Double(g.SideTime[1]);
-  w.Double(g.SideTime[2]);
+  for (Side side : BOTH_SIDES) w.Double(g.SideTime[side]);
   w.EndLine();
   if (w.reading()) {
-    for (double* t : {&g.GameTime, &g.SideTime[1], &g.SideTime[2]}) {
+    for (double* t : {&g.GameTime, &g.SideTime[Side::WHITE], &g.SideTime[Side::BLACK]}) {
       if (*t < 0) *t = 0;
     }
   }
@@ -137,8 +136,7 @@ void WalkHistoryAndDrawLines(SavedGameWalk& w, GameState& g) {
     w.EndLine();
   }
   if (w.reading() && !w.failed()) ForgetUncarriedPositions(g);
-  w.Int(g.SideScore[1], Separator::Semicolon);
-  w.Int(g.SideScore[2], Separator::Semicolon);
+  for (Side side : BOTH_SIDES) w.Int(g.SideScore[side], Separator::Semicolon);
   w.EndLine();
   w.Int(g.DrawCountdown);
   w.Int(g.DrawCountdownSide);

@@ -25,12 +25,12 @@ void LoadScores() {
   const auto text = sys::ReadFile(SCORE_FILE);
   if (!text) return;
   DataReader reader(*text);
-  for (int16_t& count : Game.Tally) reader.Int16(count);
+  for (int16_t& count : Game.Tally.slots) reader.Int16(count);
 }
 
 void SaveScores() {
   DataWriter w;
-  for (int16_t count : Game.Tally) w.Int(count);
+  for (int16_t count : Game.Tally.slots) w.Int(count);
   w.EndLine();
   // Whole-file replacement: a failed write leaves the old file; the tallies stay in memory.
   sys::WriteFile(SCORE_FILE, w.text);
@@ -40,16 +40,16 @@ void ShowTallies() {
   const GameState& g = Game;
   sys::Screen().Locate(24, 1);
   Write(g.ColourMagenta, "MATCHES: ");
-  Write(g.TieColour, "TIE:" + NumberField(g.Tally[0], 6));
-  Write(g.WhiteColour, "  WHITE:" + NumberField(g.Tally[1], 4));
-  Write(g.BlackColour, "  BLACK:" + NumberField(g.Tally[2], 4));
+  Write(g.TieColour, "TIE:" + NumberField(g.Tally.Ties(), 6));
+  Write(g.WhiteColour, "  WHITE:" + NumberField(g.Tally[Side::WHITE], 4));
+  Write(g.BlackColour, "  BLACK:" + NumberField(g.Tally[Side::BLACK], 4));
   sys::Screen().SetColour(g.NormalColour, g.BackgroundColour);
 }
 
 void CountResult() {
   GameState& g = Game;
   if (g.Winner < 0 || g.Winner > 2) g.Winner = 0;
-  int16_t& count = g.Tally[g.Winner];
+  int16_t& count = g.Tally.slots[g.Winner];
   if (count < std::numeric_limits<int16_t>::max()) ++count;
   ShowTallies();
 }

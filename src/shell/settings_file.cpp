@@ -16,8 +16,8 @@ void SetDefaults(GameState& g) {
   g.BorderColour = g.ColourMode ? 1 : 0;
   g.BackgroundColour = g.ColourMode ? 1 : 0;
   g.MinThinkTime = 1.0f;
-  g.PlayerType[1] = KBD;
-  g.PlayerType[2] = CMP;
+  g.PlayerType[Side::WHITE] = KBD;
+  g.PlayerType[Side::BLACK] = CMP;
   g.BlackColour = g.DefaultBlack;
   g.WhiteColour = g.DefaultWhite;
   g.TieColour = g.DefaultTie;
@@ -53,8 +53,7 @@ void LoadSettings() {
   // A missing or damaged file keeps what was read before the damage; the limits hold anyway.
   const auto text = sys::ReadFile(SETTINGS_FILE);
   DataReader reader(text ? *text : std::string_view{});
-  ReadPlayerType(reader, g.PlayerType[1]);
-  ReadPlayerType(reader, g.PlayerType[2]);
+  for (Side side : BOTH_SIDES) ReadPlayerType(reader, g.PlayerType[side]);
   reader.Single(g.MinThinkTime);
   reader.Int16(g.Level);
   LimitValues(g);
@@ -68,8 +67,7 @@ void LoadSettings() {
 void SaveSettings() {
   const GameState& g = Game;
   DataWriter w;
-  w.Int(g.PlayerType[1]);
-  w.Int(g.PlayerType[2]);
+  for (Side side : BOTH_SIDES) w.Int(g.PlayerType[side]);
   w.Single(g.MinThinkTime);
   w.Int(g.Level);
   w.EndLine();

@@ -30,7 +30,7 @@ void WriteAt(int row, int col, std::string_view text) {
 }
 
 // Only 2 is the computer; any other value is a keyboard side.
-const std::string& PlayerName(int side) {
+const std::string& PlayerName(Side side) {
   return Game.PlayerTypeName[Game.PlayerType[side] == CMP ? CMP : KBD];
 }
 
@@ -88,9 +88,9 @@ void ShowPlayerTypes() {
   TextScreen& s = sys::Screen();
   s.Locate(24, 55);
   s.SetColour(Game.WhiteColour, Game.BackgroundColour);
-  s.Print("F3:WHITE=" + PlayerName(1));
+  s.Print("F3:WHITE=" + PlayerName(Side::WHITE));
   s.SetColour(Game.BlackColour, Game.BackgroundColour);
-  s.Print(" F4:BLACK=" + PlayerName(2));
+  s.Print(" F4:BLACK=" + PlayerName(Side::BLACK));
   Normal();
 }
 
@@ -127,7 +127,7 @@ void ShowTimeOfDay() {
   WriteAt(25, 72, TimeOfDayText());
   Normal();
   if (!g.ClockRunning || game_clocks_paused) return;
-  const int side = g.SideToMove == 2 ? 2 : 1;
+  const Side side = SideOfNumber(g.SideToMove);
   g.GameTime += 1;
   g.SideTime[side] += 1;
   g.MoveTime[side] += 1;
@@ -144,10 +144,10 @@ void ShowGameTime() {
 void ShowClocks() {
   GameState& g = Game;
   TextScreen& s = sys::Screen();
-  const int side = g.SideToMove == 2 ? 2 : 1;
+  const Side side = SideOfNumber(g.SideToMove);
   s.Locate(23, 1);
   if (g.ClockRunning) {
-    SetSideColour(side, MessageStyle::Plain);
+    SetSideColour(SideNumber(side), MessageStyle::Plain);
     s.Print("CURRENT MOVE:" + ClippedField(g.MoveTime[side], 7) + " SEC");
   } else {
     Normal();
@@ -155,9 +155,9 @@ void ShowClocks() {
   }
   s.Locate(23, 35);
   s.SetColour(g.WhiteColour, g.BackgroundColour);
-  s.Print("WHITE:" + ClippedField(g.SideTime[1], 7) + " SEC");
+  s.Print("WHITE:" + ClippedField(g.SideTime[Side::WHITE], 7) + " SEC");
   s.SetColour(g.BlackColour, g.BackgroundColour);
-  s.Print("  BLACK:" + ClippedField(g.SideTime[2], 7) + " SEC");
+  s.Print("  BLACK:" + ClippedField(g.SideTime[Side::BLACK], 7) + " SEC");
   Normal();
 }
 

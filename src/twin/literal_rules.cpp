@@ -260,7 +260,7 @@ int EvaluateSide(int level, int side) {
   const int kr = Cell(level, 0, KING_ROW);
   const int kc = Cell(level, 0, KING_COL);
   const int opp = 3 - side;
-  double value = Game.Mobility[side];
+  double value = Game.Mobility.slots[side];
   if (kr == 1 || kr == Game.Rows || kc == 1 || kc == Game.Cols) return side == 1 ? 32767 : -32767;
   if (!IsOnBoard(kr, kc)) return side == 2 ? 32767 : -32767;
   if (side == 2) {

@@ -51,7 +51,7 @@ void ScoreLeaf(int p) {
   const int side = Game.LevelSide[p];
   Game.LevelSide[p] = static_cast<int16_t>(3 - side);
   GenerateMoves(p);
-  Game.Mobility[3 - side] = Game.MoveCount(p);
+  Game.Mobility.slots[3 - side] = Game.MoveCount(p);
   Game.LevelSide[p] = static_cast<int16_t>(side);
   Search.PlyValue[p] = static_cast<int16_t>(EvaluateLeaf(p));
   Search.EvalCount += 1;
@@ -64,7 +64,7 @@ Step EnterNode(int p) {
   CopyLevelDown(p);
   if (Game.SearchDisplayMode > 0) ShowLevel(p);
   GenerateMoves(p);
-  Game.Mobility[Game.LevelSide[p]] = Game.MoveCount(p);
+  Game.Mobility.slots[Game.LevelSide[p]] = Game.MoveCount(p);
   if (p > Search.DepthLimit) {
     ScoreLeaf(p);
     return Step::LeaveNode;

@@ -116,7 +116,7 @@ TEST_F(GameDialogs, AnsweringNoToTheOfferChangesNothing) {
 TEST_F(GameDialogs, TwoKeyboardPlayersAnswerOnTheOfferingLine) {
   for (const bool accept : {false, true}) {
     testing::StartFreshGame(vp);
-    Game.PlayerType[BLACK] = 1;
+    Game.PlayerType[Side::BLACK] = 1;
     bool question_seen = false;
     OfferDrawBy(BLACK);
     vp.terminal.When(
@@ -145,7 +145,7 @@ TEST_F(GameDialogs, TwoKeyboardPlayersAnswerOnTheOfferingLine) {
 
 TEST_F(GameDialogs, ResignAsBlackMakesWhiteTheWinner) {
   Game.SideToMove = BLACK;
-  Game.PlayerType[BLACK] = 1;
+  Game.PlayerType[Side::BLACK] = 1;
   vp.terminal.WhenText(kPrompt, VT::Keys("R"));
   vp.terminal.WhenText("RESIGN (Y/N)? ", VT::Keys("y"), kAfterTones);
   vp.terminal.WhenText("ARE YOU SURE (Y/N)? ", VT::Keys("Y"));

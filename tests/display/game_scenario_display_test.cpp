@@ -84,7 +84,7 @@ TEST_F(GameScenario, EscapeLetsTheComputerPlayTheMove) {
   vp.terminal.WhenText("YOUR MOVE? ", VT::Keys("\x1b"));
   StopAtSecondWhiteMove(2);
   RunUntilStopped();
-  EXPECT_EQ(Game.PlayerType[WHITE], 1) << "WHITE stays a keyboard side";
+  EXPECT_EQ(Game.PlayerType[Side::WHITE], 1) << "WHITE stays a keyboard side";
   EXPECT_EQ(Game.MoveNumber, 3);
 }
 
@@ -103,7 +103,7 @@ TEST_F(GameScenario, ComputerAcceptsADrawInTheOpening) {
   vp.terminal.StopWhenText("PRESS ANY KEY FOR NEXT GAME");
   RunUntilStopped();
   EXPECT_TRUE(accept_seen);
-  EXPECT_EQ(Game.Tally[0], 1) << "counted as a tie";
+  EXPECT_EQ(Game.Tally.Ties(), 1) << "counted as a tie";
 }
 
 // Two players at one keyboard: BLACK refuses on WHITE's line, and the panel counts down.

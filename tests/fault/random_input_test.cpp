@@ -60,7 +60,7 @@ void CheckGameState() {
   Require(InRange(g.SideToMove, 1, 2),
           [&] { return "SideToMove " + std::to_string(g.SideToMove); });
   Require(InRange(g.FirstSide, 1, 2), [&] { return "FirstSide " + std::to_string(g.FirstSide); });
-  Require(InRange(g.PlayerType[1], 1, 2) && InRange(g.PlayerType[2], 1, 2),
+  Require(InRange(g.PlayerType[Side::WHITE], 1, 2) && InRange(g.PlayerType[Side::BLACK], 1, 2),
           [&] { return "PlayerType"; });
   Require(g.MinThinkTime >= 0.1f - 1e-6f && g.MinThinkTime <= 9.9f + 1e-6f,
           [&] { return "MinThinkTime " + std::to_string(g.MinThinkTime); });
@@ -75,8 +75,9 @@ void CheckGameState() {
   Require(InRange(g.SearchDisplayMode, 0, 2), [&] { return "SearchDisplayMode"; });
   Require(InRange(g.Rows, 1, 9) && InRange(g.Cols, 1, 9), [&] { return "board size"; });
   Require(InRange(g.History[0][0][0], 0, 10), [&] { return "HistorySlot"; });
-  for (int w = 0; w <= 2; ++w) Require(g.Tally[w] >= 0, [&] { return "tally"; });
-  Require(g.GameTime >= 0 && g.SideTime[1] >= 0 && g.SideTime[2] >= 0, [&] { return "clocks"; });
+  for (int w = 0; w <= 2; ++w) Require(g.Tally.slots[w] >= 0, [&] { return "tally"; });
+  Require(g.GameTime >= 0 && g.SideTime[Side::WHITE] >= 0 && g.SideTime[Side::BLACK] >= 0,
+          [&] { return "clocks"; });
 
   int white = 0;
   int black = 0;

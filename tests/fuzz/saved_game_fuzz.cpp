@@ -22,7 +22,7 @@ void CheckSound() {
   Require(g.SideToMove == 1 || g.SideToMove == 2);
   Require(g.FirstSide == 1 || g.FirstSide == 2);
   Require(g.History[0][0][0] >= 0 && g.History[0][0][0] <= 10);
-  Require(g.GameTime >= 0 && g.SideTime[1] >= 0 && g.SideTime[2] >= 0);
+  Require(g.GameTime >= 0 && g.SideTime[Side::WHITE] >= 0 && g.SideTime[Side::BLACK] >= 0);
   for (int r = 1; r <= g.Rows; ++r) {
     for (int c = 1; c <= g.Cols; ++c) Require(IsKnownCellCode(g.GameBoard[r][c]));
   }

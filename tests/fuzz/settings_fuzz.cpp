@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoadSettings();
   const GameState& g = Game;
   const auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
-  if (!in(g.PlayerType[1], 1, 2) || !in(g.PlayerType[2], 1, 2)) std::abort();
+  if (!in(g.PlayerType[Side::WHITE], 1, 2) || !in(g.PlayerType[Side::BLACK], 1, 2)) std::abort();
   if (!(g.MinThinkTime >= 0.1f && g.MinThinkTime <= 9.9f)) std::abort();
   if (!in(g.Level, 1, g.MaxLevel)) std::abort();
   for (int colour : {g.WhiteColour, g.BlackColour, g.TieColour}) {

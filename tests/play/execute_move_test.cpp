@@ -39,7 +39,7 @@ class ExecuteMove : public ::testing::Test {
 
 TEST_F(ExecuteMove, ComputerMoveIsAnnouncedPausedPlayedSoundedAndRecorded) {
   SetUpPieces("B31 W34 B35 K77 W66", BLACK);
-  Game.PlayerType[BLACK] = 2;
+  Game.PlayerType[Side::BLACK] = 2;
   Game.MinThinkTime = 1.0f;
   Choose(3, 1, 3, 3);
   SeedRandom(21);
@@ -71,7 +71,7 @@ TEST_F(ExecuteMove, ComputerMoveIsAnnouncedPausedPlayedSoundedAndRecorded) {
 
 TEST_F(ExecuteMove, KeyboardMoveWithoutSoundNeitherWaitsNorDraws) {
   SetUpPieces("K55 W45 B11", WHITE);
-  Game.PlayerType[WHITE] = 1;
+  Game.PlayerType[Side::WHITE] = 1;
   Game.MinThinkTime = 5.0f;
   Game.SoundOn = 0;
   Choose(4, 5, 4, 2);
@@ -113,8 +113,8 @@ TEST_F(ExecuteMove, NarrowBoardCarriesTheWholeHeaderIntoTheGame) {
 // Every move played goes into the game's log with the piece it took, if any.
 TEST_F(ExecuteMove, EachMoveIsLoggedWithItsCapture) {
   SetUpPieces("B31 W34 B35 K77 W66", BLACK);
-  Game.PlayerType[BLACK] = KBD;
-  Game.PlayerType[WHITE] = KBD;
+  Game.PlayerType[Side::BLACK] = KBD;
+  Game.PlayerType[Side::WHITE] = KBD;
   Game.SoundOn = 0;
   Game.RoundNumber = 4;
   StartMoveLog(Game.Moves, Game.GameBoard, BLACK, 4, true);

@@ -212,7 +212,7 @@ TEST_F(HumanMoveEntry, BlackMayNotStopOnTheThrone) {
   board[5][3] = board[5][4] = board[5][5] = EMPTY;
   board[3][3] = WHITE_KING;
   Game.SideToMove = BLACK;
-  Game.PlayerType[BLACK] = 1;
+  Game.PlayerType[Side::BLACK] = 1;
   bool rewritten = false;
   vp.terminal.WhenText(kPrompt, VT::Keys("5255"));
   vp.terminal.When(
@@ -252,7 +252,7 @@ TEST_F(HumanMoveEntry, ClicksBesideTheBoardDoNothing) {
 TEST_F(HumanMoveEntry, UpsideDownRowNineIsBoardRowOne) {
   Game.WhiteHomeAtBottom = -1;
   Game.SideToMove = BLACK;
-  Game.PlayerType[BLACK] = 1;
+  Game.PlayerType[Side::BLACK] = 1;
   DrawBoard(Game.GameBoard);
   bool seen = false;
   vp.terminal.WhenText(kPrompt, VT::Keys("9493"));
@@ -292,7 +292,7 @@ TEST_F(HumanMoveEntry, SwitchToComputerOrQuitEndsTheEntry) {
   vp.terminal.When(
       [](const TextScreen& shown) {
         if (!Shows(shown, 2, 29, kPrompt + "3,")) return false;
-        Game.PlayerType[WHITE] = 2;  // as the player-type key does
+        Game.PlayerType[Side::WHITE] = 2;  // as the player-type key does
         return true;
       },
       {});

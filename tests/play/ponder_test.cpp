@@ -620,7 +620,8 @@ class RandomKeysWhileThinking : public TerminalDevice {
   void Present(const TextScreen& screen, bool) override {
     shown_ = screen;
     const int side = Game.SideToMove;
-    if ((side != WHITE && side != BLACK) || Game.PlayerType[side] != CMP || quitting_) return;
+    if ((side != WHITE && side != BLACK) || Game.PlayerType[SideOfNumber(side)] != CMP || quitting_)
+      return;
     if (Game.MoveNumber == computer_turn_) return;
     computer_turn_ = Game.MoveNumber;
     // F3 and F4 may have left the computer playing both sides: enough of that.

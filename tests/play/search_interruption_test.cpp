@@ -88,7 +88,7 @@ TEST_F(SearchInterruption, EscBeforeAnyRootMoveStopsWithoutAQuestion) {
 TEST_F(SearchInterruption, EscThenYesPlaysTheBestMoveSoFarAtOnce) {
   // Played from the keyboard side, the move is not held on the screen for the thinking time
   // once more after it is announced.
-  Game.PlayerType[WHITE] = 1;
+  Game.PlayerType[Side::WHITE] = 1;
   Game.MinThinkTime = 5.0f;
   MoveRecord offered{};
   machine_.terminal.InjectWhen([] { return Game.ChosenMove.Valid > 0; }, ESC,
@@ -219,7 +219,7 @@ TEST_P(ThinkingTimeWait, TakesTheSearchKeys) {
   machine_.clock.ticking = false;  // the search takes no time: the key comes in the wait
   Game.MinThinkTime = 3.0f;
   // A move for the keyboard side is not held on the screen for the thinking time again.
-  Game.PlayerType[WHITE] = 1;
+  Game.PlayerType[Side::WHITE] = 1;
   machine_.terminal.WhenText("EVALS:", {VirtualTerminal::Key(c.key)}, 0.5);
   machine_.terminal.When(
       [](const TextScreen& s) {

@@ -34,10 +34,10 @@ class Evaluation : public ::testing::Test {
 TEST_F(Evaluation, InitialPositionScores56And55AndShows2951) {
   NewGamePosition();
   ComputeSideScores();
-  EXPECT_EQ(Game.Mobility[WHITE], 56);
-  EXPECT_EQ(Game.Mobility[BLACK], 80);
-  EXPECT_EQ(Game.SideScore[WHITE], 56);
-  EXPECT_EQ(Game.SideScore[BLACK], 55);
+  EXPECT_EQ(Game.Mobility[Side::WHITE], 56);
+  EXPECT_EQ(Game.Mobility[Side::BLACK], 80);
+  EXPECT_EQ(Game.SideScore[Side::WHITE], 56);
+  EXPECT_EQ(Game.SideScore[Side::BLACK], 55);
   EXPECT_EQ(Game.SideToMove, WHITE);
   const TextScreen& s = sys::Screen();
   EXPECT_EQ(s.RowText(6).substr(21, 6), "    56");
@@ -69,8 +69,8 @@ TEST_F(Evaluation, SideScoresOfBlackToMoveLeaveSideToMoveAndLevelOne) {
   EXPECT_EQ(Game.SideToMove, BLACK);
   EXPECT_EQ(Game.LevelSide[1], BLACK);
   EXPECT_EQ(Game.BoardStack[1][5][5], WHITE_KING);
-  EXPECT_EQ(Game.SideScore[WHITE], 56);
-  EXPECT_EQ(Game.SideScore[BLACK], 55);
+  EXPECT_EQ(Game.SideScore[Side::WHITE], 56);
+  EXPECT_EQ(Game.SideScore[Side::BLACK], 55);
 }
 
 struct EvalCase {
@@ -116,8 +116,8 @@ class EvaluationTable : public ::testing::TestWithParam<EvalCase> {
 TEST_P(EvaluationTable, SideValuesAndLeafScores) {
   const EvalCase& c = GetParam();
   SetUpPieces(c.pieces);
-  Game.Mobility[WHITE] = static_cast<int16_t>(c.white_moves);
-  Game.Mobility[BLACK] = static_cast<int16_t>(c.black_moves);
+  Game.Mobility[Side::WHITE] = static_cast<int16_t>(c.white_moves);
+  Game.Mobility[Side::BLACK] = static_cast<int16_t>(c.black_moves);
   EXPECT_EQ(EvaluateSide(1, WHITE), c.white_value);
   EXPECT_EQ(EvaluateSide(1, BLACK), c.black_value);
   Game.LevelSide[1] = WHITE;

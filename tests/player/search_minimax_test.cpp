@@ -20,8 +20,9 @@ int Minimax(int p, int depth_limit) {
   CopyLevelDown(p);
   const int side = Game.LevelSide[p];
   if (p > depth_limit) {
-    Game.Mobility[side] = static_cast<int16_t>(CountLegalMoves(p, side));
-    Game.Mobility[Opponent(side)] = static_cast<int16_t>(CountLegalMoves(p, Opponent(side)));
+    Game.Mobility[SideOfNumber(side)] = static_cast<int16_t>(CountLegalMoves(p, side));
+    Game.Mobility[SideOfNumber(Opponent(side))] =
+        static_cast<int16_t>(CountLegalMoves(p, Opponent(side)));
     return EvaluateLeaf(p);
   }
   GenerateMoves(p);

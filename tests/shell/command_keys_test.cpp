@@ -143,8 +143,8 @@ TEST_F(CommandKeys, SoundAndPlayerKeysSwitchAndRelabel) {
   EXPECT_EQ(Row(25).substr(8, 8), "F2=MUTE ");
   SwitchWhitePlayer();
   SwitchBlackPlayer();
-  EXPECT_EQ(Game.PlayerType[1], 2);
-  EXPECT_EQ(Game.PlayerType[2], 1);
+  EXPECT_EQ(Game.PlayerType[Side::WHITE], 2);
+  EXPECT_EQ(Game.PlayerType[Side::BLACK], 1);
   EXPECT_EQ(Row(24).substr(54, 25), "F3:WHITE=CMP F4:BLACK=KBD");
 }
 
@@ -293,7 +293,7 @@ TEST_F(QuitDialog, TheAnswerStaysInTheWindowAfterAPlayerSwitch) {
   const ScreenCell after_labels = sys::Screen().CellAt(24, 80);
   vp.terminal.WhenText("QUIT?  ", {VT::Key(FunctionKey(3)), VT::Key("n")});
   RunQuitDialog();
-  EXPECT_EQ(Game.PlayerType[1], 2);
+  EXPECT_EQ(Game.PlayerType[Side::WHITE], 2);
   EXPECT_EQ(Row(24).substr(54, 25), "F3:WHITE=CMP F4:BLACK=CMP");
   EXPECT_EQ(sys::Screen().CellAt(24, 80), after_labels);
   ExpectWindowRestored();

@@ -128,7 +128,7 @@ TEST_F(PromptAdditions, TakeBacksHintReviewAndMarksLeaveTheGameAsItWouldHaveGone
   T().When(
       [&](const TextScreen& s) {
         if (!PromptOfMove(3)(s)) return false;
-        black_clock_at_move_3 = Game.SideTime[BLACK];
+        black_clock_at_move_3 = Game.SideTime[Side::BLACK];
         return true;
       },
       VT::Keys("H"));
@@ -140,7 +140,7 @@ TEST_F(PromptAdditions, TakeBacksHintReviewAndMarksLeaveTheGameAsItWouldHaveGone
         if (!PromptOfMove(3)(s)) return false;
         EXPECT_EQ(Game.Moves.moves.size(), 2u);
         EXPECT_EQ(Game.RoundNumber, 2);
-        EXPECT_EQ(Game.SideTime[BLACK], black_clock_at_move_3) << "the clocks as they stood";
+        EXPECT_EQ(Game.SideTime[Side::BLACK], black_clock_at_move_3) << "the clocks as they stood";
         return true;
       },
       VT::Keys("5343"));

@@ -106,8 +106,8 @@ TEST_F(WholeProgram, QuitInMidGameThenTheNextStartResumesIt) {
         EXPECT_EQ(s.RowText(1).substr(0, 50), "GAME:    1  ROUND:    2  MOVE:    3  PLAYER: WHITE");
         EXPECT_EQ(Game.GameBoard, board);
         EXPECT_NEAR(Game.GameTime, game_time, 1);
-        EXPECT_NEAR(Game.SideTime[1], side_time[1], 1);
-        EXPECT_EQ(Game.SideTime[2], side_time[2]);
+        EXPECT_NEAR(Game.SideTime[Side::WHITE], side_time[Side::WHITE], 1);
+        EXPECT_EQ(Game.SideTime[Side::BLACK], side_time[Side::BLACK]);
         return true;
       },
       {});
@@ -379,7 +379,7 @@ TEST_F(WholeProgram, ClocksCountOnlyWhileAGameRuns) {
         time_of_day = s.RowText(25).substr(71, 8);
         EXPECT_GE(game_time, 421);
         EXPECT_LE(game_time, 424);
-        EXPECT_EQ(Game.SideTime[2], 212);
+        EXPECT_EQ(Game.SideTime[Side::BLACK], 212);
         return true;
       },
       {VT::Key(F1)}, 30);
@@ -422,8 +422,8 @@ TEST_F(WholeProgram, ClocksStandStillWhileTheInstructionsAreOpen) {
       [&](const TextScreen& s) {
         if (Shows(s, "INSTRUCTIONS")) return false;
         EXPECT_LE(Game.GameTime, game_time + 1);
-        EXPECT_LE(Game.SideTime[1], 201);
-        EXPECT_LE(Game.MoveTime[1], 1);
+        EXPECT_LE(Game.SideTime[Side::WHITE], 201);
+        EXPECT_LE(Game.MoveTime[Side::WHITE], 1);
         EXPECT_NE(s.RowText(25).substr(71, 8), time_of_day);
         return true;
       },
@@ -558,7 +558,7 @@ TEST_F(WholeProgram, AnUnwritableDiskChangesNoFileAndTheGameGoesOn) {
   QuitAt("WHITE HOME ROW AT BOTTOM");
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(Terminal().ScriptDone());
-  EXPECT_EQ(Game.Tally[0], 1);
+  EXPECT_EQ(Game.Tally.Ties(), 1);
   EXPECT_EQ(Files()[SETTINGS], settings);
   EXPECT_EQ(Files()[SCORES], "garbage");
   EXPECT_EQ(Files().size(), 2u);
@@ -730,7 +730,8 @@ TEST_F(WholeProgram, AResumedGameSeesNoRepetitionBeforeItsFirstMove) {
   Terminal().StopWhen(
       [](const TextScreen& s) { return Shows(s, "I REFUSE") || Shows(s, "I ACCEPT"); });
   EXPECT_EQ(Run(), -1);
-  EXPECT_GE(Game.SideScore[2] - Game.SideScore[1], 150) << "BLACK, the computer, leads";
+  EXPECT_GE(Game.SideScore[Side::BLACK] - Game.SideScore[Side::WHITE], 150)
+      << "BLACK, the computer, leads";
   EXPECT_TRUE(Shows(Terminal().Shown(), "I REFUSE"));
 }
 
@@ -936,7 +937,7 @@ TEST_F(WholeProgram, CountersAndTimesPastTheScreenAreShownClippedAndKept) {
   EXPECT_EQ(Game.MoveNumber, 32767);
   EXPECT_EQ(Game.RoundNumber, 32767);
   EXPECT_EQ(Game.GameTime, 1e300);
-  EXPECT_EQ(Game.SideTime[1], 1e300);
+  EXPECT_EQ(Game.SideTime[Side::WHITE], 1e300);
 }
 
 // The result of such a game gives its time as the game clock would: at most 99:59:59.

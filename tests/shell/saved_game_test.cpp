@@ -151,8 +151,8 @@ TEST_F(SavedGame, OutOfRangeSidesCountersAndClocksAreMended) {
   EXPECT_EQ(Game.MoveNumber, 1);
   EXPECT_EQ(Game.RoundNumber, 1);
   EXPECT_EQ(Game.GameTime, 0);
-  EXPECT_EQ(Game.SideTime[1], 0);
-  EXPECT_EQ(Game.SideTime[2], 3);
+  EXPECT_EQ(Game.SideTime[Side::WHITE], 0);
+  EXPECT_EQ(Game.SideTime[Side::BLACK], 3);
 }
 
 TEST_F(SavedGame, ACapturedKingOrAKingOnTheEdgeIsARealGame) {

@@ -38,9 +38,9 @@ TEST_F(ScoreFile, ReadsWhateverSeparatesTheNumbers) {
                                "  2 , 5 ,10"};
   for (const std::string& text : texts) {
     Load(text);
-    EXPECT_EQ(Game.Tally[0], 2) << text;
-    EXPECT_EQ(Game.Tally[1], 5) << text;
-    EXPECT_EQ(Game.Tally[2], 10) << text;
+    EXPECT_EQ(Game.Tally.Ties(), 2) << text;
+    EXPECT_EQ(Game.Tally[Side::WHITE], 5) << text;
+    EXPECT_EQ(Game.Tally[Side::BLACK], 10) << text;
   }
 }
 
@@ -58,14 +58,14 @@ TEST_F(ScoreFile, CountsReadBeforeDamageAreKept) {
   };
   for (const Case& c : cases) {
     Load(c.text);
-    EXPECT_EQ(Game.Tally[0], c.ties);
-    EXPECT_EQ(Game.Tally[1], c.white);
-    EXPECT_EQ(Game.Tally[2], c.black);
+    EXPECT_EQ(Game.Tally.Ties(), c.ties);
+    EXPECT_EQ(Game.Tally[Side::WHITE], c.white);
+    EXPECT_EQ(Game.Tally[Side::BLACK], c.black);
   }
   Game.Tally = {1, 2, 3};
   vp.files.files.clear();
   LoadScores();
-  EXPECT_EQ(Game.Tally[2], 3) << "no file: the counts keep their values";
+  EXPECT_EQ(Game.Tally[Side::BLACK], 3) << "no file: the counts keep their values";
 }
 
 TEST_F(ScoreFile, TheTallyLineIsFortyThreeCharactersInItsColours) {
@@ -84,17 +84,17 @@ TEST_F(ScoreFile, TheTallyLineIsFortyThreeCharactersInItsColours) {
 TEST_F(ScoreFile, AResultIsCountedAndACountStopsAt32767) {
   Game.Winner = 1;
   CountResult();
-  EXPECT_EQ(Game.Tally[1], 1);
+  EXPECT_EQ(Game.Tally[Side::WHITE], 1);
   Game.Winner = -1;
   CountResult();
-  EXPECT_EQ(Game.Tally[0], 1);
-  Game.Tally[2] = 32767;
+  EXPECT_EQ(Game.Tally.Ties(), 1);
+  Game.Tally[Side::BLACK] = 32767;
   Game.Winner = 2;
   CountResult();
-  EXPECT_EQ(Game.Tally[2], 32767);
+  EXPECT_EQ(Game.Tally[Side::BLACK], 32767);
   SaveScores();
   Load(vp.files.files["VELMORAN.SCR"]);
-  EXPECT_EQ(Game.Tally[2], 32767);
+  EXPECT_EQ(Game.Tally[Side::BLACK], 32767);
 }
 
 TEST_F(ScoreFile, AWideCountIsShownInFullAfterAPercentSign) {
@@ -109,7 +109,7 @@ TEST_F(ScoreFile, AFailedWriteKeepsTheOldFileAndTheCounts) {
   Game.Tally = {3, 3, 3};
   SaveScores();
   EXPECT_EQ(vp.files.files["VELMORAN.SCR"], " 1 1 1 \r\n");
-  EXPECT_EQ(Game.Tally[0], 3);
+  EXPECT_EQ(Game.Tally.Ties(), 3);
 }
 
 }  // namespace

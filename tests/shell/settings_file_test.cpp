@@ -41,8 +41,8 @@ TEST_F(SettingsFile, DefaultsAfterAFirstGameAtLevelOneAreTheNinetyFourBytes) {
 
 TEST_F(SettingsFile, NoFileGivesTheDefaults) {
   LoadSettings();
-  EXPECT_EQ(Game.PlayerType[1], 1);
-  EXPECT_EQ(Game.PlayerType[2], 2);
+  EXPECT_EQ(Game.PlayerType[Side::WHITE], 1);
+  EXPECT_EQ(Game.PlayerType[Side::BLACK], 2);
   EXPECT_EQ(Game.MinThinkTime, 1.0f);
   EXPECT_EQ(Game.Level, 1);
   EXPECT_EQ(Game.WhiteColour, 3);
@@ -66,8 +66,8 @@ TEST_F(SettingsFile, ValuesOutsideTheirRangesAreBroughtBack) {
   };
   for (const Case& c : cases) {
     Load(c.text);
-    EXPECT_EQ(Game.PlayerType[1], 2) << c.text;
-    EXPECT_EQ(Game.PlayerType[2], 1) << c.text;
+    EXPECT_EQ(Game.PlayerType[Side::WHITE], 2) << c.text;
+    EXPECT_EQ(Game.PlayerType[Side::BLACK], 1) << c.text;
     EXPECT_EQ(Game.MinThinkTime, c.think) << c.text;
     EXPECT_EQ(Game.Level, c.level) << c.text;
   }
@@ -95,15 +95,15 @@ TEST_F(SettingsFile, AMonochromeDisplayUsesWhiteWhateverTheFileSays) {
 
 TEST_F(SettingsFile, PlayerTypesOtherThanOneOrTwoKeepTheDefaults) {
   Load(" 0 7 2 3\r\n");
-  EXPECT_EQ(Game.PlayerType[1], 1);
-  EXPECT_EQ(Game.PlayerType[2], 2);
+  EXPECT_EQ(Game.PlayerType[Side::WHITE], 1);
+  EXPECT_EQ(Game.PlayerType[Side::BLACK], 2);
   EXPECT_EQ(Game.MinThinkTime, 2.0f);
   EXPECT_EQ(Game.Level, 3);
 }
 
 TEST_F(SettingsFile, AMissingSecondLineKeepsTheFirstAndTheDefaultColours) {
   Load(" 2 2 3.5 7\r\n");
-  EXPECT_EQ(Game.PlayerType[1], 2);
+  EXPECT_EQ(Game.PlayerType[Side::WHITE], 2);
   EXPECT_EQ(Game.MinThinkTime, 3.5f);
   EXPECT_EQ(Game.Level, 7);
   EXPECT_EQ(Game.WhiteColour, 3);
@@ -128,7 +128,7 @@ TEST_F(SettingsFile, DamageStopsReadingAndKeepsWhatCameBefore) {
   };
   for (const Case& c : cases) {
     Load(c.text);
-    EXPECT_EQ(Game.PlayerType[1], c.white_type);
+    EXPECT_EQ(Game.PlayerType[Side::WHITE], c.white_type);
     EXPECT_EQ(Game.MinThinkTime, c.think);
     EXPECT_EQ(Game.Level, c.level);
     EXPECT_EQ(Game.WhiteColour, c.white_colour);
@@ -152,7 +152,7 @@ TEST_F(SettingsFile, AReadOnlyDiskKeepsTheOldFile) {
   EXPECT_EQ(vp.files.files["VELMORAN.SET"], "old");
   vp.files.unreadable = true;
   LoadSettings();
-  EXPECT_EQ(Game.PlayerType[2], 2);
+  EXPECT_EQ(Game.PlayerType[Side::BLACK], 2);
 }
 
 }  // namespace

@@ -106,9 +106,9 @@ TEST_F(StatusRows, EachTickCountsASecondOnlyWhileAGameRuns) {
   ClockTick();
   EXPECT_EQ(Row(25).substr(71, 8), "00:00:01");
   EXPECT_EQ(Game.GameTime, 1);
-  EXPECT_EQ(Game.SideTime[1], 1);
-  EXPECT_EQ(Game.MoveTime[1], 1);
-  EXPECT_EQ(Game.SideTime[2], 0);
+  EXPECT_EQ(Game.SideTime[Side::WHITE], 1);
+  EXPECT_EQ(Game.MoveTime[Side::WHITE], 1);
+  EXPECT_EQ(Game.SideTime[Side::BLACK], 0);
   EXPECT_EQ(Row(25).substr(62, 8), "00:00:01");
   EXPECT_EQ(Attr(25, 63), MakeAttr(5, 1));
   EXPECT_EQ(Attr(25, 72), MakeAttr(3, 1));
@@ -140,9 +140,9 @@ TEST_F(StatusRows, TimesPastTheirFieldsAreShownClipped) {
   for (const Case& c : cases) {
     Game.ClockRunning = -1;
     Game.SideToMove = 1;
-    Game.MoveTime[1] = c.value;
-    Game.SideTime[1] = c.value;
-    Game.SideTime[2] = c.value;
+    Game.MoveTime[Side::WHITE] = c.value;
+    Game.SideTime[Side::WHITE] = c.value;
+    Game.SideTime[Side::BLACK] = c.value;
     ShowClocks();
     EXPECT_EQ(Row(23).substr(0, 70), std::string("CURRENT MOVE:") + c.shown +
                                          " SEC          WHITE:" + c.shown +

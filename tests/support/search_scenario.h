@@ -102,7 +102,7 @@ struct SearchResult {
     r.depth_reached = Search.DepthLimit;
     r.draws = RandomDrawsMade();
     r.best_line = Search.BestLine;
-    r.mobility = Game.Mobility;
+    r.mobility = Game.Mobility.slots;
     return r;
   }
 };

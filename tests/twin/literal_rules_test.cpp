@@ -136,7 +136,7 @@ void RulesDifferential::CheckPosition(const twin::WalkPosition& pos, std::mt1993
     if (m <= 6 || rng() % 8 == 0) {
       for (int s = 1; s <= 2; ++s) {
         SeedRandom(++seed_);
-        Game.Mobility[s] = static_cast<int16_t>(CountLegalMoves(2, s));
+        Game.Mobility[SideOfNumber(s)] = static_cast<int16_t>(CountLegalMoves(2, s));
       }
       for (int s = 1; s <= 2; ++s) ASSERT_EQ(EvaluateSide(2, s), twin::EvaluateSide(2, s));
       for (int mover = 1; mover <= 2; ++mover) {

@@ -14,8 +14,8 @@
 namespace velmoran {
 namespace {
 
-const char* SideName(int side) {
-  return side == WHITE ? "WHITE" : "BLACK";
+const char* SideName(Side side) {
+  return side == Side::WHITE ? "WHITE" : "BLACK";
 }
 
 std::vector<std::string> SortedMoves(Coords coords) {
@@ -25,21 +25,21 @@ std::vector<std::string> SortedMoves(Coords coords) {
 }
 
 void PrintText(const std::vector<std::string>& moves) {
-  for (int side = WHITE; side <= BLACK; ++side)
+  for (Side side : BOTH_SIDES)
     std::cout << SideName(side) << " moves " << Game.Mobility[side] << " score "
-              << Game.SideScore[side] << " figure " << SideScoreFigure(side) << '\n';
-  std::cout << SideName(Game.SideToMove) << " to move\n";
+              << Game.SideScore[side] << " figure " << SideScoreFigure(SideNumber(side)) << '\n';
+  std::cout << SideName(SideOfNumber(Game.SideToMove)) << " to move\n";
   for (const std::string& m : moves) std::cout << m << '\n';
 }
 
 void PrintJson(const std::vector<std::string>& moves) {
   std::cout << "{\"rows\":" << Game.Rows << ",\"cols\":" << Game.Cols
             << ",\"king_assists\":" << (Game.KingAssists ? "true" : "false")
-            << ",\"side_to_move\":\"" << SideName(Game.SideToMove) << '"';
-  for (int side = WHITE; side <= BLACK; ++side)
-    std::cout << ",\"" << (side == WHITE ? "white" : "black")
+            << ",\"side_to_move\":\"" << SideName(SideOfNumber(Game.SideToMove)) << '"';
+  for (Side side : BOTH_SIDES)
+    std::cout << ",\"" << (side == Side::WHITE ? "white" : "black")
               << "\":{\"moves\":" << Game.Mobility[side] << ",\"score\":" << Game.SideScore[side]
-              << ",\"figure\":" << SideScoreFigure(side) << '}';
+              << ",\"figure\":" << SideScoreFigure(SideNumber(side)) << '}';
   std::cout << ",\"legal_moves\":[";
   for (size_t i = 0; i < moves.size(); ++i) std::cout << (i ? ",\"" : "\"") << moves[i] << '"';
   std::cout << "]}\n";
