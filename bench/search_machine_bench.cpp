@@ -18,7 +18,7 @@ SearchSetup SetupOf(const BenchPosition& position, int level) {
   setup.board = Game.BoardStack[0];
   setup.side = Game.SideToMove;
   setup.level = level;
-  setup.king_assists = Game.KingAssists != 0;
+  setup.king_assists = Game.KingAssists;
   setup.random = RandomSource(20260101);
   return setup;
 }

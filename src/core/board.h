@@ -7,7 +7,7 @@
 
 namespace velmoran {
 
-// Booleans kept in the game-state record and in files are -1 (true) and 0 (false).
+// Booleans as the files keep them: -1 (true) and 0 (false). In code they are bool.
 using Flag = int16_t;
 constexpr Flag AsFlag(bool b) {
   return b ? Flag(-1) : Flag(0);

@@ -1,7 +1,7 @@
 #pragma once
 // The one game-state record: every setting and game-state variable, live for the whole
-// run and read and written directly by every subsystem. Booleans are Flags (-1 / 0);
-// values kept per side are BySide (slot 0 of Tally counts ties).
+// run and read and written directly by every subsystem. Values kept per side are BySide
+// (slot 0 of Tally counts ties); the files keep the booleans as -1 and 0 (Flag).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -25,6 +25,10 @@ enum StopCode : int16_t {
   STOP_PLAY_BEST = 5,     // Esc, and the best move so far accepted
 };
 
+// The range of MinThinkTime, in seconds.
+inline constexpr float MIN_THINK_LOW = 0.1f;
+inline constexpr float MIN_THINK_HIGH = 9.9f;
+
 struct GameState {
   // Settings kept in the settings file.
   BySide<int16_t> PlayerType{{0, KBD, CMP}};   // PlayerKind
@@ -36,20 +40,20 @@ struct GameState {
   int16_t ReservedColour = 0;  // read and written back unchanged
 
   // Settings of the run.
-  Flag ColourMode = -1;
-  Flag SoundOn = -1;
+  bool ColourMode = true;
+  bool SoundOn = true;
   int16_t BackgroundColour = 1;
   int16_t BorderColour = 1;
   int16_t MaxLevel = 9;
-  Flag NoMouse = 0;
-  Flag AltMonoPieces = 0;
+  bool NoMouse = false;
+  bool AltMonoPieces = false;
   int16_t SearchDisplayMode = 0;  // 0 .. 2
-  Flag WhiteHomeAtBottom = 0;
-  Flag KingAssists = 0;
+  bool WhiteHomeAtBottom = false;
+  bool KingAssists = false;
   int16_t Rows = 9;
   int16_t Cols = 9;
   // The last move's squares marked on the board (an addition, kept in a file of its own).
-  Flag LastMoveMarks = 0;
+  bool LastMoveMarks = false;
 
   // Palette roles, set by InitPalette.
   int16_t ColourBlack = 0;
@@ -74,19 +78,19 @@ struct GameState {
   int16_t SideToMove = 1;
   int16_t MoveNumber = 0;
   int16_t RoundNumber = 0;
-  Flag Resumed = 0;
-  Flag ClockRunning = 0;
-  Flag GameOver = 0;
-  Flag QuitRequested = 0;
-  Flag QuitFromTurn = 0;
-  Flag BothComputer = 0;
-  Flag AskQuestions = 0;
+  bool Resumed = false;
+  bool ClockRunning = false;
+  bool GameOver = false;
+  bool QuitRequested = false;
+  bool QuitFromTurn = false;
+  bool BothComputer = false;
+  bool AskQuestions = false;
   int16_t Winner = 0;  // 0 draw or abort, 1 WHITE, 2 BLACK
   GameEnding EndedBy = GameEnding::None;  // how the game ended (an addition, for its record)
-  Flag StopSearch = 0;
+  bool StopSearch = false;
   int16_t StopReason = 0;  // StopCode
-  Flag DrawOffered = 0;
-  Flag DrawCountdown = 0;
+  bool DrawOffered = false;
+  bool DrawCountdown = false;
   int16_t DrawCountdownSide = 0;
   int16_t DrawDeadline = 0;
   std::array<int16_t, 3> DrawPieceCounts{};

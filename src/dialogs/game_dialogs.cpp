@@ -37,7 +37,7 @@ std::string Ask(std::string_view question, std::initializer_list<ToneStep> tones
 
 void StartCountdown(const Position& board, int decliner) {
   GameState& g = Game;
-  g.DrawCountdown = -1;
+  g.DrawCountdown = true;
   g.DrawCountdownSide = static_cast<int16_t>(decliner);
   g.DrawDeadline = static_cast<int16_t>(g.RoundNumber + COUNTDOWN_ROUNDS);
   g.DrawPieceCounts[WHITE] = board[0][WHITE_COUNT];
@@ -56,7 +56,7 @@ bool ComputerAcceptsDraw(int replier) {
 
 void AskOfferDraw() {
   const std::string answer = Ask("OFFER A DRAW (Y/N)? ", {{1900, 1}, {0, 0.1}});
-  Game.DrawOffered = AsFlag(answer == "Y");
+  Game.DrawOffered = answer == "Y";
 }
 
 void AnswerDrawOffer(const Position& board) {
@@ -68,7 +68,7 @@ void AnswerDrawOffer(const Position& board) {
   if (g.PlayerType.slots[replier] == CMP) {
     accepted = ComputerAcceptsDraw(replier);
     if (accepted) {
-      g.GameOver = -1;
+      g.GameOver = true;
       g.Winner = 0;
       g.EndedBy = GameEnding::DrawAgreed;
     }
@@ -86,7 +86,7 @@ void AnswerDrawOffer(const Position& board) {
     if (answer.empty()) return;
     accepted = answer == "Y";
     if (accepted) {
-      g.GameOver = -1;
+      g.GameOver = true;
       g.Winner = 0;
       g.EndedBy = GameEnding::DrawAgreed;
     }
@@ -101,12 +101,12 @@ void AskResignOrAbort(GiveUp kind) {
   const std::string question = std::string(kind == GiveUp::Resign ? "RESIGN" : "ABORT GAME") + " (Y/N)? ";
   if (Ask(question, {{900, 1}, {0, 0.5}, {900, 0.5}, {0, 0.1}}) != "Y") return;
   if (Ask("ARE YOU SURE (Y/N)? ", {}) != "Y") return;
-  g.GameOver = -1;
+  g.GameOver = true;
   if (kind == GiveUp::Resign) {
     g.Winner = static_cast<int16_t>(Opponent(g.SideToMove));
     g.EndedBy = GameEnding::Resigned;
   } else {
-    g.StopSearch = -1;
+    g.StopSearch = true;
     g.EndedBy = GameEnding::Aborted;
   }
 }

@@ -75,7 +75,7 @@ void SetBoardSize() {
 void AskHomeRow() {
   const GameState& g = Game;
   TextScreen& screen = sys::Screen();
-  Game.WhiteHomeAtBottom = 0;
+  Game.WhiteHomeAtBottom = false;
   ClearRow(HOME_ROW_LINE);
   screen.SetColour(g.ColourCyan + g.BrightOffset, g.BackgroundColour);
   screen.Locate(HOME_ROW_LINE, 1);
@@ -94,7 +94,7 @@ void AskHomeRow() {
   screen.SetColour(g.EchoColour, g.BackgroundColour);
   screen.Locate(after.row, after.col);
   screen.Print(answer);
-  Game.WhiteHomeAtBottom = AsFlag(answer == "1");
+  Game.WhiteHomeAtBottom = answer == "1";
   MouseHide();
   Pause(0.5);
   ClearRow(HOME_ROW_LINE);
@@ -105,7 +105,7 @@ void AskKingOption() {
   sys::Screen().SetColour(g.ColourRed + g.BrightOffset, g.BackgroundColour);
   std::string answer;
   AskYesNoAt(KING_LINE, 1, "PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", answer);
-  Game.KingAssists = AsFlag(answer == "Y");
+  Game.KingAssists = answer == "Y";
 }
 
 void ShowKingOption() {

@@ -36,7 +36,7 @@ Colours EmptyColours() {
 
 CellLook LookOf(int code) {
   const GameState& g = Game;
-  const bool colour = g.ColourMode != 0;
+  const bool colour = g.ColourMode;
   const int board_bg = EmptyColours().bg;
   const int white_fg = colour ? g.WhiteColour : 15;
   const int black_fg = colour ? g.BlackColour : 7;

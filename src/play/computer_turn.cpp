@@ -20,7 +20,7 @@ namespace {
 
 // The search, the wait for the least thinking time and the move.
 void SearchWaitAndMove() {
-  Game.StopSearch = 0;
+  Game.StopSearch = false;
   Game.ChosenMove.Valid = 0;
   const double turn_start = sys::TimeOfDay();
   LoadGamePosition();
@@ -41,7 +41,7 @@ void SearchWaitAndMove() {
     if (!Game.QuitRequested) LookAtSearchKeys();
   }
   if (Game.StopSearch && Game.StopReason != STOP_PLAY_BEST) return;
-  Game.StopSearch = 0;
+  Game.StopSearch = false;
 
   if (Game.ChosenMove.Valid < 1) {
     // No iteration recorded a root move (none exists, or every one loses).

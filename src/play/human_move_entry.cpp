@@ -112,13 +112,13 @@ void OfferDraw() {
   AskOfferDraw();
   if (!Game.DrawOffered) return;
   AnswerDrawOffer(Game.GameBoard);
-  Game.DrawOffered = 0;
+  Game.DrawOffered = false;
 }
 
 // "!": true when the player chose to end this game and start another.
 bool AbortAndRestart() {
   if (!AskAbortAndRestart()) return false;
-  Game.GameOver = -1;
+  Game.GameOver = true;
   Game.Winner = 0;
   Game.EndedBy = GameEnding::Aborted;
   return true;

@@ -26,12 +26,12 @@ std::string_view Trimmed(std::string_view text) {
 
 void LoadMoveMarksSetting() {
   const std::optional<std::string> text = sys::ReadFile(MARKS_FILE, MARKS_FILE_BYTES);
-  Game.LastMoveMarks = AsFlag(text && Trimmed(*text) == "-1");
+  Game.LastMoveMarks = text && Trimmed(*text) == "-1";
 }
 
 void ToggleMoveMarks() {
   GameState& g = Game;
-  g.LastMoveMarks = AsFlag(!g.LastMoveMarks);
+  g.LastMoveMarks = !g.LastMoveMarks;
   // Drawn anew, the squares lose their marks; ShowLastMove puts them back when on.
   DrawBoard(g.GameBoard);
   ShowLastMove();

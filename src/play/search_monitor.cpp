@@ -135,18 +135,18 @@ void StopOnEscape() {
   }
   SoundTone(1666, 0.5);
   sys::WaitMusicEnd();
-  Game.StopSearch = -1;
+  Game.StopSearch = true;
 }
 
 void StopForQuit() {
   Game.StopReason = STOP_QUIT;
-  Game.StopSearch = -1;
+  Game.StopSearch = true;
 }
 
 void AbortOnBang() {
   if (!AskAbortAndRestart()) return;
   Game.StopReason = STOP_ABORT_GAME;
-  Game.StopSearch = -1;
+  Game.StopSearch = true;
 }
 
 }  // namespace
@@ -327,7 +327,7 @@ bool SearchMonitor::PollKeys(const SearchProgress& pr) {
   // What a key's handler and the best-move question look at.
   MirrorProgress(pr);
   LookAtSearchKeys();
-  return Game.StopSearch != 0;
+  return Game.StopSearch;
 }
 
 int SearchMonitor::DisplayMode() {

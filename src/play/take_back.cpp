@@ -24,7 +24,7 @@ struct PromptState {
   int16_t SideToMove = WHITE;
   int16_t MoveNumber = 0;
   int16_t RoundNumber = 0;
-  Flag DrawCountdown = 0;
+  bool DrawCountdown = false;
   int16_t DrawCountdownSide = 0;
   int16_t DrawDeadline = 0;
   std::array<int16_t, 3> DrawPieceCounts{};
@@ -42,11 +42,9 @@ struct PromptState {
 std::vector<PromptState> noted;
 bool taken_back = false;
 
-constexpr int MESSAGE_FIRST_COL = 29;
-
 CellBlock MessageLine(Side side) {
   const ScreenPlace place = SideMessagePosition(SideNumber(side));
-  return sys::Screen().CopyRect(place.line, MESSAGE_FIRST_COL, place.line, TextScreen::COLS);
+  return sys::Screen().CopyRect(place.line, place.col, place.line, TextScreen::COLS);
 }
 
 PromptState Now() {
@@ -78,7 +76,7 @@ void PutBack(const PromptState& s) {
   g.SideToMove = s.SideToMove;
   g.MoveNumber = s.MoveNumber;
   g.RoundNumber = s.RoundNumber;
-  g.DrawOffered = 0;
+  g.DrawOffered = false;
   g.DrawCountdown = s.DrawCountdown;
   g.DrawCountdownSide = s.DrawCountdownSide;
   g.DrawDeadline = s.DrawDeadline;
@@ -99,7 +97,7 @@ void ShowPutBack(const PromptState& s) {
   TextScreen& screen = sys::Screen();
   for (Side side : BOTH_SIDES) {
     const ScreenPlace place = SideMessagePosition(SideNumber(side));
-    screen.PasteRect(place.line, MESSAGE_FIRST_COL, s.message_lines[side]);
+    screen.PasteRect(place.line, place.col, s.message_lines[side]);
   }
   DrawBoard(g.GameBoard);
   ShowLastMove();

@@ -37,7 +37,7 @@ SearchSetup GameSearchSetup() {
   setup.board = Game.BoardStack[0];
   setup.side = Game.LevelSide[1];
   setup.level = Game.Level;
-  setup.king_assists = Game.KingAssists != 0;
+  setup.king_assists = Game.KingAssists;
   setup.rows = Game.Rows;
   setup.cols = Game.Cols;
   setup.throne_row = Game.ThroneRow;
@@ -51,7 +51,7 @@ void TakeSearchOutcome(const SearchOutcome& out, const SearchProgress& progress)
   SetGameRandomSource(out.random);
   MirrorProgress(progress);
   Game.Mobility.slots = out.mobility;
-  if (out.stopped) Game.StopSearch = -1;
+  if (out.stopped) Game.StopSearch = true;
 }
 
 void SearchBestMove(SearchObserver& observer) {

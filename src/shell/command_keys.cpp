@@ -20,10 +20,7 @@
 namespace velmoran {
 namespace {
 
-inline constexpr int F1 = 1, F3 = 3, F4 = 4, F5 = 5, F6 = 6, F9 = 9;
 inline constexpr float THINK_STEP = 0.1f;
-inline constexpr float THINK_LOW = 0.1f;
-inline constexpr float THINK_HIGH = 9.9f;
 
 // F1 and F5 keep their own copy: the clock event reuses the shared slot every second
 // while their windows wait.
@@ -93,8 +90,8 @@ void ChangeLevel(int step) {
 
 void ChangeThinkTime(float step) {
   float t = Game.MinThinkTime + step;
-  if (t < THINK_LOW) t = THINK_LOW;
-  if (t > THINK_HIGH) t = THINK_HIGH;
+  if (t < MIN_THINK_LOW) t = MIN_THINK_LOW;
+  if (t > MIN_THINK_HIGH) t = MIN_THINK_HIGH;
   Game.MinThinkTime = t;
   KeepingTextState(ShowMinThinkTime);
 }
@@ -125,7 +122,7 @@ void QuitCommand() {
 }
 
 void SoundCommand() {
-  Game.SoundOn = AsFlag(!Game.SoundOn);
+  Game.SoundOn = !Game.SoundOn;
   KeepingTextState(ShowSoundLabel);
 }
 

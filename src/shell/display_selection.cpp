@@ -25,9 +25,9 @@ void SelectDisplay(std::string_view command_line) {
   bool colour = !sys::InstalledDevices().terminal->IsMonochrome();
   if (HasOption(command_line, 'M')) colour = false;
   if (HasOption(command_line, 'C')) colour = true;
-  Game.ColourMode = AsFlag(colour);
+  Game.ColourMode = colour;
   sys::Screen().SetColourOutput(colour);
-  Game.SoundOn = AsFlag(!HasOption(command_line, 'S'));
+  Game.SoundOn = !HasOption(command_line, 'S');
 }
 
 }  // namespace velmoran

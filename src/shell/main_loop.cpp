@@ -42,7 +42,6 @@
 namespace velmoran {
 namespace {
 
-inline constexpr int F1 = 1, F5 = 5, F7 = 7, F8 = 8;
 inline constexpr const char* GAME_END_TUNE = "MBMLT255L64O3C>C<C>C<C>C<C>C<C";
 inline constexpr double NEXT_GAME_WAIT_COMPUTERS = 60;
 inline constexpr double NEXT_GAME_WAIT_PEOPLE = 600;
@@ -62,7 +61,7 @@ void DisableEverything() {
 // the result is counted when a game is ending, else at once.
 void QuitFromOutside() {
   if (exiting) return;
-  Game.QuitRequested = -1;
+  Game.QuitRequested = true;
   if (!Game.ClockRunning && !game_ending) ExitProgram();
 }
 
@@ -86,19 +85,19 @@ void StartUp(std::string_view command_line) {
   SeedRandom(static_cast<uint64_t>(std::llround(sys::TimeOfDay() * sys::TICKS_PER_SECOND)));
   GameState& g = Game;
   g.SearchDisplayMode = 0;
-  g.ClockRunning = 0;
-  g.QuitRequested = 0;
+  g.ClockRunning = false;
+  g.QuitRequested = false;
   g.MaxLevel = 9;
-  g.NoMouse = AsFlag(HasOption(command_line, 'D'));
-  g.AltMonoPieces = AsFlag(HasOption(command_line, 'A'));
+  g.NoMouse = HasOption(command_line, 'D');
+  g.AltMonoPieces = HasOption(command_line, 'A');
   SelectDisplay(command_line);
-  ShowTitleScreen(g.ColourMode != 0, g.SoundOn != 0, TITLE_LINE);
+  ShowTitleScreen(g.ColourMode, g.SoundOn, TITLE_LINE);
   MouseInit();
   InitPalette();
   InstallCommandKeys();
   LoadSettings();
   LoadMoveMarksSetting();
-  g.Resumed = 0;
+  g.Resumed = false;
   LoadSavedGame();
   g.Tally = {};
   LoadScores();
@@ -113,7 +112,7 @@ void ResetNewGameState() {
   g.RoundNumber = 0;
   g.MoveNumber = 0;
   ClearHistory();
-  g.DrawCountdown = 0;
+  g.DrawCountdown = false;
   g.DrawCountdownSide = 0;
   g.DrawDeadline = 0;
   g.GameTime = 0;
@@ -128,15 +127,15 @@ void GameStart() {
   DisableEverything();
   sys::WaitMusicEnd();
   CountUp(g.GameNumber);
-  g.ClockRunning = 0;
+  g.ClockRunning = false;
   DrawFrame();
   sys::SetAllCommandKeys(sys::KeyState::Enabled);
   ShowTimeOfDay();
   sys::EnableClockEvent(true);
 
   if (!g.Resumed) SetBoardSize();
-  g.BothComputer = AsFlag(g.PlayerType[Side::WHITE] == CMP && g.PlayerType[Side::BLACK] == CMP);
-  g.AskQuestions = AsFlag(g.GameNumber == 1 || !g.BothComputer);
+  g.BothComputer = g.PlayerType[Side::WHITE] == CMP && g.PlayerType[Side::BLACK] == CMP;
+  g.AskQuestions = g.GameNumber == 1 || !g.BothComputer;
   if (g.AskQuestions) AskHomeRow();
   if (!g.Resumed && g.AskQuestions) AskKingOption();
   ShowKingOption();
@@ -155,15 +154,15 @@ void GameStart() {
   sys::SetCommandKey(F8, sys::KeyState::Enabled);
   sys::SetCommandKey(F7, sys::KeyState::Enabled);
 
-  g.StopSearch = 0;
-  g.QuitFromTurn = 0;
+  g.StopSearch = false;
+  g.QuitFromTurn = false;
   if (!g.Resumed) ResetNewGameState();
   ForgetPromptStates();
   ShowLastMove();
   ShowGameTime();
   ShowClocks();
-  g.ClockRunning = -1;
-  g.GameOver = 0;
+  g.ClockRunning = true;
+  g.GameOver = false;
   g.EndedBy = GameEnding::None;
 }
 
@@ -211,7 +210,7 @@ void CheckScores() {
   const GameOutcome outcome = DecideOutcome();
   if (!outcome.Over()) return;
   g.Winner = static_cast<int16_t>(outcome.winner);
-  g.GameOver = -1;
+  g.GameOver = true;
   g.EndedBy = EndingOf(outcome.ending);
 }
 
@@ -222,7 +221,7 @@ bool ComputersRepeat() {
   if (g.PlayerType[Side::WHITE] != CMP || g.PlayerType[Side::BLACK] != CMP || !CountRepeats(10, 1))
     return false;
   g.Winner = 0;
-  g.GameOver = -1;
+  g.GameOver = true;
   g.EndedBy = GameEnding::Repetition;
   return true;
 }
@@ -234,7 +233,7 @@ bool DrawCountdownEnds() {
   const bool repeated = CountRepeats(10, 1);
   if (repeated || (g.DrawCountdownSide == g.SideToMove && g.RoundNumber >= g.DrawDeadline)) {
     g.Winner = 0;
-    g.GameOver = -1;
+    g.GameOver = true;
     g.EndedBy = repeated ? GameEnding::Repetition : GameEnding::DrawCountdown;
     return true;
   }
@@ -261,20 +260,20 @@ void TurnLoop() {
     ShowTurnHeader();
     ShowKingOption();
     ShowSidePanel();
-    g.Resumed = 0;
+    g.Resumed = false;
     TurnTone();
     sys::WaitMusicEnd();
     CheckScores();
     if (g.GameOver) return;
 
     g.MoveTime[SideOfNumber(g.SideToMove)] = 0;
-    g.DrawOffered = 0;
+    g.DrawOffered = false;
     // The side to move has a legal move: a side without one has lost above.
     PlayTurn();
     if (g.QuitFromTurn) ExitProgram();
     if (g.StopSearch) {
       g.Winner = 0;  // an aborted game counts as a draw
-      g.GameOver = -1;
+      g.GameOver = true;
       g.EndedBy = GameEnding::Aborted;
       return;
     }
@@ -315,7 +314,7 @@ void GameEnd() {
   EndPondering();
   sys::SetCommandKey(F1, sys::KeyState::Disabled);
   game_ending = true;
-  g.ClockRunning = 0;
+  g.ClockRunning = false;
   if (g.SoundOn) sys::PlayTune(GAME_END_TUNE);
   ShowResult();
   Pause(g.MinThinkTime);
@@ -352,12 +351,12 @@ void ComputerMoves(bool& restart) {
       return;
     case STOP_ABORT_GAME:
       ClearSideMessage(side);
-      g.GameOver = -1;
+      g.GameOver = true;
       g.Winner = 0;
       g.EndedBy = GameEnding::Aborted;
       return;
     case STOP_QUIT:
-      g.QuitFromTurn = -1;
+      g.QuitFromTurn = true;
       return;
     default:
       return;
@@ -390,7 +389,7 @@ void PlayTurn() {
   GameState& g = Game;
   for (;;) {
     bool moved = false;
-    g.QuitFromTurn = 0;
+    g.QuitFromTurn = false;
     if (g.PlayerType[SideOfNumber(g.SideToMove)] != CMP) {
       ReadHumanMove(moved);
       if (TakenBack()) {
@@ -402,7 +401,7 @@ void PlayTurn() {
       }
       if (g.GameOver) return;
       if (g.QuitRequested) {
-        g.QuitFromTurn = AsFlag(!moved);
+        g.QuitFromTurn = !moved;
         return;
       }
       if (g.StopSearch) return;
@@ -431,7 +430,7 @@ void ExitProgram() {
   SaveSettings();
   // The game's moves do not stay beside the closing notice.
   sys::SetSidePanel(SidePanel{});
-  ShowClosingNotice(g.ColourMode != 0, g.SoundOn != 0);
+  ShowClosingNotice(g.ColourMode, g.SoundOn);
   TextScreen& s = sys::Screen();
   s.SetColour(7, 0);
   s.SetBorder(0);

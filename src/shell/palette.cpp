@@ -11,7 +11,7 @@ void InitPalette() {
   g.NormalColour = 7;
   g.BrightOffset = 8;
   // On a monochrome display every role from green to brown shows as plain white.
-  const bool colour = g.ColourMode != 0;
+  const bool colour = g.ColourMode;
   g.ColourGreen = colour ? 2 : 7;
   g.ColourCyan = colour ? 3 : 7;
   g.ColourRed = colour ? 4 : 7;
@@ -23,7 +23,7 @@ void InitPalette() {
   g.CoordinateColour =
       static_cast<int16_t>(colour ? g.ColourBlack + g.BrightOffset : g.NormalColour);
   g.PlayerTypeName = {"", "KBD", "CMP"};
-  g.WhiteHomeAtBottom = 0;
+  g.WhiteHomeAtBottom = false;
   g.DefaultWhite = g.ColourCyan;
   g.DefaultBlack = g.ColourRed;
   g.DefaultTie = g.ColourGreen;

@@ -105,7 +105,7 @@ void RunQuitDialog() {
   if (IsYes(key) || sys::CutShort()) {
     WriteAnswer(answer_row, answer_col, "Y");
     MarkQuit();
-    Game.QuitRequested = -1;
+    Game.QuitRequested = true;
     // Between games there is nothing to finish: leave at once.
     if (!Game.ClockRunning) ExitProgram();
   } else {

@@ -26,6 +26,12 @@ struct SavedGameWalk {
     if (writer) return writer->Int(value, then);
     if (!reader->Int16(value)) Reject(reader->problem);
   }
+  // A boolean is kept as -1 or 0; any other number read counts as true.
+  void Bool(bool& value) {
+    int16_t kept = AsFlag(value);
+    Int(kept);
+    if (reading()) value = kept != 0;
+  }
   void Double(double& value, Separator then = Separator::Comma) {
     if (failed()) return;
     if (writer) return writer->Double(value, then);
@@ -64,7 +70,7 @@ void WalkHeaderLines(SavedGameWalk& w, GameState& g) {
 
   w.Int(g.SideToMove);
   w.Int(g.FirstSide);  // written twice; this one is the one that stays
-  w.Int(g.KingAssists);
+  w.Bool(g.KingAssists);
   w.EndLine();
   g.SideToMove = OneOrTwo(g.SideToMove);
   g.FirstSide = OneOrTwo(g.FirstSide);
@@ -138,7 +144,7 @@ void WalkHistoryAndDrawLines(SavedGameWalk& w, GameState& g) {
   if (w.reading() && !w.failed()) ForgetUncarriedPositions(g);
   for (Side side : BOTH_SIDES) w.Int(g.SideScore[side], Separator::Semicolon);
   w.EndLine();
-  w.Int(g.DrawCountdown);
+  w.Bool(g.DrawCountdown);
   w.Int(g.DrawCountdownSide);
   w.Int(g.DrawDeadline);
   w.Int(g.DrawPieceCounts[1]);
@@ -175,7 +181,7 @@ void LoadSavedGame() {
   const auto text = sys::ReadFile(SAVED_GAME_FILE);
   if (!text) return;
   if (!ReadSavedGameText(*text).ok) return;
-  Game.Resumed = -1;
+  Game.Resumed = true;
   LoadGameMoves();
 }
 

@@ -20,7 +20,7 @@ bool SameSquares(const Position& a, const Position& b) {
 // The saved moves' log when they belong to the game just read.
 std::optional<MoveLog> MatchingLog(const GameRecord& record) {
   const GameState& g = Game;
-  if (record.KingAssists() != (g.KingAssists != 0)) return std::nullopt;
+  if (record.KingAssists() != (g.KingAssists)) return std::nullopt;
   const auto replayed = MoveLogFromRecord(record, g.FirstSide);
   if (!replayed || replayed->side_to_move != g.SideToMove ||
       !SameSquares(replayed->end, g.GameBoard))

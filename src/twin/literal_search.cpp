@@ -92,7 +92,7 @@ Step NextMove(int p) {
   Search.KeyPollCountdown -= 1;
   if (Search.KeyPollCountdown < 0) {
     Search.KeyPollCountdown = 6;
-    if (Watcher->PollKeys(Progress())) Game.StopSearch = -1;
+    if (Watcher->PollKeys(Progress())) Game.StopSearch = true;
   }
   if (Game.StopSearch) return Step::LeaveNode;
   SearchMakeMove(p, m);

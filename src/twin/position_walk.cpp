@@ -56,7 +56,7 @@ void ScatterSetUp(Rng& rng) {
 }
 
 void StartWalk(Rng& rng, bool vary) {
-  Game.KingAssists = AsFlag(Pick(rng, 0, 1) == 1);
+  Game.KingAssists = Pick(rng, 0, 1) == 1;
   Game.SideToMove = 1;
   const bool smaller = vary && Pick(rng, 0, 2) == 0;
   Game.Rows = static_cast<int16_t>(smaller ? Pick(rng, 1, 8) : 9);

@@ -18,7 +18,7 @@ struct WalkPosition {
   int16_t throne_row = 5;
   int16_t throne_col = 5;
   int16_t side_to_move = 1;
-  Flag king_assists = 0;
+  bool king_assists = false;
 };
 
 // `count` positions from walks seeded by `seed` (which also seeds the game's random

@@ -196,7 +196,7 @@ TEST_F(GameDialogs, AbortNeedsBothConfirmations) {
 }
 
 TEST_F(GameDialogs, SilentWithSoundOff) {
-  Game.SoundOn = 0;
+  Game.SoundOn = false;
   vp.terminal.WhenText(kPrompt, VT::Keys("x"));
   vp.terminal.WhenText("ABORT GAME (Y/N)? ", VT::Keys("y"));
   vp.terminal.WhenText("ARE YOU SURE (Y/N)? ", VT::Keys("y"));

@@ -38,7 +38,7 @@ TEST_F(MouseModule, WithoutADriverEverythingIsANoOp) {
 }
 
 TEST_F(MouseModule, NoMouseOptionSkipsTheDriver) {
-  Game.NoMouse = -1;
+  Game.NoMouse = true;
   MouseInit();
   EXPECT_FALSE(Mouse.MousePresent);
 }

@@ -149,7 +149,7 @@ TEST_F(Prompts, AskYesNoAtEchoesTheWordThenClearsTheRow) {
 }
 
 TEST_F(Prompts, AskYesNoAtIsSilentWithSoundOff) {
-  Game.SoundOn = 0;
+  Game.SoundOn = false;
   vp.terminal.Then(VT::Keys("n"));
   std::string answer;
   AskYesNoAt(3, 1, "PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", answer);

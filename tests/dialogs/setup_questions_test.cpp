@@ -42,10 +42,10 @@ const std::string kHomeRow = "WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN?
 TEST_F(SetupQuestions, HomeRowByKey) {
   struct Case {
     std::string keys;
-    Flag at_bottom;
+    bool at_bottom;
   };
-  for (const Case& c : {Case{"x01", -1}, Case{"2", 0}}) {
-    Game.WhiteHomeAtBottom = -1;
+  for (const Case& c : {Case{"x01", true}, Case{"2", false}}) {
+    Game.WhiteHomeAtBottom = true;
     bool echo_seen = false;
     vp.terminal.WhenText(kHomeRow, VT::Keys(c.keys));
     vp.terminal.When(
@@ -68,12 +68,12 @@ TEST_F(SetupQuestions, HomeRowByClickOnTheDigitNotTheBracket) {
   vp.terminal.WhenText(
       kHomeRow, Join({VT::Click(6, 26), VT::Click(6, 28), VT::Click(7, 27), VT::Click(6, 38)}));
   AskHomeRow();
-  EXPECT_EQ(Game.WhiteHomeAtBottom, 0);
+  EXPECT_FALSE(Game.WhiteHomeAtBottom);
   EXPECT_TRUE(vp.terminal.ScriptDone());
 
   vp.terminal.WhenText(kHomeRow, VT::Click(6, 27));
   AskHomeRow();
-  EXPECT_EQ(Game.WhiteHomeAtBottom, -1);
+  EXPECT_TRUE(Game.WhiteHomeAtBottom);
 }
 
 TEST_F(SetupQuestions, KingOption) {
@@ -87,23 +87,23 @@ TEST_F(SetupQuestions, KingOption) {
       VT::Keys("qy"));
   AskKingOption();
   EXPECT_TRUE(prompt_seen);
-  EXPECT_EQ(Game.KingAssists, -1);
+  EXPECT_TRUE(Game.KingAssists);
   EXPECT_EQ(CellText(3, 1, 80), std::string(80, ' '));
   EXPECT_EQ(TonesOf(vp.speaker, 332), 1u);
 
   vp.terminal.Then(VT::Keys("N"));
   AskKingOption();
-  EXPECT_EQ(Game.KingAssists, 0);
+  EXPECT_FALSE(Game.KingAssists);
 }
 
 TEST_F(SetupQuestions, ShowKingOption) {
   sys::Screen().Locate(1, 50);
   sys::Screen().Print(std::string(31, '#'));
-  Game.KingAssists = -1;
+  Game.KingAssists = true;
   ShowKingOption();
   EXPECT_EQ(CellText(1, 50, 31), "###  KING CAN CAPTURE          ");
   EXPECT_TRUE(CellsInColours(1, 53, 28, 7, 1));
-  Game.KingAssists = 0;
+  Game.KingAssists = false;
   ShowKingOption();
   EXPECT_EQ(CellText(1, 50, 31), "###" + std::string(28, ' '));
 }
@@ -139,7 +139,7 @@ TEST_F(SetupQuestions, LevelByClickOnItsDigit) {
 }
 
 TEST_F(SetupQuestions, LevelWithSoundOffIsSilent) {
-  Game.SoundOn = 0;
+  Game.SoundOn = false;
   vp.terminal.WhenText(kLevel, VT::Keys("a9"));
   AskLevel();
   EXPECT_EQ(Game.Level, 9);

@@ -53,7 +53,7 @@ TEST_F(BoardDisplay, InitialPositionWithWhiteHomeAtTop) {
 }
 
 TEST_F(BoardDisplay, WhiteHomeAtBottomTurnsTheBoardUpsideDown) {
-  Game.WhiteHomeAtBottom = -1;
+  Game.WhiteHomeAtBottom = true;
   Game.GameBoard[2][1] = WHITE_MAN;  // an odd piece to show the rows swap, not the columns
   DrawBoard(Game.GameBoard);
   for (int col : {45, 50, 55}) EXPECT_EQ(CellText(20, col, 3), kSmallSquares);
@@ -82,7 +82,7 @@ TEST_F(BoardDisplay, MonochromePieces) {
 }
 
 TEST_F(BoardDisplay, AltMonoPiecesChangeOnlyWhiteMen) {
-  Game.AltMonoPieces = -1;
+  Game.AltMonoPieces = true;
   DrawBoard(Game.GameBoard);
   EXPECT_EQ(CellText(12, 40, 3), kSmallSquares) << "colour display keeps the squares";
   testing::UseDisplay(false);

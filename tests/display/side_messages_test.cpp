@@ -73,7 +73,7 @@ TEST_F(SideMessages, ClearSideMessageBlanksFromColumn29) {
 }
 
 TEST_F(SideMessages, SidePanelCountsDownTheDeclinedDraw) {
-  Game.DrawCountdown = -1;
+  Game.DrawCountdown = true;
   Game.DrawCountdownSide = BLACK;
   Game.RoundNumber = 7;
   Game.DrawDeadline = 17;
@@ -90,7 +90,7 @@ TEST_F(SideMessages, SidePanelCountsDownTheDeclinedDraw) {
   ShowSidePanel();
   EXPECT_EQ(CellText(12, 75, 5), "    0");
 
-  Game.DrawCountdown = 0;
+  Game.DrawCountdown = false;
   ShowSidePanel();
   for (int line = 10; line <= 13; ++line) {
     EXPECT_EQ(CellText(line, 75, 6), "      ");
@@ -99,7 +99,7 @@ TEST_F(SideMessages, SidePanelCountsDownTheDeclinedDraw) {
 }
 
 TEST_F(SideMessages, SidePanelDifferenceIsDeclinerMinusOfferer) {
-  Game.DrawCountdown = -1;
+  Game.DrawCountdown = true;
   Game.DrawCountdownSide = WHITE;
   Game.RoundNumber = 3;
   Game.DrawDeadline = 13;

@@ -83,7 +83,7 @@ TEST_P(EveryWaitInTheRealProgram, EndsAtOnceAndSavesTheGame) {
   EXPECT_TRUE(game.HasFile("VELMORAN.SET"));
   const GameState saved = SavedGame(game);
   EXPECT_EQ(saved.MoveNumber, GetParam().saved_move);
-  EXPECT_EQ(saved.DrawCountdown, 0);
+  EXPECT_FALSE(saved.DrawCountdown);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -155,7 +155,7 @@ class RandomTerminal : public TerminalDevice {
   std::optional<InputEvent> Poll() override {
     CheckGameState();
     if (Game.GameOver && !game_over_seen_) ++games_finished;
-    game_over_seen_ = Game.GameOver != 0;
+    game_over_seen_ = Game.GameOver;
     // Not the program's fault but this driver's: a deep level would make the run slow.
     Require(Game.Level <= HIGHEST_LEVEL,
             [&] { return "the driver let the level climb to " + std::to_string(Game.Level); });

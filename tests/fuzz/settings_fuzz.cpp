@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vp.files.files["VELMORAN.SET"] = std::string(reinterpret_cast<const char*>(data), size);
   vp.Install();
   ResetProgramState();
-  Game.ColourMode = size % 2 ? -1 : 0;
+  Game.ColourMode = size % 2 != 0;
   InitPalette();
   LoadSettings();
   const GameState& g = Game;

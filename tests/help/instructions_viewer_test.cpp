@@ -137,7 +137,7 @@ TEST_F(InstructionsViewer, WindowHasItsBarsAndPageColours) {
 }
 
 TEST_F(InstructionsViewer, MonochromeIsBlackOnWhiteWithWhiteOnBlackBars) {
-  Game.ColourMode = 0;
+  Game.ColourMode = false;
   vp.files.files["VELMORAN.DOC"] = NumberedLines(3);
   vp.terminal.When(
       [&](const TextScreen& s) {
@@ -199,7 +199,7 @@ TEST_F(InstructionsViewer, KeysTypedBeforeThePageIsShownAreDiscarded) {
 }
 
 TEST_F(InstructionsViewer, NoSoundWithSoundOff) {
-  Game.SoundOn = 0;
+  Game.SoundOn = false;
   vp.files.files["VELMORAN.DOC"] = NumberedLines(25);
   Press({" ", "\x1b"});
   Run();
@@ -257,7 +257,7 @@ TEST(ShippedInstructions, TheExampleMoveIsLegalInTheOpeningPosition) {
   for (char c : digits) ASSERT_TRUE(c >= '1' && c <= '9') << digits;
   const std::string echo = {digits[0], ',', digits[1], '-', digits[2], ',', digits[3]};
   EXPECT_NE(text.find("shows " + echo), std::string::npos) << echo;
-  for (const Flag bottom : {Flag{0}, Flag{-1}}) {
+  for (const bool bottom : {false, true}) {
     ResetProgramState();
     Game.Rows = Game.Cols = 9;
     Game.WhiteHomeAtBottom = bottom;

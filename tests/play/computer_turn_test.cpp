@@ -71,7 +71,7 @@ TEST_F(ComputerTurnInTheGame, AbortAnsweredYesEndsTheGameWithoutAWinner) {
 }
 
 TEST_F(ComputerTurnInTheGame, AQuitRequestDuringTheSearchEndsTheTurnForTheExit) {
-  sys::BindCommandKey(1, [] { Game.QuitRequested = -1; });
+  sys::BindCommandKey(1, [] { Game.QuitRequested = true; });
   sys::SetCommandKey(1, sys::KeyState::Enabled);
   machine_.terminal.InjectWhen([] { return Search.DepthLimit == 2; }, FunctionKey(1));
   PlayTurn();

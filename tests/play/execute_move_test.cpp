@@ -73,7 +73,7 @@ TEST_F(ExecuteMove, KeyboardMoveWithoutSoundNeitherWaitsNorDraws) {
   SetUpPieces("K55 W45 B11", WHITE);
   Game.PlayerType[Side::WHITE] = 1;
   Game.MinThinkTime = 5.0f;
-  Game.SoundOn = 0;
+  Game.SoundOn = false;
   Choose(4, 5, 4, 2);
   const double start = sys::TimeOfDay();
   const uint64_t draws = RandomDrawsMade();
@@ -95,7 +95,7 @@ TEST_F(ExecuteMove, NarrowBoardCarriesTheWholeHeaderIntoTheGame) {
   Game.Cols = 3;
   Game.ThroneRow = 3;
   Game.ThroneCol = 2;
-  Game.SoundOn = 0;
+  Game.SoundOn = false;
   SetUpPieces("K32 B42 B23 B31 B33", BLACK);
   Game.GameBoard[0][KING_ROW] = 3;
   Game.GameBoard[0][KING_COL] = 2;
@@ -115,7 +115,7 @@ TEST_F(ExecuteMove, EachMoveIsLoggedWithItsCapture) {
   SetUpPieces("B31 W34 B35 K77 W66", BLACK);
   Game.PlayerType[Side::BLACK] = KBD;
   Game.PlayerType[Side::WHITE] = KBD;
-  Game.SoundOn = 0;
+  Game.SoundOn = false;
   Game.RoundNumber = 4;
   StartMoveLog(Game.Moves, Game.GameBoard, BLACK, 4, true);
   Choose(3, 1, 3, 3);

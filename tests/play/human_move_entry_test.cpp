@@ -250,7 +250,7 @@ TEST_F(HumanMoveEntry, ClicksBesideTheBoardDoNothing) {
 }
 
 TEST_F(HumanMoveEntry, UpsideDownRowNineIsBoardRowOne) {
-  Game.WhiteHomeAtBottom = -1;
+  Game.WhiteHomeAtBottom = true;
   Game.SideToMove = BLACK;
   Game.PlayerType[Side::BLACK] = 1;
   DrawBoard(Game.GameBoard);
@@ -264,7 +264,7 @@ TEST_F(HumanMoveEntry, UpsideDownRowNineIsBoardRowOne) {
 }
 
 TEST_F(HumanMoveEntry, UpsideDownClicksPickBoardRows) {
-  Game.WhiteHomeAtBottom = -1;
+  Game.WhiteHomeAtBottom = true;
   DrawBoard(Game.GameBoard);
   // Board row 3 is displayed row 7: lines 15..16.
   vp.terminal.WhenText(kPrompt, Join({VT::Click(15, 50), VT::Click(16, 66)}));
@@ -302,7 +302,7 @@ TEST_F(HumanMoveEntry, SwitchToComputerOrQuitEndsTheEntry) {
   testing::StartFreshGame(vp);
   vp.terminal.When(
       [](const TextScreen&) {
-        Game.QuitRequested = -1;
+        Game.QuitRequested = true;
         return true;
       },
       {});
@@ -375,7 +375,7 @@ TEST_F(HumanMoveEntry, LowerCaseCommandsActLikeCapitals) {
 }
 
 TEST_F(HumanMoveEntry, DrawKeyIgnoredWhileACountdownRuns) {
-  Game.DrawCountdown = -1;
+  Game.DrawCountdown = true;
   bool seen = false;
   vp.terminal.WhenText(kPrompt, VT::Keys("3d5D38"));
   ExpectEcho(2, "3,5-3,8", seen);

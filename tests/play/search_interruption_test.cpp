@@ -134,7 +134,7 @@ TEST_F(SearchInterruption, EscThenNoStopsWithoutAMove) {
 }
 
 TEST_F(SearchInterruption, WithSoundOffTheSameQuestionIsAskedSilently) {
-  Game.SoundOn = 0;
+  Game.SoundOn = false;
   machine_.terminal.InjectWhen([] { return Game.ChosenMove.Valid > 0; }, ESC);
   machine_.terminal.WhenText(ACCEPT_QUESTION, VirtualTerminal::Keys("N"));
   ASSERT_TRUE(Turn());
@@ -230,7 +230,7 @@ TEST_P(ThinkingTimeWait, TakesTheSearchKeys) {
   const double start = machine_.clock.Now();
   ASSERT_TRUE(Turn());
   EXPECT_TRUE(machine_.terminal.ScriptDone());
-  EXPECT_EQ(Game.StopSearch != 0, c.stopped);
+  EXPECT_EQ(Game.StopSearch, c.stopped);
   EXPECT_EQ(Game.StopReason, c.reason);
   EXPECT_EQ(Game.HistorySlot(), c.moves_played);
   if (c.reason == 5) {
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SearchInterruption, QuitRequestedDuringTheSearchStopsWithReasonThree) {
   // F1 as the shell binds it, with the quit already confirmed.
-  sys::BindCommandKey(1, [] { Game.QuitRequested = -1; });
+  sys::BindCommandKey(1, [] { Game.QuitRequested = true; });
   sys::SetCommandKey(1, sys::KeyState::Enabled);
   machine_.terminal.InjectWhen([] { return Search.DepthLimit == 2; }, FunctionKey(1));
   ASSERT_TRUE(Turn());
@@ -311,7 +311,7 @@ TEST_F(SearchInterruption, AStoppedSearchNeverLeavesAMoveHalfMade) {
 
     // The turn stopped there leaves the game as it was.
     machine_.Install();
-    Game.StopSearch = 0;
+    Game.StopSearch = false;
     Game.ChosenMove.Valid = 0;
     machine_.terminal.InjectWhen([=] { return Search.EvalCount >= stop_at; }, ESC);
     machine_.terminal.WhenText(ACCEPT_QUESTION, VirtualTerminal::Keys("N"));
@@ -381,7 +381,7 @@ TEST_F(SearchInterruption, AQuitFromOutsideWhileItsQuestionsWaitEndsTheTurnUnmov
     SCOPED_TRACE(question);
     SetUp();
     // As the main loop does: a request from outside is a confirmed quit.
-    sys::BindQuitEvent([] { Game.QuitRequested = -1; });
+    sys::BindQuitEvent([] { Game.QuitRequested = true; });
     const std::string key = question == ACCEPT_QUESTION ? ESC : "!";
     machine_.terminal.InjectWhen([] { return Game.ChosenMove.Valid > 0; }, key);
     machine_.terminal.WhenText(question, {VirtualTerminal::QuitSignal()});

@@ -46,7 +46,7 @@ class MonitorScreen : public ::testing::Test {
 
   void RunSearch(int level) {
     Game.Level = static_cast<int16_t>(level);
-    Game.StopSearch = 0;
+    Game.StopSearch = false;
     Game.ChosenMove.Valid = 0;
     LoadGamePosition();
     SearchMonitor monitor;
@@ -80,7 +80,7 @@ TEST_F(MonitorScreen, MoveTextsAreWrittenInThePlayersRows) {
   for (const Case& c : {Case{false, 3, 5, 3, 8, "3,5->3,8"}, Case{true, 3, 5, 3, 8, "7,5->7,8"},
                         Case{true, 1, 4, 9, 4, "9,4->1,4"}, Case{false, 0, 0, 0, 0, "0,0->0,0"},
                         Case{true, 0, -1, 2, 3, "0,0->8,3"}}) {
-    Game.WhiteHomeAtBottom = AsFlag(c.home_at_bottom);
+    Game.WhiteHomeAtBottom = c.home_at_bottom;
     EXPECT_EQ(MoveText(c.fr, c.fc, c.tr, c.tc), c.text);
   }
 }

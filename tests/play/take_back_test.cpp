@@ -17,7 +17,7 @@ class TakeBackOffer : public InFreshGame {
   void SetUp() override {
     InFreshGame::SetUp();
     ForgetPromptStates();
-    Game.ClockRunning = -1;
+    Game.ClockRunning = true;
     NotePromptState();
     // A move played after the prompt, as move execution logs it.
     Game.Moves.moves.push_back(PlayedMove{WHITE, 1, MoveRecord{1, 3, 5, 3, 1}});
@@ -49,18 +49,18 @@ TEST_F(TakeBackOffer, PutsBackThePromptAsItStood) {
 
 TEST_F(TakeBackOffer, NotInACountdownsLastRoundsNorAfterTheGameEnded) {
   EXPECT_TRUE(TakeBackPossible());
-  Game.DrawCountdown = -1;
+  Game.DrawCountdown = true;
   Game.DrawDeadline = static_cast<int16_t>(Game.RoundNumber + 1);
   EXPECT_TRUE(TakeBackPossible()) << "rounds still to go";
   Game.DrawDeadline = Game.RoundNumber;
   EXPECT_FALSE(TakeBackPossible());
   EXPECT_FALSE(TakeBack());
   EXPECT_EQ(Game.Moves.moves.size(), 1u);
-  Game.DrawCountdown = 0;
-  Game.GameOver = -1;
+  Game.DrawCountdown = false;
+  Game.GameOver = true;
   EXPECT_FALSE(TakeBackPossible());
-  Game.GameOver = 0;
-  Game.ClockRunning = 0;
+  Game.GameOver = false;
+  Game.ClockRunning = false;
   EXPECT_FALSE(TakeBackPossible());
 }
 

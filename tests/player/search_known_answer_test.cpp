@@ -63,7 +63,7 @@ class SearchKnownAnswers : public ::testing::Test {
   // The search as the computer's turn starts it.
   void Run(int level, uint64_t seed) {
     Game.Level = static_cast<int16_t>(level);
-    Game.StopSearch = 0;
+    Game.StopSearch = false;
     Game.ChosenMove.Valid = 0;
     LoadGamePosition();
     SeedRandom(seed);

@@ -69,7 +69,7 @@ class Captures : public ::testing::TestWithParam<CaptureCase> {
 
 TEST_P(Captures, RemoveExactlyTheStatedPiece) {
   const CaptureCase& c = GetParam();
-  Game.KingAssists = AsFlag(c.king_assists);
+  Game.KingAssists = c.king_assists;
   SetUpPieces(c.pieces, c.side);
   const int fr = c.move / 1000, fc = c.move / 100 % 10, tr = c.move / 10 % 10, tc = c.move % 10;
   ASSERT_TRUE(IsLegalMove(1, c.side, fr, fc, tr, tc));

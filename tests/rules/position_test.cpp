@@ -112,7 +112,7 @@ TEST_F(RulesPosition, CopyLevelDownLeavesSquaresOutsideTheBoardAlone) {
 TEST_F(RulesPosition, DisplayRowMirrorsOnlyWithWhiteHomeAtBottom) {
   EXPECT_EQ(DisplayRow(1), 1);
   EXPECT_EQ(DisplayRow(9), 9);
-  Game.WhiteHomeAtBottom = -1;
+  Game.WhiteHomeAtBottom = true;
   EXPECT_EQ(DisplayRow(1), 9);
   EXPECT_EQ(DisplayRow(9), 1);
   Game.Rows = 7;

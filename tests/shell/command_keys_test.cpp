@@ -88,7 +88,7 @@ TEST_F(CommandKeys, ColourKeysRedrawTheSampleTalliesAndLabelsAndKeepTheCursor) {
 
 TEST_F(CommandKeys, ColourAndBorderKeysDoNothingVisibleOnMonochrome) {
   ResetProgramState();
-  Game.ColourMode = 0;
+  Game.ColourMode = false;
   InitPalette();
   LoadSettings();
   DrawFrame();
@@ -234,7 +234,7 @@ class QuitDialog : public CommandKeys {
       }
     }
     before = sys::Screen();
-    Game.ClockRunning = -1;  // a game runs: a yes only asks for the quit
+    Game.ClockRunning = true;  // a game runs: a yes only asks for the quit
   }
   void Answer(const std::string& key) {
     vp.terminal.WhenText("QUIT?  ", {VT::Key(key)});
@@ -268,7 +268,7 @@ TEST_F(QuitDialog, TheWindowIsShadedRedWithABlinkingQuestion) {
 
 TEST_F(QuitDialog, YesIsYQOrEscapeInEitherCase) {
   for (const std::string key : {"y", "Y", "q", "Q", "\x1b"}) {
-    Game.QuitRequested = 0;
+    Game.QuitRequested = false;
     Answer(key);
     EXPECT_TRUE(Game.QuitRequested) << key;
     ExpectWindowRestored();

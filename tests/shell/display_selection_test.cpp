@@ -34,9 +34,9 @@ TEST_P(DisplaySelection, LettersAndTheTerminalDecideColourAndSound) {
   vp.terminal.SetMonochrome(c.terminal_monochrome);
   vp.Install();
   SelectDisplay(c.command_line);
-  EXPECT_EQ(Game.ColourMode, AsFlag(c.colour));
+  EXPECT_EQ(Game.ColourMode, c.colour);
   EXPECT_EQ(sys::Screen().ColourOutput(), c.colour);
-  EXPECT_EQ(Game.SoundOn, AsFlag(c.sound));
+  EXPECT_EQ(Game.SoundOn, c.sound);
 }
 
 INSTANTIATE_TEST_SUITE_P(

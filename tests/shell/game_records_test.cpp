@@ -68,7 +68,7 @@ struct BlockedBoardGame {
     g.RoundNumber = 11;
     g.GameTime = 300;
     if (countdown) {
-      g.DrawCountdown = -1;
+      g.DrawCountdown = true;
       g.DrawCountdownSide = WHITE;
       g.DrawDeadline = 11;
     }

@@ -680,7 +680,7 @@ TEST_F(WholeProgram, ADeclinedDrawEndsOnTheDeclinersTurnAtTheDeadline) {
   ResumeFrom(SavedOpening([](GameState& g) {
     g.MoveNumber = 15;
     g.RoundNumber = 8;
-    g.DrawCountdown = -1;
+    g.DrawCountdown = true;
     g.DrawCountdownSide = 2;
     g.DrawDeadline = 8;
     g.DrawPieceCounts = {0, 9, 16};
@@ -699,7 +699,7 @@ TEST_F(WholeProgram, AResignationAtTheDrawDeadlineLosesTheGame) {
   ResumeFrom(SavedOpening([](GameState& g) {
     g.MoveNumber = 15;
     g.RoundNumber = 8;
-    g.DrawCountdown = -1;
+    g.DrawCountdown = true;
     g.DrawCountdownSide = 1;
     g.DrawDeadline = 8;
     g.DrawPieceCounts = {0, 9, 16};
@@ -742,7 +742,7 @@ TEST_F(WholeProgram, TheCountdownPanelStandsApartFromTheRowNumbers) {
   ResumeFrom(SavedOpening([](GameState& g) {
     g.MoveNumber = 3;
     g.RoundNumber = 2;
-    g.DrawCountdown = -1;
+    g.DrawCountdown = true;
     g.DrawCountdownSide = 2;
     g.DrawDeadline = 12;
     g.DrawPieceCounts = {0, 9, 16};

@@ -105,7 +105,7 @@ TEST_P(EveryWait, GivesUpAndTheGameIsSaved) {
   const GameState saved = SavedGame();
   EXPECT_EQ(saved.MoveNumber, 1);
   EXPECT_EQ(saved.SideToMove, 1);
-  EXPECT_EQ(saved.DrawCountdown, 0);
+  EXPECT_FALSE(saved.DrawCountdown);
   EXPECT_EQ(saved.GameBoard, Game.GameBoard);
 }
 

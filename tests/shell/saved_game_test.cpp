@@ -56,7 +56,7 @@ void PutGameInProgress() {
   g.GameBoard[0][KING_COL] = 6;
   g.FirstSide = 1;
   g.SideToMove = 2;
-  g.KingAssists = -1;
+  g.KingAssists = true;
   g.GameTime = 412;
   g.SideTime = {0, 250, 162};
   g.MoveNumber = 34;
@@ -64,7 +64,7 @@ void PutGameInProgress() {
   g.HistorySlot() = 7;
   for (int slot = 1; slot <= 10; ++slot) g.History[slot][0][0] = static_cast<int16_t>(slot % 2);
   g.SideScore = {0, -120, 45};
-  g.DrawCountdown = -1;
+  g.DrawCountdown = true;
   g.DrawCountdownSide = 2;
   g.DrawDeadline = 27;
   g.DrawPieceCounts = {0, 8, 15};
@@ -124,7 +124,7 @@ TEST_F(SavedGame, WhatIsWrittenReadsBackTheSameGame) {
   EXPECT_EQ(Game.GameBoard, saved.GameBoard);
   EXPECT_EQ(Game.SideToMove, 2);
   EXPECT_EQ(Game.FirstSide, 1);
-  EXPECT_EQ(Game.KingAssists, -1);
+  EXPECT_TRUE(Game.KingAssists);
   EXPECT_EQ(Game.GameTime, 412);
   EXPECT_EQ(Game.SideTime, saved.SideTime);
   EXPECT_EQ(Game.MoveNumber, 34);
@@ -132,7 +132,7 @@ TEST_F(SavedGame, WhatIsWrittenReadsBackTheSameGame) {
   EXPECT_EQ(Game.HistorySlot(), 7);
   for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(Game.History[slot][0][0], slot % 2);
   EXPECT_EQ(Game.SideScore, saved.SideScore);
-  EXPECT_EQ(Game.DrawCountdown, -1);
+  EXPECT_TRUE(Game.DrawCountdown);
   EXPECT_EQ(Game.DrawCountdownSide, 2);
   EXPECT_EQ(Game.DrawDeadline, 27);
   EXPECT_EQ(Game.DrawPieceCounts, saved.DrawPieceCounts);

@@ -19,7 +19,7 @@ class SettingsFile : public testing::OnVirtualPlatform {
     Start(true);
   }
   void Start(bool colour) {
-    Game.ColourMode = AsFlag(colour);
+    Game.ColourMode = colour;
     InitPalette();
   }
   void Load(const std::string& text) {

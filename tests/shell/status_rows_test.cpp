@@ -22,7 +22,7 @@ class StatusRows : public testing::OnVirtualPlatform {
     Start(true);
   }
   void Start(bool colour) {
-    Game.ColourMode = AsFlag(colour);
+    Game.ColourMode = colour;
     InitPalette();
     LoadSettings();
   }
@@ -64,7 +64,7 @@ TEST_F(StatusRows, MonochromeHasNoSamplesAndWhiteColours) {
 TEST_F(StatusRows, SoundLabelSaysWhatF2WouldDo) {
   ShowSoundLabel();
   EXPECT_EQ(Row(25).substr(8, 8), "F2=MUTE ");
-  Game.SoundOn = 0;
+  Game.SoundOn = false;
   ShowSoundLabel();
   EXPECT_EQ(Row(25).substr(8, 8), "F2=SOUND");
 }
@@ -83,7 +83,7 @@ TEST_F(StatusRows, ClocksShowOnlyTheSideTotalsBetweenGames) {
   ShowClocks();
   EXPECT_EQ(Row(23).substr(0, 34), std::string(34, ' '));
   EXPECT_EQ(Row(23).substr(34, 36), "WHITE:     75 SEC  BLACK:1234567 SEC");
-  Game.ClockRunning = -1;
+  Game.ClockRunning = true;
   Game.SideToMove = 2;
   Game.MoveTime = {0, 3, 12};
   ShowClocks();
@@ -100,7 +100,7 @@ TEST_F(StatusRows, EachTickCountsASecondOnlyWhileAGameRuns) {
   ClockTick();
   EXPECT_EQ(Row(25).substr(71, 8), "23:59:58");
   EXPECT_EQ(Game.GameTime, 0);
-  Game.ClockRunning = -1;
+  Game.ClockRunning = true;
   Game.SideToMove = 1;
   vp.clock.Advance(3);
   ClockTick();
@@ -138,7 +138,7 @@ TEST_F(StatusRows, TimesPastTheirFieldsAreShownClipped) {
   const Case cases[] = {{1e300, "9999999"},    {-1e300, "-999999"},  {std::nan(""), "      0"},
                         {12345678, "9999999"}, {9999999, "9999999"}, {412, "    412"}};
   for (const Case& c : cases) {
-    Game.ClockRunning = -1;
+    Game.ClockRunning = true;
     Game.SideToMove = 1;
     Game.MoveTime[Side::WHITE] = c.value;
     Game.SideTime[Side::WHITE] = c.value;

@@ -8,7 +8,7 @@ namespace velmoran::testing {
 
 inline void UseDisplay(bool colour) {
   GameState& g = Game;
-  g.ColourMode = AsFlag(colour);
+  g.ColourMode = colour;
   InitPalette();
   g.BackgroundColour = colour ? 1 : 0;
   g.BorderColour = colour ? 1 : 0;

@@ -36,7 +36,7 @@ inline void SetBoard(const std::vector<std::string>& rows, int side_to_move,
   }
   CountPieces();
   Game.SideToMove = static_cast<int16_t>(side_to_move);
-  Game.KingAssists = AsFlag(king_assists);
+  Game.KingAssists = king_assists;
 }
 
 // A sparse position on a board of 3..9 rows and columns: a few men of each side, the
@@ -79,7 +79,7 @@ inline void ScatterPosition(int max_men) {
   if (RandomInt(4) == 1 && empty_square(r, c)) Game.GameBoard[r][c] = BLOCKED;
   CountPieces();
   Game.SideToMove = static_cast<int16_t>(RandomInt(2));
-  Game.KingAssists = AsFlag(RandomInt(2) == 1);
+  Game.KingAssists = RandomInt(2) == 1;
 }
 
 // What a search leaves behind.

@@ -37,10 +37,10 @@ TEST(AlgebraicNotation, ColumnsAreLettersFromTheLeftAndRowsCountFromWhitesHomeEd
 // row at the bottom the screen's row 9 is board row 1, which algebraic notation calls 1.
 TEST(AlgebraicNotation, RowNumbersDoNotFollowTheScreen) {
   ResetProgramState();
-  Game.WhiteHomeAtBottom = -1;
+  Game.WhiteHomeAtBottom = true;
   EXPECT_EQ(DisplayRow(1), 9);
   EXPECT_EQ(SquareNotation(1, 4, Coords::Algebraic), "d1");
-  Game.WhiteHomeAtBottom = 0;
+  Game.WhiteHomeAtBottom = false;
   EXPECT_EQ(SquareNotation(1, 4, Coords::Algebraic), "d1");
 }
 
@@ -49,7 +49,7 @@ TEST(AlgebraicNotation, RowNumbersDoNotFollowTheScreen) {
 TEST(ScreenNotation, RowsFollowTheHomeRowAsTheGamesScreenDoes) {
   ResetProgramState();
   Game.Rows = Game.Cols = 9;
-  for (const Flag bottom : {Flag{0}, Flag{-1}}) {
+  for (const bool bottom : {false, true}) {
     Game.WhiteHomeAtBottom = bottom;
     const auto typed = ParseMoveNotation("3,5->3,2", Coords::Screen);
     ASSERT_TRUE(typed);

@@ -182,7 +182,7 @@ TEST_F(EngineCommandLine, MovesAndSearchTakeTheInitialPositionAndAlgebraicCoordi
 
 TEST_F(EngineCommandLine, PerftCountsAsTheRulesDoAndDivides) {
   NewGamePosition();
-  Game.KingAssists = -1;
+  Game.KingAssists = true;
   const uint64_t expected = Perft(3);
   const ToolRun r = Engine("perft --initial --king-assists on --depth 3");
   ASSERT_EQ(r.status, 0) << r.err;

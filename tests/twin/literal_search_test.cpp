@@ -125,7 +125,7 @@ TEST_F(SearchTwin, InitialPositionWithBothKingOptions) {
     for (int level = 1; level <= (assists ? 2 : 3); ++level) {
       NewGamePosition();
       Game.SideToMove = WHITE;
-      Game.KingAssists = AsFlag(assists);
+      Game.KingAssists = assists;
       ExpectSameSearch(level, 1000 + level, "initial, level " + std::to_string(level));
       ASSERT_FALSE(HasFatalFailure());
     }

@@ -64,7 +64,7 @@ TEST(Perft, InitialPositionCountsMatchTheLiteralTwinAndTheKnownFirstCounts) {
   // WHITE's 56 opening moves, each answered by BLACK's 80 less the few it loses or gains.
   EXPECT_EQ(Perft(1), 56u);
   for (bool assists : {false, true}) {
-    Game.KingAssists = AsFlag(assists);
+    Game.KingAssists = assists;
     for (int depth = 0; depth <= 3; ++depth) {
       const uint64_t product = Perft(depth);
       EXPECT_EQ(product, LiteralPerft(depth)) << "depth " << depth << " assists " << assists;

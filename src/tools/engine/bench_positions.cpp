@@ -57,7 +57,7 @@ void SetUpBenchPosition(const BenchPosition& position) {
   Game.ThroneCol = 5;
   CountPieces();
   Game.SideToMove = static_cast<int16_t>(position.side_to_move);
-  Game.KingAssists = AsFlag(position.king_assists);
+  Game.KingAssists = position.king_assists;
 }
 
 }  // namespace velmoran

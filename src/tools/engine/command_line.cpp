@@ -155,7 +155,7 @@ std::string SetUpPosition(CommandArgs& args, const std::string& command) {
     if (!LoadPositionFile(args.positional.front(), error, choice))
       return args.positional.front() + ": " + error;
   }
-  if (assists) Game.KingAssists = AsFlag(*assists);
+  if (assists) Game.KingAssists = *assists;
   if (home_at_bottom) SetViewOrientation(*home_at_bottom, HomeRowFrom::Option);
   LoadGamePosition();
   return "";

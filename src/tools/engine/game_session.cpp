@@ -22,7 +22,7 @@ constexpr int16_t kKeyboard = 1;
 // nothing waits for the minimum thinking time), no sound, no search display.
 void QuietSettings() {
   Game.PlayerType = {0, kKeyboard, kKeyboard};
-  Game.SoundOn = 0;
+  Game.SoundOn = false;
   Game.SearchDisplayMode = 0;
 }
 
@@ -41,11 +41,11 @@ void StartNewGame(bool king_assists) {
   NewGamePosition();
   Game.KingStartRow = Game.GameBoard[0][KING_ROW];
   Game.KingStartCol = Game.GameBoard[0][KING_COL];
-  Game.KingAssists = AsFlag(king_assists);
+  Game.KingAssists = king_assists;
   Game.FirstSide = WHITE;
   Game.SideToMove = WHITE;
   ClearHistory();
-  Game.DrawCountdown = 0;
+  Game.DrawCountdown = false;
   Game.DrawCountdownSide = 0;
   Game.DrawDeadline = 0;
   Game.DrawPieceCounts = {};

@@ -115,7 +115,7 @@ class Session {
     return Ok();
   }
   Reply NewGame(const std::vector<std::string>&) {
-    StartNewGame(Game.KingAssists != 0);
+    StartNewGame(Game.KingAssists);
     trail_.Clear();
     return Ok();
   }
@@ -216,7 +216,7 @@ class Session {
   }
   Reply KingAssists(const std::vector<std::string>& a) {
     if (a[0] != "on" && a[0] != "off") return Error("king_assists takes on or off");
-    Game.KingAssists = AsFlag(a[0] == "on");
+    Game.KingAssists = a[0] == "on";
     return Ok();
   }
   Reply Level(const std::vector<std::string>& a) {

@@ -32,8 +32,8 @@ SearchedMove TimeSearch(int level, uint64_t seed,
                         const std::function<void(SearchObserver&)>& search) {
   Game.Level = static_cast<int16_t>(level);
   Game.SearchDisplayMode = 0;
-  Game.StopSearch = 0;
-  Game.QuitRequested = 0;
+  Game.StopSearch = false;
+  Game.QuitRequested = false;
   Game.ChosenMove = MoveRecord{};
   Game.ChosenMoveScore = 0;
   LoadGamePosition();

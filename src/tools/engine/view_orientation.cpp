@@ -10,7 +10,7 @@ HomeRowFrom told_by = HomeRowFrom::Default;
 }  // namespace
 
 void SetViewOrientation(bool white_home_at_bottom, HomeRowFrom from) {
-  Game.WhiteHomeAtBottom = AsFlag(white_home_at_bottom);
+  Game.WhiteHomeAtBottom = white_home_at_bottom;
   told_by = from;
 }
 
@@ -35,7 +35,7 @@ void OrientAsRecorded(const GameRecord& record) {
 
 std::optional<bool> ToldHomeRow() {
   if (told_by == HomeRowFrom::Default) return std::nullopt;
-  return Game.WhiteHomeAtBottom != 0;
+  return Game.WhiteHomeAtBottom;
 }
 
 std::string OrientationLine() {
