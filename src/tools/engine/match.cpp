@@ -89,8 +89,8 @@ MatchGame PlayMatchGame(const MatchSettings& settings, int index) {
     PlayGameMove(s.move);
     r.moves.push_back(s.move);
     ++played;
-    ++game.moves[side];
-    game.seconds[side] += s.seconds;
+    ++game.moves[SideOfNumber(side)];
+    game.seconds[SideOfNumber(side)] += s.seconds;
     if (CountRepeats(10, 1) && !CurrentOutcome().Over()) {
       game.ending = MatchEnding::Repetition;
       break;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/side.h"
 #include "tools/engine/game_record.h"
 
 namespace velmoran {
@@ -34,8 +35,8 @@ struct MatchGame {
   int winner = 0;  // 1 WHITE, 2 BLACK, 0 a draw
   MatchEnding ending = MatchEnding::RoundLimit;
   int rounds = 0;
-  int moves[3] = {0, 0, 0};       // by side
-  double seconds[3] = {0, 0, 0};  // time spent searching, by side
+  BySide<int> moves{};
+  BySide<double> seconds{};  // time spent searching
   GameRecord record;
 };
 

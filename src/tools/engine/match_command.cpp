@@ -77,10 +77,10 @@ LevelTally TallyFor(const std::vector<MatchGame>& games, int player) {
   LevelTally t;
   for (const MatchGame& g : games) {
     const bool a_is_white = g.index % 2 == 0;
-    const int side = (player == 0) == a_is_white ? 1 : 2;
-    const int outcome = g.winner == 0 ? 1 : g.winner == side ? 0 : 2;
+    const Side side = (player == 0) == a_is_white ? Side::WHITE : Side::BLACK;
+    const int outcome = g.winner == 0 ? 1 : g.winner == SideNumber(side) ? 0 : 2;
     (outcome == 0 ? t.wins : outcome == 1 ? t.draws : t.losses) += 1;
-    (side == 1 ? t.as_white : t.as_black)[outcome] += 1;
+    (side == Side::WHITE ? t.as_white : t.as_black)[outcome] += 1;
     t.rounds += g.rounds;
     t.moves += g.moves[side];
     t.seconds += g.seconds[side];

@@ -27,16 +27,16 @@ namespace {
 std::string ResultLine(const MatchGame& g) {
   char line[160];
   std::snprintf(line, sizeof line, "%d %d %d %d %d %.9f %d %.9f\n", g.index, g.winner,
-                static_cast<int>(g.ending), g.rounds, g.moves[1], g.seconds[1], g.moves[2],
-                g.seconds[2]);
+                static_cast<int>(g.ending), g.rounds, g.moves[Side::WHITE], g.seconds[Side::WHITE],
+                g.moves[Side::BLACK], g.seconds[Side::BLACK]);
   return line;
 }
 
 bool ParseResultLine(const std::string& line, MatchGame& g) {
   int ending = 0;
   std::istringstream in(line);
-  if (!(in >> g.index >> g.winner >> ending >> g.rounds >> g.moves[1] >> g.seconds[1] >>
-        g.moves[2] >> g.seconds[2]))
+  if (!(in >> g.index >> g.winner >> ending >> g.rounds >> g.moves[Side::WHITE] >>
+        g.seconds[Side::WHITE] >> g.moves[Side::BLACK] >> g.seconds[Side::BLACK]))
     return false;
   g.ending = static_cast<MatchEnding>(ending);
   return ending >= 0 && ending < MATCH_ENDINGS;
