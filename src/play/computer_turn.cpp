@@ -12,7 +12,7 @@
 #include "play/execute_move.h"
 #include "play/ponder.h"
 #include "play/search_monitor.h"
-#include "rules/move_generation.h"
+#include "rules/working_levels.h"
 #include "rules/position.h"
 
 namespace velmoran {

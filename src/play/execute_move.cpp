@@ -10,7 +10,7 @@
 #include "platform/speaker.h"
 #include "play/search_monitor.h"
 #include "rules/history.h"
-#include "rules/make_move.h"
+#include "rules/working_levels.h"
 #include "rules/position.h"
 
 namespace velmoran {

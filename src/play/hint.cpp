@@ -9,7 +9,7 @@
 #include "platform/system.h"
 #include "player/search.h"
 #include "player/search_machine.h"
-#include "rules/move_generation.h"
+#include "rules/working_levels.h"
 
 namespace velmoran {
 namespace {

@@ -24,7 +24,7 @@
 #include "play/ponder.h"
 #include "play/search_monitor.h"
 #include "play/take_back.h"
-#include "rules/move_generation.h"
+#include "rules/working_levels.h"
 #include "rules/position.h"
 
 namespace velmoran {

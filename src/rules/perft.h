@@ -15,7 +15,8 @@ namespace velmoran {
 inline constexpr int PERFT_MAX_DEPTH = LEVELS - 2;
 
 // From the game position (GameBoard, SideToMove); depth 0..PERFT_MAX_DEPTH.
-// Uses BoardStack levels 0..depth and the random source (the generator shuffles).
+// Loads BoardStack level 0 and counts on a fast board of its own, drawing from the game's
+// random source (the generator shuffles).
 uint64_t Perft(int depth);
 
 struct PerftBranch {

@@ -1,11 +1,8 @@
 #include "rules/position.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "core/game_state.h"
-#include "rules/bit_count.h"
-#include "rules/fast_board.h"
 
 namespace velmoran {
 namespace {
@@ -21,26 +18,24 @@ void CopyCells(const Position& from, Position& to) {
   for (int r = 1; r <= Game.Rows; ++r) std::copy_n(from[r].begin(), Game.Cols + 1, to[r].begin());
 }
 
-// The header from the masks: counts, and the king found last in row-major scan order;
+// The header from the squares: the pieces of each side (as the fast board counts them), and the king found last in row-major scan order;
 // a level without a king keeps the king cells it had.
-void RecountFromMasks(int level) {
-  const FastLevel& f = FastLevels[level];
-  auto& header = Game.BoardStack[level][0];
+void RecountCells(Position& p) {
   int white = 0;
   int black = 0;
-  int king_row = 0;
-  for (int r = 1; r <= Game.Rows; ++r) {
-    white += LineBits(f.white_row[r]);
-    black += LineBits(f.black_row[r]);
-    if (f.king_row[r] != 0) king_row = r;
-  }
-  header[0] = 0;
-  header[WHITE_COUNT] = static_cast<int16_t>(white);
-  header[BLACK_COUNT] = static_cast<int16_t>(black);
-  if (king_row != 0) {
-    header[KING_ROW] = static_cast<int16_t>(king_row);
-    header[KING_COL] = static_cast<int16_t>(std::bit_width(f.king_row[king_row]) - 1);
-  }
+  for (int r = 1; r <= Game.Rows; ++r)
+    for (int c = 1; c <= Game.Cols; ++c) {
+      const int code = p[r][c];
+      white += IsPieceOf(WHITE, code);
+      black += IsPieceOf(BLACK, code);
+      if (IsKing(code)) {
+        p[0][KING_ROW] = static_cast<int16_t>(r);
+        p[0][KING_COL] = static_cast<int16_t>(c);
+      }
+    }
+  p[0][0] = 0;
+  p[0][WHITE_COUNT] = static_cast<int16_t>(white);
+  p[0][BLACK_COUNT] = static_cast<int16_t>(black);
 }
 
 }  // namespace
@@ -90,19 +85,11 @@ void LoadGamePosition() {
 
 void CopyLevelDown(int level) {
   CopyCells(Game.BoardStack[level - 1], Game.BoardStack[level]);
-  if (level == 1) {
-    // Level 0 is the one callers may have set up by hand: read its cells afresh.
-    RebuildFastLevel(1);
-  } else {
-    FastLevels[level] = FastLevels[level - 1];
-  }
-  RecountFromMasks(level);
-  MarkCopyOfBelow(level);
+  RecountLevel(level);
 }
 
 void RecountLevel(int level) {
-  RebuildFastLevel(level);
-  RecountFromMasks(level);
+  RecountCells(Game.BoardStack[level]);
 }
 
 }  // namespace velmoran

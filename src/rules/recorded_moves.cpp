@@ -1,8 +1,7 @@
 #include "rules/recorded_moves.h"
 
 #include "core/game_state.h"
-#include "rules/make_move.h"
-#include "rules/move_generation.h"
+#include "rules/working_levels.h"
 #include "rules/position.h"
 
 namespace velmoran {

@@ -33,7 +33,7 @@
 #include "player/search.h"
 #include "player/search_machine.h"
 #include "player/search_state.h"
-#include "rules/move_generation.h"
+#include "rules/working_levels.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 

@@ -14,6 +14,7 @@
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
 #include "rules/position.h"
+#include "rules/working_levels.h"
 #include "support/rules_board.h"
 
 namespace velmoran {
@@ -120,10 +121,10 @@ TEST_P(EvaluationTable, SideValuesAndLeafScores) {
   Game.Mobility[BLACK] = static_cast<int16_t>(c.black_moves);
   EXPECT_EQ(EvaluateSide(1, WHITE), c.white_value);
   EXPECT_EQ(EvaluateSide(1, BLACK), c.black_value);
-  Game.LevelSide[1] = WHITE;
-  EXPECT_EQ(EvaluateLeaf(1), c.leaf_white);
-  Game.LevelSide[1] = BLACK;
-  EXPECT_EQ(EvaluateLeaf(1), c.leaf_black);
+  fast_board::Board board = LevelBoard(1);
+  const int white = c.white_moves, black = c.black_moves;
+  EXPECT_EQ(EvaluateLeaf(board, GameRules(), WHITE, white, black), c.leaf_white);
+  EXPECT_EQ(EvaluateLeaf(board, GameRules(), BLACK, white, black), c.leaf_black);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EvaluationTable, ::testing::ValuesIn(kEvalCases),

@@ -10,8 +10,7 @@
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
 #include "player/search_state.h"
-#include "rules/make_move.h"
-#include "rules/move_generation.h"
+#include "rules/working_levels.h"
 #include "rules/position.h"
 
 namespace velmoran::testing {

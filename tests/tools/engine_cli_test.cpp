@@ -15,7 +15,7 @@
 
 #include "core/game_state.h"
 #include "rules/history.h"
-#include "rules/move_generation.h"
+#include "rules/working_levels.h"
 #include "rules/perft.h"
 #include "rules/position.h"
 #include "shell/program_state.h"

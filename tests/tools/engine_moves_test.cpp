@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "rules/move_generation.h"
+#include "rules/working_levels.h"
 #include "rules/position.h"
 #include "shell/program_state.h"
 #include "shell/saved_game.h"

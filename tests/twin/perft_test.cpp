@@ -68,7 +68,6 @@ TEST(Perft, InitialPositionCountsMatchTheLiteralTwinAndTheKnownFirstCounts) {
     for (int depth = 0; depth <= 3; ++depth) {
       const uint64_t product = Perft(depth);
       EXPECT_EQ(product, LiteralPerft(depth)) << "depth " << depth << " assists " << assists;
-      RebuildFastLevels();
     }
   }
 }

@@ -10,7 +10,7 @@
 #include "player/evaluation.h"
 #include "player/search_state.h"
 #include "rules/history.h"
-#include "rules/move_generation.h"
+#include "rules/working_levels.h"
 #include "rules/position.h"
 
 namespace velmoran {

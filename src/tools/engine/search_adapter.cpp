@@ -7,7 +7,7 @@
 #include "play/search_monitor.h"
 #include "player/search.h"
 #include "player/search_state.h"
-#include "rules/move_generation.h"
+#include "rules/working_levels.h"
 #include "rules/position.h"
 #include "tools/engine/game_session.h"
 
