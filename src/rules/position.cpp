@@ -18,8 +18,8 @@ void CopyCells(const Position& from, Position& to) {
   for (int r = 1; r <= Game.Rows; ++r) std::copy_n(from[r].begin(), Game.Cols + 1, to[r].begin());
 }
 
-// The header from the squares: the pieces of each side (as the fast board counts them), and the king found last in row-major scan order;
-// a level without a king keeps the king cells it had.
+// The header from the squares: the pieces of each side (as the fast board counts them), and the
+// king found last in row-major scan order; a level without a king keeps the king cells it had.
 void RecountCells(Position& p) {
   int white = 0;
   int black = 0;
@@ -44,11 +44,8 @@ bool IsThrone(int row, int col) {
   return row == Game.ThroneRow && col == Game.ThroneCol;
 }
 
-void NewGamePosition() {
-  Position& b = Game.GameBoard;
-  b = Position{};
-  Game.ThroneRow = static_cast<int16_t>(Game.Rows / 2 + 1);
-  Game.ThroneCol = static_cast<int16_t>(Game.Cols / 2 + 1);
+Position InitialPosition() {
+  Position b{};
   // The 9 x 9 layout, whatever the board size.
   constexpr int kWhite[8][2] = {{3, 5}, {4, 5}, {6, 5}, {7, 5}, {5, 3}, {5, 4}, {5, 6}, {5, 7}};
   constexpr int kBlack[16][2] = {{1, 4}, {1, 5}, {1, 6}, {2, 5}, {9, 4}, {9, 5}, {9, 6}, {8, 5},
@@ -56,6 +53,15 @@ void NewGamePosition() {
   for (const auto& sq : kWhite) b[sq[0]][sq[1]] = WHITE_MAN;
   b[5][5] = WHITE_KING;
   for (const auto& sq : kBlack) b[sq[0]][sq[1]] = BLACK_MAN;
+  b[0][WHITE_COUNT] = 9;
+  b[0][BLACK_COUNT] = 16;
+  return b;
+}
+
+void NewGamePosition() {
+  Game.GameBoard = InitialPosition();
+  Game.ThroneRow = static_cast<int16_t>(Game.Rows / 2 + 1);
+  Game.ThroneCol = static_cast<int16_t>(Game.Cols / 2 + 1);
   CountPieces();
 }
 

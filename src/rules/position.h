@@ -11,7 +11,11 @@ inline bool IsOnBoard(int row, int col) {
 }
 bool IsThrone(int row, int col);
 
-// Writes the initial position into GameBoard and sets ThroneRow, ThroneCol.
+// The initial position on the 9 x 9 board, its pieces counted (the king cells of its
+// header stay 0 until a level recounts them).
+Position InitialPosition();
+// Writes the initial position into GameBoard (counted for Rows x Cols) and sets
+// ThroneRow, ThroneCol.
 void NewGamePosition();
 // Recounts WhiteCount and BlackCount of GameBoard.
 void CountPieces();
