@@ -11,8 +11,8 @@
 #include "player/evaluation.h"
 #include "rules/fast_board.h"
 #include "rules/move_generation.h"
-#include "rules/working_levels.h"
-#include "rules/position.h"
+#include "play/working_levels.h"
+#include "play/game_position.h"
 #include "twin/literal_rules.h"
 #include "twin/position_walk.h"
 

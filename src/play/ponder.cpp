@@ -17,12 +17,13 @@
 #include "platform/system.h"
 #include "play/execute_move.h"
 #include "play/search_monitor.h"
+#include "play/side_figures.h"
 #include "player/evaluation.h"
-#include "player/search.h"
+#include "play/game_search.h"
 #include "player/search_machine.h"
 #include "player/search_state.h"
-#include "rules/working_levels.h"
-#include "rules/position.h"
+#include "play/working_levels.h"
+#include "play/game_position.h"
 
 namespace velmoran {
 namespace {

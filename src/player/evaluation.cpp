@@ -1,9 +1,5 @@
 #include "player/evaluation.h"
 
-#include "core/game_state.h"
-#include "rules/position.h"
-#include "rules/working_levels.h"
-
 namespace velmoran {
 namespace {
 
@@ -44,39 +40,6 @@ int EvaluateSide(const fast_board::Board& b, const fast_board::Rules& rules, int
   const int opp = side == WHITE ? b.count[BLACK] : b.count[WHITE];
   const int material = 16 * own - 9 * opp;
   return value + (side == WHITE ? 10 * material : material);
-}
-
-int EvaluateSide(int level, int side) {
-  // The level's header decides the counts, as the level reads.
-  fast_board::Board board = LevelBoard(level);
-  const auto& header = Game.BoardStack[level][0];
-  board.count[WHITE] = header[WHITE_COUNT];
-  board.count[BLACK] = header[BLACK_COUNT];
-  const int moves = side == WHITE || side == BLACK ? Game.Mobility[side] : 0;
-  return EvaluateSide(board, GameRules(), side, moves);
-}
-
-void PrepareLevelOne() {
-  LoadGamePosition();
-  CopyLevelDown(1);
-}
-
-void ComputeSideFigures() {
-  // Each side's move count with that side to move; two switches bring SideToMove back.
-  for (int round = 0; round < 2; ++round) {
-    Game.SideToMove = static_cast<int16_t>(Opponent(Game.SideToMove));
-    PrepareLevelOne();
-    GenerateMoves(1);
-    Game.Mobility[Game.SideToMove] = Game.MoveCount(1);
-  }
-  for (int side = WHITE; side <= BLACK; ++side)
-    Game.SideScore[side] = static_cast<int16_t>(EvaluateSide(1, side));
-}
-
-int SideScoreFigure(int side) {
-  // BLACK's figure is shown raised, so that the opening reads 2951.
-  constexpr int kBlackFigureOffset = 2896;
-  return side == BLACK ? Game.SideScore[BLACK] + kBlackFigureOffset : Game.SideScore[side];
 }
 
 }  // namespace velmoran

@@ -2,9 +2,6 @@
 // The value of a position: each side's value from its move count, BLACK's closeness to
 // the king, the king's free roads to the edge and the material, and the leaf score the
 // search compares.
-#include <array>
-#include <cstdint>
-
 #include "rules/fast_board.h"
 
 namespace velmoran {
@@ -35,15 +32,5 @@ int EvaluateLeaf(fast_board::Board& board, const fast_board::Rules& rules, int s
 // The value of the board for `side` with `moves` legal moves.
 int EvaluateSide(const fast_board::Board& board, const fast_board::Rules& rules, int side,
                  int moves);
-
-// The value of level L's position for `side` (its header's counts and king square);
-// reads Mobility(side).
-int EvaluateSide(int level, int side);
-// The same without the screen: Mobility and SideScore only (level 1 holds GameBoard).
-void ComputeSideFigures();
-// The figure shown for a side's score: BLACK's is raised by 2896.
-int SideScoreFigure(int side);
-// LoadGamePosition then CopyLevelDown(1).
-void PrepareLevelOne();
 
 }  // namespace velmoran

@@ -5,12 +5,7 @@
 #include <memory>
 #include <tuple>
 
-#include "core/game_state.h"
-#include "core/random_source.h"
-#include "rules/fast_board.h"
 #include "rules/move_generation.h"
-#include "rules/position.h"
-#include "rules/working_levels.h"
 
 namespace velmoran {
 namespace {
@@ -53,30 +48,29 @@ struct Count {
   }
 };
 
-// The game position as a count starts from it; the source is the game's.
-std::unique_ptr<Count> StartCount() {
-  LoadGamePosition();
+std::unique_ptr<Count> StartCount(const Board& board, const Rules& rules,
+                                  const RandomSource& random) {
   auto count = std::make_unique<Count>();
-  count->rules = GameRules();
-  count->board = LevelBoard(0);
-  count->random = GameRandomSource();
+  count->rules = rules;
+  count->board = board;
+  count->random = random;
   return count;
 }
 
 }  // namespace
 
-uint64_t Perft(int depth) {
-  const auto count = StartCount();
-  const uint64_t total = count->From(Game.SideToMove, depth);
-  SetGameRandomSource(count->random);
+uint64_t Perft(const Board& board, const Rules& rules, int side, RandomSource& random, int depth) {
+  const auto count = StartCount(board, rules, random);
+  const uint64_t total = count->From(side, depth);
+  random = count->random;
   return total;
 }
 
-std::vector<PerftBranch> PerftDivide(int depth,
+std::vector<PerftBranch> PerftDivide(const Board& board, const Rules& rules, int side,
+                                     RandomSource& random, int depth,
                                      const std::function<void(size_t, size_t)>& counted) {
-  const auto count = StartCount();
+  const auto count = StartCount(board, rules, random);
   std::vector<PerftBranch> branches;
-  const int side = Game.SideToMove;
   if (depth < 1 || count->GameOver()) return branches;
   MoveListSlots& list = count->lists[0];
   const int n = GenerateMoves(count->board, count->rules, side, count->random, list);
@@ -88,7 +82,7 @@ std::vector<PerftBranch> PerftDivide(int depth,
     branches.push_back({mv, count->After(side, mv, depth)});
     if (counted) counted(branches.size(), moves.size());
   }
-  SetGameRandomSource(count->random);
+  random = count->random;
   return branches;
 }
 

@@ -5,7 +5,7 @@
 #include "core/game_state.h"
 #include "platform/files.h"
 #include "rules/recorded_moves.h"
-#include "rules/working_levels.h"
+#include "play/working_levels.h"
 #include "shell/game_record_tags.h"
 
 namespace velmoran {

@@ -1,5 +1,6 @@
 // Position evaluation: side values, leaf scores and the per-turn figures.
 #include "play/side_scores.h"
+#include "play/side_figures.h"
 #include "player/evaluation.h"
 #include "shell/program_state.h"
 
@@ -13,8 +14,8 @@
 #include "core/random_source.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
-#include "rules/position.h"
-#include "rules/working_levels.h"
+#include "play/game_position.h"
+#include "play/working_levels.h"
 #include "support/rules_board.h"
 
 namespace velmoran {

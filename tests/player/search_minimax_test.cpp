@@ -6,8 +6,8 @@
 
 #include "play/search_monitor.h"
 #include "player/evaluation.h"
-#include "player/search.h"
-#include "rules/working_levels.h"
+#include "play/game_search.h"
+#include "play/working_levels.h"
 #include "shell/program_state.h"
 #include "support/search_scenario.h"
 #include "twin/position_walk.h"

@@ -10,8 +10,8 @@
 #include "core/game_state.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
-#include "rules/working_levels.h"
-#include "rules/position.h"
+#include "play/working_levels.h"
+#include "play/game_position.h"
 #include "shell/program_state.h"
 #include "support/rules_board.h"
 

@@ -5,10 +5,10 @@
 
 #include "core/game_state.h"
 #include "rules/game_record.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "rules/position_notation.h"
 #include "rules/recorded_moves.h"
-#include "rules/working_levels.h"
+#include "play/working_levels.h"
 #include "shell/program_state.h"
 
 namespace velmoran {

@@ -8,8 +8,8 @@
 #include "core/game_state.h"
 #include "core/random_source.h"
 #include "rules/move_generation.h"
-#include "rules/working_levels.h"
-#include "rules/position.h"
+#include "play/working_levels.h"
+#include "play/game_position.h"
 #include "shell/program_state.h"
 #include "support/rules_board.h"
 

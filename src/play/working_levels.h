@@ -3,8 +3,12 @@
 // reads a level's cells into a board, runs the rules there, and writes back the cells and
 // header cells the rules changed, so a level reads exactly as the step-by-step rules
 // would leave it.
+#include <functional>
+#include <vector>
+
 #include "core/board.h"
 #include "rules/fast_board.h"
+#include "rules/perft.h"
 
 namespace velmoran {
 
@@ -22,5 +26,11 @@ bool IsLegalMove(int level, int side, int from_row, int from_col, int to_row, in
 // Plays a legal move for `side` on `level` and applies its one capture: the moved piece's
 // squares, the captured square and the header's counts and king change, nothing else.
 void MakeMove(int level, int side, int from_row, int from_col, int to_row, int to_col);
+
+// Move sequences from the game position (GameBoard, SideToMove, loaded into level 0), drawing
+// from the game's random source.
+uint64_t Perft(int depth);
+std::vector<PerftBranch> PerftDivide(
+    int depth, const std::function<void(size_t done, size_t total)>& counted = {});
 
 }  // namespace velmoran

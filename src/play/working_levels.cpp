@@ -1,7 +1,8 @@
-#include "rules/working_levels.h"
+#include "play/working_levels.h"
 
 #include "core/game_state.h"
 #include "core/random_source.h"
+#include "play/game_position.h"
 #include "rules/move_generation.h"
 
 namespace velmoran {
@@ -64,6 +65,23 @@ void MakeMove(int level, int side, int fr, int fc, int tr, int tc) {
   // The header's count goes down by one, as the level's header had it.
   int16_t& count = header[undo.captured_side == WHITE ? WHITE_COUNT : BLACK_COUNT];
   if (--count < 0) count = 0;
+}
+
+uint64_t Perft(int depth) {
+  LoadGamePosition();
+  RandomSource random = GameRandomSource();
+  const uint64_t total = Perft(LevelBoard(0), GameRules(), Game.SideToMove, random, depth);
+  SetGameRandomSource(random);
+  return total;
+}
+
+std::vector<PerftBranch> PerftDivide(int depth,
+                                     const std::function<void(size_t, size_t)>& counted) {
+  LoadGamePosition();
+  RandomSource random = GameRandomSource();
+  auto branches = PerftDivide(LevelBoard(0), GameRules(), Game.SideToMove, random, depth, counted);
+  SetGameRandomSource(random);
+  return branches;
 }
 
 }  // namespace velmoran
