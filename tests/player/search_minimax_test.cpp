@@ -6,8 +6,8 @@
 
 #include "play/search_monitor.h"
 #include "player/evaluation.h"
-#include "player/search.h"
-#include "rules/make_move.h"
+#include "play/game_search.h"
+#include "play/working_levels.h"
 #include "shell/program_state.h"
 #include "support/search_scenario.h"
 #include "twin/position_walk.h"
@@ -23,7 +23,9 @@ int Minimax(int p, int depth_limit) {
     Game.Mobility[SideOfNumber(side)] = static_cast<int16_t>(CountLegalMoves(p, side));
     Game.Mobility[SideOfNumber(Opponent(side))] =
         static_cast<int16_t>(CountLegalMoves(p, Opponent(side)));
-    return EvaluateLeaf(p);
+    fast_board::Board board = LevelBoard(p);
+    return EvaluateLeaf(board, GameRules(), side, Game.Mobility[Side::WHITE],
+                        Game.Mobility[Side::BLACK]);
   }
   GenerateMoves(p);
   const int count = Game.MoveCount(p);
@@ -32,7 +34,7 @@ int Minimax(int p, int depth_limit) {
     const MoveRecord move = Game.MoveList[p][m];
     MakeMove(p, side, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
     best = std::max(best, -Minimax(p + 1, depth_limit));
-    RestoreLevel(p, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
+    CopyLevelDown(p);  // the move taken back
   }
   return best;
 }
