@@ -46,10 +46,6 @@ struct SavedGameWalk {
   }
 };
 
-int16_t OneOrTwo(int16_t side) {
-  return side == 1 || side == 2 ? side : int16_t{1};
-}
-
 // Lines 1 to 4: who opened, the throne, the clocks, the side to move, the counters.
 void WalkHeaderLines(SavedGameWalk& w, GameState& g) {
   w.Int(g.FirstSide);
@@ -72,8 +68,9 @@ void WalkHeaderLines(SavedGameWalk& w, GameState& g) {
   w.Int(g.FirstSide);  // written twice; this one is the one that stays
   w.Bool(g.KingAssists);
   w.EndLine();
-  g.SideToMove = OneOrTwo(g.SideToMove);
-  g.FirstSide = OneOrTwo(g.FirstSide);
+  // A side other than 1 or 2 is read as WHITE.
+  g.SideToMove = static_cast<int16_t>(SideNumber(SideOfNumber(g.SideToMove)));
+  g.FirstSide = static_cast<int16_t>(SideNumber(SideOfNumber(g.FirstSide)));
 
   w.Int(g.Rows);
   w.Int(g.Cols);
