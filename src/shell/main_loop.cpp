@@ -339,10 +339,10 @@ void GameEnd() {
 void ComputerMoves(bool& restart) {
   GameState& g = Game;
   restart = false;
-  const int side = SideNumber(SideOfNumber(g.SideToMove));
+  const Side side = SideOfNumber(g.SideToMove);
   // Two triangles once the game is long, where the word would only repeat itself.
   const std::string status = g.RoundNumber <= 20 ? "THINKING" : "\x10\x11";
-  ShowSideMessage(side, status, MessageStyle::BrightBlinking);
+  ShowSideMessage(SideNumber(side), status, MessageStyle::BrightBlinking);
   ComputerTurn();
   if (!g.StopSearch) return;
   switch (g.StopReason) {
@@ -350,7 +350,7 @@ void ComputerMoves(bool& restart) {
       restart = true;
       return;
     case STOP_ABORT_GAME:
-      ClearSideMessage(side);
+      ClearSideMessage(SideNumber(side));
       g.GameOver = true;
       g.Winner = 0;
       g.EndedBy = GameEnding::Aborted;
