@@ -42,7 +42,7 @@ void ExecuteChosenMove() {
   MakeMove(1, mover, m.FromRow, m.FromCol, m.ToRow, m.ToCol);
   Game.Moves.moves.push_back(
       DescribePlayedMove(mover, Game.RoundNumber, m, Game.BoardStack[0], Game.BoardStack[1]));
-  ShowLevelBoard(1);
+  ShowBoardCopy(Game.BoardStack[1]);
   SoundMove();
   CopyLevelOneToGame();
   DrawBoard(Game.GameBoard);
