@@ -14,7 +14,6 @@
 namespace velmoran {
 namespace {
 
-
 struct TextState {
   int row = 1;
   int col = 1;
@@ -183,28 +182,6 @@ void RestoreTextState() {
   TextScreen& screen = sys::Screen();
   screen.Locate(saved_text_state.row, saved_text_state.col);
   screen.SetColour(AttrFg(saved_text_state.attr), AttrBg(saved_text_state.attr));
-}
-
-RowCells SaveRowCells(int row, int col) {
-  const TextScreen& screen = sys::Screen();
-  RowCells cells;
-  for (int c = col; c <= TextScreen::COLS; ++c) {
-    cells.characters += static_cast<char>(screen.CharAt(row, c));
-    cells.attributes += static_cast<char>(screen.AttrAt(row, c));
-  }
-  return cells;
-}
-
-void RestoreRowCells(int row, int col, const RowCells& cells) {
-  TextScreen& screen = sys::Screen();
-  screen.Locate(row, col);
-  for (int c = col; c <= TextScreen::COLS; ++c) {
-    const size_t i = static_cast<size_t>(c - col);
-    if (i >= cells.characters.size() || i >= cells.attributes.size()) return;
-    const int attr = static_cast<unsigned char>(cells.attributes[i]);
-    screen.SetColour(AttrFg(attr), AttrBg(attr));
-    screen.PrintChar(static_cast<uint8_t>(cells.characters[i]));
-  }
 }
 
 std::string FormatClock(double seconds) {

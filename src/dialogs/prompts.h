@@ -44,16 +44,6 @@ class InputCursor {
 void SaveTextState();
 void RestoreTextState();
 
-// The cells of `row` from `col` to 80: character codes and attribute bytes.
-struct RowCells {
-  std::string characters;
-  std::string attributes;
-};
-// Copies the cells of `row` from `col` to the last column.
-RowCells SaveRowCells(int row, int col);
-// Writes saved cells back exactly, character and attribute.
-void RestoreRowCells(int row, int col, const RowCells& cells);
-
 // "HH:MM:SS" of a number of seconds (negative counts as 0, past 99 hours "99:59:59").
 std::string FormatClock(double seconds);
 // The whole part of a number in decimal, without blanks.

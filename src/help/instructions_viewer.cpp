@@ -62,7 +62,6 @@ struct LineSource {
   }
 };
 
-
 void ShowPage(LineSource& source, PageColours colours) {
   TextScreen& s = sys::Screen();
   s.SetColour(colours.fg, colours.bg);

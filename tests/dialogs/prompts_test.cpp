@@ -256,26 +256,6 @@ TEST_F(Prompts, TextStateComesBack) {
   EXPECT_EQ(screen.Background(), 5);
 }
 
-TEST_F(Prompts, RowCellsComeBackWithTheirOwnColours) {
-  TextScreen& screen = sys::Screen();
-  screen.Locate(22, 29);
-  screen.SetColour(12, 1);
-  screen.Print("YOUR MOVE? ");
-  screen.SetColour(15, 1);
-  screen.Print("5,3-");
-  screen.SetColour(27, 2);
-  screen.Print("*");
-  const TextScreen before = screen;
-  const RowCells cells = SaveRowCells(22, 29);
-  EXPECT_EQ(cells.characters.size(), 52u);
-  screen.SetColour(7, 0);
-  screen.Locate(22, 1);
-  screen.Print(std::string(80, 'z'));
-  RestoreRowCells(22, 29, cells);
-  for (int col = 29; col <= 80; ++col) EXPECT_EQ(screen.CellAt(22, col), before.CellAt(22, col));
-  EXPECT_EQ(CellText(22, 1, 28), std::string(28, 'z'));
-}
-
 TEST(PromptTexts, FormatClock) {
   const std::pair<double, std::string> cases[] = {
       {0, "00:00:00"},        {3725, "01:02:05"},   {59.9, "00:00:59"}, {35999, "09:59:59"},
