@@ -14,13 +14,6 @@
 namespace velmoran {
 namespace {
 
-struct TextState {
-  int row = 1;
-  int col = 1;
-  int attr = 0x07;
-};
-TextState saved_text_state;
-
 bool IsLowerLetter(std::string_view s) {
   return !s.empty() && s[0] >= 'a' && s[0] <= 'z';
 }
@@ -172,16 +165,16 @@ void WaitAnyKey() {
   while (sys::InKey().empty() && !sys::CutShort()) sys::Idle();
 }
 
-void SaveTextState() {
+TextState SaveTextState() {
   const TextScreen& screen = sys::Screen();
-  saved_text_state = {screen.CursorRow(), screen.CursorCol(),
-                      MakeAttr(screen.Foreground(), screen.Background())};
+  return {screen.CursorRow(), screen.CursorCol(),
+          MakeAttr(screen.Foreground(), screen.Background())};
 }
 
-void RestoreTextState() {
+void RestoreTextState(const TextState& state) {
   TextScreen& screen = sys::Screen();
-  screen.Locate(saved_text_state.row, saved_text_state.col);
-  screen.SetColour(AttrFg(saved_text_state.attr), AttrBg(saved_text_state.attr));
+  screen.Locate(state.row, state.col);
+  screen.SetColour(AttrFg(state.attr), AttrBg(state.attr));
 }
 
 std::string FormatClock(double seconds) {
@@ -211,10 +204,6 @@ bool InRangeText(std::string_view s, int low, int high) {
 std::string UpperLetter(std::string_view s) {
   if (!IsLowerLetter(s)) return std::string(s);
   return std::string(1, static_cast<char>(s[0] - 'a' + 'A'));
-}
-
-void ResetTextState() {
-  saved_text_state = TextState{};
 }
 
 }  // namespace velmoran

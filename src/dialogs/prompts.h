@@ -40,9 +40,14 @@ class InputCursor {
   void At(int row, int col);
 };
 
-// Keeps the cursor's place and colours; RestoreTextState brings them back.
-void SaveTextState();
-void RestoreTextState();
+// The cursor's place and colours, kept by whoever draws in the middle of other work.
+struct TextState {
+  int row = 1;
+  int col = 1;
+  int attr = 0x07;
+};
+TextState SaveTextState();
+void RestoreTextState(const TextState& state);
 
 // "HH:MM:SS" of a number of seconds (negative counts as 0, past 99 hours "99:59:59").
 std::string FormatClock(double seconds);
@@ -53,8 +58,5 @@ std::string NumberText(double x);
 bool InRangeText(std::string_view s, int low, int high);
 // A lower-case letter in upper case; any other text unchanged.
 std::string UpperLetter(std::string_view s);
-
-// Forgets the text state SaveTextState kept.
-void ResetTextState();
 
 }  // namespace velmoran

@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/game_state.h"
 #include "display/kept_cells.h"
 #include "platform/system.h"
 
@@ -56,9 +55,9 @@ void CloseTextWindow(int top, int left, std::string_view buffer) {
   RestoreRect(top, left, buffer);
 }
 
-void DrawBar(int row, int col, std::string_view caption) {
+void DrawBar(int row, int col, std::string_view caption, bool colour_mode) {
   TextScreen& s = sys::Screen();
-  if (Game.ColourMode) {
+  if (colour_mode) {
     s.SetColour(13, 1);
   } else {
     s.SetColour(15, 0);

@@ -246,10 +246,10 @@ TEST_F(Prompts, TextStateComesBack) {
   TextScreen& screen = sys::Screen();
   screen.Locate(14, 33);
   screen.SetColour(27, 5);
-  SaveTextState();
+  const TextState kept = SaveTextState();
   screen.Locate(1, 1);
   screen.SetColour(2, 0);
-  RestoreTextState();
+  RestoreTextState(kept);
   EXPECT_EQ(screen.CursorRow(), 14);
   EXPECT_EQ(screen.CursorCol(), 33);
   EXPECT_EQ(screen.Foreground(), 27);
