@@ -12,9 +12,9 @@
 #include "display/screen_map.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
+#include "play/game_position.h"
 #include "play/monitor_text.h"
 #include "player/search_state.h"
-#include "rules/position.h"
 
 namespace velmoran {
 namespace {

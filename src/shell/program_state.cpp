@@ -6,7 +6,6 @@
 #include "play/ponder.h"
 #include "play/take_back.h"
 #include "player/search_state.h"
-#include "rules/fast_board.h"
 
 namespace velmoran {
 
@@ -17,7 +16,6 @@ void ResetProgramState() {
   SetPonderWorkers(kFollowCores);
   ResetGameState();
   ResetRandomSource();
-  ResetFastBoard();
   ResetSearchState();
   ResetMouseValues();
 }

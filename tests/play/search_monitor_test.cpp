@@ -10,7 +10,7 @@
 #include "display/board_display.h"
 #include "display/screen_map.h"
 #include "play/computer_turn.h"
-#include "player/search.h"
+#include "play/game_search.h"
 #include "rules/history.h"
 #include "shell/program_state.h"
 #include "support/display_setup.h"
