@@ -22,6 +22,7 @@
 #include "play/hint.h"
 #include "play/move_marks_setting.h"
 #include "play/ponder.h"
+#include "play/turn_pitches.h"
 #include "play/search_monitor.h"
 #include "play/take_back.h"
 #include "play/working_levels.h"
@@ -374,7 +375,7 @@ void ReadHumanMove(bool& moved) {
     }
     pondering.Moved(move);
     // The pitch is drawn only when it sounds, so the random sequence does not depend on it.
-    if (g.SoundOn) Blip(49 + 8 * RandomInt(4));
+    if (g.SoundOn) Blip(MoveBlipPitch());
     ExecuteChosenMove();
     LoadGamePosition();
     CopyLevelDown(1);

@@ -23,6 +23,7 @@
 #include "play/ponder.h"
 #include "play/side_scores.h"
 #include "play/take_back.h"
+#include "play/turn_pitches.h"
 #include "player/evaluation.h"
 #include "player/game_outcome.h"
 #include "rules/history.h"
@@ -187,9 +188,7 @@ void ShowTurnHeader() {
 }
 
 void TurnTone() {
-  // 100 to 110 Hz, rounded halves to even.
-  const double hz = std::nearbyint(100 + 10 * Rnd());
-  SoundTone(hz, 0.5);
+  SoundTone(TurnTonePitch(), 0.5);
 }
 
 GameEnding EndingOf(Ending ending) {
