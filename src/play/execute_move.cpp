@@ -8,11 +8,11 @@
 #include "display/board_display.h"
 #include "display/last_move.h"
 #include "platform/speaker.h"
+#include "play/game_position.h"
 #include "play/search_monitor.h"
 #include "play/turn_pitches.h"
-#include "rules/history.h"
 #include "play/working_levels.h"
-#include "play/game_position.h"
+#include "rules/history.h"
 
 namespace velmoran {
 namespace {

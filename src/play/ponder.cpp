@@ -16,15 +16,15 @@
 #include "platform/processor_share.h"
 #include "platform/system.h"
 #include "play/execute_move.h"
-#include "play/search_monitor.h"
-#include "play/turn_pitches.h"
-#include "play/side_figures.h"
-#include "player/evaluation.h"
+#include "play/game_position.h"
 #include "play/game_search.h"
+#include "play/search_monitor.h"
+#include "play/side_figures.h"
+#include "play/turn_pitches.h"
+#include "play/working_levels.h"
+#include "player/evaluation.h"
 #include "player/search_machine.h"
 #include "player/search_state.h"
-#include "play/working_levels.h"
-#include "play/game_position.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
 
@@ -190,7 +190,9 @@ std::optional<Forecast> ForecastAfter(const ForecastBase& base, const MoveRecord
   RandomSource random = base.random;
   random.Skip(DrawsBeforeReply(base.sound_on));
   const int next = Opponent(base.side);
-  const SideFigures figures = FiguresOf(board, rules, next, base.mobility, base.score, random);
+  MoveListSlots list;
+  const SideFigures figures =
+      FiguresOf(board, rules, next, base.mobility, base.score, random, list);
   if (figures.score[WHITE] == WIN_SCORE || figures.score[BLACK] == WIN_SCORE) return std::nullopt;
   if (figures.mobility[next] <= 0) return std::nullopt;
   return Forecast{move, SetupOf(base, board, next, figures.mobility, random),
