@@ -29,7 +29,7 @@ void LightCoordinates(int row, int col) {
 void MarkSquare(int row, int col, SquareMark mark) {
   const GameState& g = Game;
   if (!IsOnBoard(row, col, g.Rows, g.Cols)) return;
-  const bool colour = g.ColourMode != 0;
+  const bool colour = g.ColourMode;
   const int bg = colour ? g.ColourBlue : g.ColourBlack;
   int fg = colour ? g.EchoColour : 15;
   uint8_t left = RIGHT_POINTER;

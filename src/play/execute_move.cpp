@@ -8,11 +8,11 @@
 #include "display/board_display.h"
 #include "display/last_move.h"
 #include "platform/speaker.h"
+#include "play/game_position.h"
 #include "play/search_monitor.h"
 #include "play/turn_pitches.h"
-#include "rules/history.h"
 #include "play/working_levels.h"
-#include "play/game_position.h"
+#include "rules/history.h"
 
 namespace velmoran {
 namespace {
@@ -61,7 +61,7 @@ void ExecuteChosenMove() {
   const int mover = Game.LevelSide[1];
   if (Game.PlayerType.slots[mover] == CMP) Pause(Game.MinThinkTime);
   MakeChosenMoveOnLevelOne();
-  ShowLevelBoard(1);
+  ShowBoardCopy(Game.BoardStack[1]);
   SoundMove();
   CopyLevelOneToGame();
   DrawBoard(Game.GameBoard);

@@ -16,15 +16,15 @@
 #include "platform/processor_share.h"
 #include "platform/system.h"
 #include "play/execute_move.h"
-#include "play/search_monitor.h"
-#include "play/turn_pitches.h"
-#include "play/side_figures.h"
-#include "player/evaluation.h"
+#include "play/game_position.h"
 #include "play/game_search.h"
+#include "play/search_monitor.h"
+#include "play/side_figures.h"
+#include "play/turn_pitches.h"
+#include "play/working_levels.h"
+#include "player/evaluation.h"
 #include "player/search_machine.h"
 #include "player/search_state.h"
-#include "play/working_levels.h"
-#include "play/game_position.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
 
@@ -190,7 +190,9 @@ std::optional<Forecast> ForecastAfter(const ForecastBase& base, const MoveRecord
   RandomSource random = base.random;
   random.Skip(DrawsBeforeReply(base.sound_on));
   const int next = Opponent(base.side);
-  const SideFigures figures = FiguresOf(board, rules, next, base.mobility, base.score, random);
+  MoveListSlots list;
+  const SideFigures figures =
+      FiguresOf(board, rules, next, base.mobility, base.score, random, list);
   if (figures.score[WHITE] == WIN_SCORE || figures.score[BLACK] == WIN_SCORE) return std::nullopt;
   if (figures.mobility[next] <= 0) return std::nullopt;
   return Forecast{move, SetupOf(base, board, next, figures.mobility, random),
@@ -360,7 +362,7 @@ class Ponderer {
   // as the search's own polls would, the search going on in the background meanwhile
   // (while a question waits, too). A key that stops the search stops it where it stands;
   // nothing is searched again. Nothing when that setup was not pondered.
-  Followed Follow(const SearchSetup& setup, SearchObserver& monitor) {
+  Followed Follow(const SearchSetup& setup, SearchMonitor& monitor) {
     Followed f;
     f.reply = Claim(setup, f.waited);
     if (f.reply == nullptr) return f;
@@ -379,8 +381,8 @@ class Ponderer {
       }
       for (const Call& call : fresh) Show(call, monitor);
       if (stopping) continue;
-      Search.EvalCount = evals;
-      LookAtSearchKeys();
+      monitor.NoteEvalCount(evals);
+      monitor.LookAtKeys();
       if (!Game.StopSearch) continue;
       // Esc, an abort or a quit: the search stops at its next poll and is taken there.
       const std::lock_guard lock(mutex_);
@@ -638,7 +640,7 @@ void EndPondering() {
   ThePonderer().Forget();
 }
 
-void SearchBestMoveOrPondered(SearchObserver& monitor) {
+void SearchBestMoveOrPondered(SearchMonitor& monitor) {
   Ponderer& ponderer = ThePonderer();
   if (ponderer.Empty() || Game.SearchDisplayMode != 0 || Game.QuitRequested) {
     ponderer.Forget();
@@ -648,7 +650,7 @@ void SearchBestMoveOrPondered(SearchObserver& monitor) {
   // What the search does as it starts, done by the turn that stands for it: the keys
   // typed before it are dropped, and from here on the keyboard is the turn's.
   sys::FlushKeys();
-  StartKeyChecks();
+  monitor.StartKeyChecks();
   const Followed followed = ponderer.Follow(GameSearchSetup(), monitor);
   if (followed.reply != nullptr) {
     Replay(*followed.reply, followed.shown, monitor);

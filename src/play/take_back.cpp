@@ -6,6 +6,7 @@
 #include "core/game_state.h"
 #include "core/random_source.h"
 #include "display/board_display.h"
+#include "display/kept_cells.h"
 #include "display/last_move.h"
 #include "display/side_messages.h"
 #include "display/side_score_panel.h"
@@ -37,15 +38,15 @@ struct PromptState {
   Position GameBoard{};
   std::array<Position, 11> History{};
   RandomSource random;
-  BySide<CellBlock> message_lines;
+  BySide<KeptCells> message_lines;
 };
 
 std::vector<PromptState> noted;
 bool taken_back = false;
 
-CellBlock MessageLine(Side side) {
+KeptCells MessageLine(Side side) {
   const ScreenPlace place = SideMessagePosition(SideNumber(side));
-  return sys::Screen().CopyRect(place.line, place.col, place.line, TextScreen::COLS);
+  return KeptCells::Keep(place.line, place.col, place.line, TextScreen::COLS);
 }
 
 PromptState Now() {
@@ -98,7 +99,7 @@ void ShowPutBack(const PromptState& s) {
   TextScreen& screen = sys::Screen();
   for (Side side : BOTH_SIDES) {
     const ScreenPlace place = SideMessagePosition(SideNumber(side));
-    screen.PasteRect(place.line, place.col, s.message_lines[side]);
+    s.message_lines[side].PutBack(place.line, place.col);
   }
   DrawBoard(g.GameBoard);
   ShowLastMove();

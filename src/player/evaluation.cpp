@@ -45,15 +45,14 @@ int EvaluateSide(const fast_board::Board& b, const fast_board::Rules& rules, int
   return value + (side == WHITE ? 10 * material : material);
 }
 
-SideFigures FiguresOf(const Position& game_board, const fast_board::Rules& rules,
-                      int side_to_move, const std::array<int16_t, 3>& mobility,
-                      const std::array<int16_t, 3>& score, RandomSource& random) {
+SideFigures FiguresOf(const Position& game_board, const fast_board::Rules& rules, int side_to_move,
+                      const std::array<int16_t, 3>& mobility, const std::array<int16_t, 3>& score,
+                      RandomSource& random, MoveListSlots& list) {
   // The working level: the game position with its header recounted.
   Position level = game_board;
   RecountHeader(level, rules.rows, rules.cols);
   fast_board::Board board = BoardOfCells(level, rules);
   SideFigures figures{mobility, score};
-  MoveListSlots list;
   for (const int side : {Opponent(side_to_move), side_to_move})
     figures.mobility[side] = static_cast<int16_t>(GenerateMoves(board, rules, side, random, list));
   // The values read the header's counts.

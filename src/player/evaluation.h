@@ -39,14 +39,15 @@ int EvaluateSide(const fast_board::Board& board, const fast_board::Rules& rules,
                  int moves);
 
 // Both sides' move counts and values for a game position with `side_to_move` to move:
-// the opponent's moves listed first, then the mover's (each list's shuffles drawn from
-// `random`), then each side's value on the position as a working level reads it.
+// the opponent's moves listed first, then the mover's, both into `list` (each list's
+// shuffles drawn from `random`), then each side's value on the position as a working
+// level reads it.
 struct SideFigures {
   std::array<int16_t, 3> mobility{};  // [WHITE], [BLACK]; [0] as given
   std::array<int16_t, 3> score{};
 };
-SideFigures FiguresOf(const Position& game_board, const fast_board::Rules& rules,
-                      int side_to_move, const std::array<int16_t, 3>& mobility,
-                      const std::array<int16_t, 3>& score, RandomSource& random);
+SideFigures FiguresOf(const Position& game_board, const fast_board::Rules& rules, int side_to_move,
+                      const std::array<int16_t, 3>& mobility, const std::array<int16_t, 3>& score,
+                      RandomSource& random, MoveListSlots& list);
 
 }  // namespace velmoran

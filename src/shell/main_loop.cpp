@@ -17,6 +17,7 @@
 #include "platform/speaker.h"
 #include "platform/system.h"
 #include "play/computer_turn.h"
+#include "play/game_palette.h"
 #include "play/human_move_entry.h"
 #include "play/move_marks_setting.h"
 #include "play/ponder.h"
@@ -134,12 +135,17 @@ void GameStart() {
   ShowTimeOfDay();
   sys::EnableClockEvent(true);
 
-  if (!g.Resumed) SetBoardSize();
+  const Palette palette = GamePalette();
+  if (!g.Resumed) {
+    const BoardSize size = SetBoardSize();
+    g.Rows = static_cast<int16_t>(size.rows);
+    g.Cols = static_cast<int16_t>(size.cols);
+  }
   g.BothComputer = g.PlayerType[Side::WHITE] == CMP && g.PlayerType[Side::BLACK] == CMP;
   g.AskQuestions = g.GameNumber == 1 || !g.BothComputer;
-  if (g.AskQuestions) AskHomeRow();
-  if (!g.Resumed && g.AskQuestions) AskKingOption();
-  ShowKingOption();
+  if (g.AskQuestions) AskHomeRow(palette, g.WhiteHomeAtBottom);
+  if (!g.Resumed && g.AskQuestions) g.KingAssists = AskKingOption(palette);
+  ShowKingOption(palette, g.KingAssists);
   if (!g.Resumed) {
     NewGamePosition();
     g.KingStartRow = g.GameBoard[0][KING_ROW];
@@ -150,7 +156,7 @@ void GameStart() {
 
   sys::SetCommandKey(F7, sys::KeyState::Disabled);
   sys::SetCommandKey(F8, sys::KeyState::Disabled);
-  if (g.AskQuestions) AskLevel();
+  if (g.AskQuestions) g.Level = static_cast<int16_t>(AskLevel(palette, g.MaxLevel));
   ShowLevel();
   sys::SetCommandKey(F8, sys::KeyState::Enabled);
   sys::SetCommandKey(F7, sys::KeyState::Enabled);
@@ -257,7 +263,7 @@ void TurnLoop() {
       SaveSettings();
     }
     ShowTurnHeader();
-    ShowKingOption();
+    ShowKingOption(GamePalette(), g.KingAssists);
     ShowSidePanel();
     g.Resumed = false;
     TurnTone();
