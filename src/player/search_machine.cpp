@@ -461,8 +461,8 @@ struct SearchMachine::State {
   int BoardLeaf(int p, int fr, int fc, int tr, int tc, int& white_moves, int& black_moves);
   template <int S, bool Vertical>
   void LaneLeaves(int r, int c, uint32_t lines, int from_white, int from_black,
-                  int from_closeness, int16_t* values, int16_t* whites, int16_t* blacks,
-                  uint32_t& capturing, int& top);
+                  int from_closeness, int best, int16_t* values, int16_t* whites,
+                  int16_t* blacks, uint32_t& capturing, uint32_t& beats);
   template <int S, bool Vertical, bool King>
   int FastLeaf(int fr, int fc, int tr, int tc, int from_delta_white, int from_delta_black,
                int from_closeness, bool watched, int& white_moves, int& black_moves);
@@ -700,8 +700,8 @@ constexpr std::array<std::array<int16_t, 16>, 16> kLaneOnly = [] {
 // lanes, its branches turned into selections.
 template <int S, bool Vertical>
 [[gnu::always_inline]] inline void SearchMachine::State::LaneLeaves(
-    int r, int c, uint32_t lines, int from_white, int from_black, int from_closeness,
-    int16_t* values, int16_t* whites, int16_t* blacks, uint32_t& capturing, int& top) {
+    int r, int c, uint32_t lines, int from_white, int from_black, int from_closeness, int best,
+    int16_t* values, int16_t* whites, int16_t* blacks, uint32_t& capturing, uint32_t& beats) {
   constexpr int O = 3 - S;
   using search_board::kPow3;
   const Board& b = board;
@@ -819,26 +819,19 @@ template <int S, bool Vertical>
   diff = diff < -limit ? -limit : diff;
   const Lane16 value = -diff;
   std::memcpy(values, &value, sizeof value);
-  // The best of the other leaves: the lanes of other lines and of captures count as the
-  // least value.
+  // The leaves that better the best so far, by line (the lanes of other lines and of
+  // captures never do): each lane's bit, the lanes' bits gathered in one word.
   const Lane16 lane_bit = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384,
                            static_cast<int16_t>(-32768)};
   const int16_t plain = static_cast<int16_t>(lines & ~captures);
-  const Lane16 counted = (lane_bit & (zero + plain)) != 0;
-  const int16_t least = static_cast<int16_t>(-32768);
-  Lane16 most_of = counted ? value : zero + least;
-  most_of = most_of > __builtin_shufflevector(most_of, most_of, 8, 9, 10, 11, 12, 13, 14, 15, 0,
-                                              1, 2, 3, 4, 5, 6, 7)
-                ? most_of
-                : __builtin_shufflevector(most_of, most_of, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2,
-                                          3, 4, 5, 6, 7);
-  const Lane16 quarter =
-      __builtin_shufflevector(most_of, most_of, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3);
-  most_of = most_of > quarter ? most_of : quarter;
-  const Lane16 eighth =
-      __builtin_shufflevector(most_of, most_of, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1);
-  most_of = most_of > eighth ? most_of : eighth;
-  top = most_of[0] > most_of[1] ? most_of[0] : most_of[1];
+  const Lane16 better = lane_bit & (zero + plain) & (value > static_cast<int16_t>(best));
+  using Quads = uint64_t __attribute__((vector_size(32)));
+  Quads quads;
+  std::memcpy(&quads, &better, sizeof quads);
+  uint64_t word = quads[0] | quads[1] | quads[2] | quads[3];
+  word |= word >> 32;
+  word |= word >> 16;
+  beats = static_cast<uint32_t>(word & 0xFFFFu);
   capturing = captures;
 }
 
@@ -1009,25 +1002,55 @@ void SearchMachine::State::FastLeafMoves(int p) {
         alignas(32) int16_t lane_value[16], lane_white[16], lane_black[16];
         uint32_t capturing = 0;
         if (targets != 0 && !king && m > 0) {
-          int top = 0;
+          uint32_t beats = 0;
           if (way == 0) {
             LaneLeaves<S, true>(r, c, target_rows, row_left[WHITE], row_left[BLACK],
-                                from_closeness, lane_value, lane_white, lane_black, capturing,
-                                top);
+                                from_closeness, best, lane_value, lane_white, lane_black,
+                                capturing, beats);
           } else {
             LaneLeaves<S, false>(r, c, target_cols, col_left[WHITE], col_left[BLACK],
-                                 from_closeness, lane_value, lane_white, lane_black, capturing,
-                                 top);
+                                 from_closeness, best, lane_value, lane_white, lane_black,
+                                 capturing, beats);
           }
           in_lanes = true;
-          if (capturing == 0 && top <= best) {
-            // No leaf of these betters the best (so none cuts off): they are counted, and
-            // the last in the stream's order leaves its move counts.
-            const int n = std::popcount(targets);
+          if (capturing == 0) {
+            // Only the leaves that better the best as the piece's moves began can better
+            // it (or cut off): those are taken in the stream's order, the leaves between
+            // them counted together, and the last one scored leaves its move counts.
+            const uint64_t order = way == 0 ? s.target_row_order : s.target_col_order;
+            const OrderMap& places = way == 0 ? s.target_row_position : s.target_col_position;
+            uint32_t unscored = targets;
+            for (uint32_t ahead = places.Positions(beats); ahead != 0; ahead &= ahead - 1) {
+              const int k = std::countr_zero(ahead) + 1;
+              const int line = At(order, k);
+              const int value = lane_value[line];
+              if (value <= best) continue;
+              const uint32_t upto = unscored & ((2u << (k - 1)) - 1);
+              const int n = std::popcount(upto);
+              unscored &= ~upto;
+              m += n;
+              leaves += static_cast<uint32_t>(n);
+              best = value;
+              pr.best[p] = static_cast<int16_t>(best);
+              const int tr = way == 0 ? line : r;
+              const int tc = way == 0 ? c : line;
+              const MoveRecord move{1, static_cast<int16_t>(r), static_cast<int16_t>(c),
+                                    static_cast<int16_t>(tr), static_cast<int16_t>(tc)};
+              if (p == 1) flush();  // the root's best is shown with the progress up to date
+              RecordBest(p, move, m);
+              if (best >= hi) {
+                last_white = lane_white[line];
+                last_black = lane_black[line];
+                finish();
+                pr.value[p] = static_cast<int16_t>(best);
+                return;
+              }
+              if (best > lo) lo = best;
+            }
+            const int n = std::popcount(unscored);
             m += n;
             leaves += static_cast<uint32_t>(n);
-            const int last = std::bit_width(targets);
-            const int i = At(way == 0 ? s.target_row_order : s.target_col_order, last);
+            const int i = At(order, std::bit_width(targets));
             last_white = lane_white[i];
             last_black = lane_black[i];
             continue;
@@ -1066,15 +1089,15 @@ void SearchMachine::State::FastLeafMoves(int p) {
                                                         col_left[BLACK], 0, true, white, black);
           } else if (m > 1) {
             if (!in_lanes) {
-              int top = 0;
+              uint32_t beats = 0;
               if (way == 0) {
                 LaneLeaves<S, true>(r, c, target_rows, row_left[WHITE], row_left[BLACK],
-                                    from_closeness, lane_value, lane_white, lane_black, capturing,
-                                    top);
+                                    from_closeness, best, lane_value, lane_white, lane_black,
+                                    capturing, beats);
               } else {
                 LaneLeaves<S, false>(r, c, target_cols, col_left[WHITE], col_left[BLACK],
-                                     from_closeness, lane_value, lane_white, lane_black, capturing,
-                                     top);
+                                     from_closeness, best, lane_value, lane_white, lane_black,
+                                     capturing, beats);
               }
               in_lanes = true;
             }
