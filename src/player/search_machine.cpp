@@ -469,7 +469,7 @@ struct SearchMachine::State {
 
   void SearchAll();
 
-  void KingMoveCloseness();
+  void KingMoveCloseness(bool vertical);
 
   void SetLineTables() {
     for (int side = 0; side <= 2; ++side) {
@@ -647,11 +647,15 @@ template <int S, bool Vertical, bool King>
 // Along the king's column, the men of each row count by their distance in columns (the
 // same for every square of the column), their distance in rows to the king's square, and
 // whether they stand on its column or beside it: from those sums, BLACK's closeness for
-// any square the king may move to. The same across its row, by columns.
-void SearchMachine::State::KingMoveCloseness() {
+// any square the king may move to. The same across its row, by columns. Only the
+// king's own moves, one way, read them.
+void SearchMachine::State::KingMoveCloseness(bool vertical) {
   const auto fill = [](const search_board::Lines& lines, int length, int at, KingLine& out) {
-    out = KingLine{};
     out.length = length;
+    out.base = 0;
+    // The squares past the line's ends have no men on the king's line.
+    out.on[0] = 0;
+    out.on[length + 1] = 0;
     const uint32_t next_to = (1u << (at - 1)) | (1u << (at + 1));
     for (int l = 1; l <= length; ++l) {
       const uint32_t men = lines[l];
@@ -674,8 +678,11 @@ void SearchMachine::State::KingMoveCloseness() {
       away += behind - ahead;
     }
   };
-  fill(board.side_row[BLACK], rules.rows, leaf_base.king_col, king_down);
-  fill(board.side_col[BLACK], rules.cols, leaf_base.king_row, king_across);
+  if (vertical) {
+    fill(board.side_row[BLACK], rules.rows, leaf_base.king_col, king_down);
+  } else {
+    fill(board.side_col[BLACK], rules.cols, leaf_base.king_row, king_across);
+  }
 }
 
 int SearchMachine::State::KingLine::At(int i) const {
@@ -974,7 +981,6 @@ void SearchMachine::State::FastLeafMoves(int p) {
       uint32_t vertical = 0, horizontal = 0, target_rows = 0, target_cols = 0;
       PieceTargets(s, b, rules, r, c, vertical, horizontal, target_rows, target_cols);
       const bool king = (b.king_row[r] >> c & 1u) != 0;
-      if (S == WHITE && king) KingMoveCloseness();
       // What every move of the piece one way shares: the line it leaves.
       int row_left[3] = {}, col_left[3] = {};
       if (vertical != 0) {
@@ -996,6 +1002,7 @@ void SearchMachine::State::FastLeafMoves(int p) {
       const bool piece_watched = ((lb.watched_rows >> r | lb.watched_cols >> c) & 1u) != 0;
       for (int way = 0; way < 2; ++way) {
         uint32_t targets = way == 0 ? vertical : horizontal;
+        if (S == WHITE && king && targets != 0) KingMoveCloseness(way == 0);
         // After the node's first leaf (scored alone, as most nodes of the opening cut
         // there), a man's moves one way are scored together in vector lanes.
         bool in_lanes = false;
