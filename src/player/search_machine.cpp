@@ -262,6 +262,10 @@ struct LeafBase {
   // The same, one line a vector lane (lane i: line i).
   alignas(32) int16_t row_lanes[3][16] = {};
   alignas(32) int16_t col_lanes[3][16] = {};
+  // Where each side's count of each line stands in the move-count tables: a square's
+  // digits added give the count with that square changed.
+  alignas(32) int32_t row_index[3][16] = {};
+  alignas(32) int32_t col_index[3][16] = {};
   int total[3] = {};  // along all lines, BLACK's without its stops on the throne
   int closeness = 0;
   int roads = 0;
@@ -425,8 +429,11 @@ struct SearchMachine::State {
     }
   }
   void CountRow(LeafBase& lb, int r) const {
-    const int w = RowMovesOf(WHITE, r);
-    const int k = RowMovesOf(BLACK, r);
+    const int occupied = board.occupied_row_digits[r];
+    lb.row_index[WHITE][r] = row_table[WHITE][r] + occupied + board.side_row_digits[WHITE][r];
+    lb.row_index[BLACK][r] = row_table[BLACK][r] + occupied + board.side_row_digits[BLACK][r];
+    const int w = tables[lb.row_index[WHITE][r]];
+    const int k = tables[lb.row_index[BLACK][r]];
     lb.total[WHITE] += w - lb.row_moves[WHITE][r];
     lb.total[BLACK] += k - lb.row_moves[BLACK][r];
     lb.row_moves[WHITE][r] = static_cast<int8_t>(w);
@@ -435,8 +442,11 @@ struct SearchMachine::State {
     lb.row_lanes[BLACK][r] = static_cast<int16_t>(k);
   }
   void CountCol(LeafBase& lb, int c) const {
-    const int w = ColMovesOf(WHITE, c);
-    const int k = ColMovesOf(BLACK, c);
+    const int occupied = board.occupied_col_digits[c];
+    lb.col_index[WHITE][c] = col_table[WHITE][c] + occupied + board.side_col_digits[WHITE][c];
+    lb.col_index[BLACK][c] = col_table[BLACK][c] + occupied + board.side_col_digits[BLACK][c];
+    const int w = tables[lb.col_index[WHITE][c]];
+    const int k = tables[lb.col_index[BLACK][c]];
     lb.total[WHITE] += w - lb.col_moves[WHITE][c];
     lb.total[BLACK] += k - lb.col_moves[BLACK][c];
     lb.col_moves[WHITE][c] = static_cast<int8_t>(w);
@@ -449,6 +459,8 @@ struct SearchMachine::State {
     std::memcpy(to.col_moves, from.col_moves, sizeof to.col_moves);
     std::memcpy(to.row_lanes, from.row_lanes, sizeof to.row_lanes);
     std::memcpy(to.col_lanes, from.col_lanes, sizeof to.col_lanes);
+    std::memcpy(to.row_index[WHITE], from.row_index[WHITE], 2 * sizeof to.row_index[WHITE]);
+    std::memcpy(to.col_index[WHITE], from.col_index[WHITE], 2 * sizeof to.col_index[WHITE]);
     to.total[WHITE] = from.total[WHITE];
     to.total[BLACK] = from.total[BLACK];
   }
@@ -718,18 +730,10 @@ template <int S, bool Vertical>
   const int along = Vertical ? c : r;
   const int from = Vertical ? r : c;
   const int across_at = Vertical ? c : r;
-  const uint16_t* along_occupied = Vertical ? b.occupied_col_digits.data() : b.occupied_row_digits.data();
-  const uint16_t* along_own = Vertical ? b.side_col_digits[S].data() : b.side_row_digits[S].data();
-  const uint16_t* along_opp = Vertical ? b.side_col_digits[O].data() : b.side_row_digits[O].data();
-  const uint16_t* across_occupied = Vertical ? b.occupied_row_digits.data() : b.occupied_col_digits.data();
-  const uint16_t* across_own = Vertical ? b.side_row_digits[S].data() : b.side_col_digits[S].data();
-  const uint16_t* across_opp = Vertical ? b.side_row_digits[O].data() : b.side_col_digits[O].data();
-  const int32_t* across_own_table = Vertical ? row_table[S] : col_table[S];
-  const int32_t* across_opp_table = Vertical ? row_table[O] : col_table[O];
-  const int own_base = (Vertical ? col_table[S][along] : row_table[S][along]) +
-                       along_occupied[along] + along_own[along] - 2 * kPow3[from];
-  const int opp_base = (Vertical ? col_table[O][along] : row_table[O][along]) +
-                       along_occupied[along] - kPow3[from] + along_opp[along];
+  const int32_t* across_own_index = Vertical ? lb.row_index[S] : lb.col_index[S];
+  const int32_t* across_opp_index = Vertical ? lb.row_index[O] : lb.col_index[O];
+  const int own_base = (Vertical ? lb.col_index[S][along] : lb.row_index[S][along]) - 2 * kPow3[from];
+  const int opp_base = (Vertical ? lb.col_index[O][along] : lb.row_index[O][along]) - kPow3[from];
   const int at = kPow3[across_at];
   const Lane16 zero{};
   // Each lane's two table sums are put in place in the registers (a vector read back
@@ -743,11 +747,9 @@ template <int S, bool Vertical>
     const int i = std::countr_zero(left);
     captures |= (capture_across[i] >> across_at & 1u) << i;
     const int16_t own_found = static_cast<int16_t>(
-        tables[own_base + 2 * kPow3[i]] +
-        tables[across_own_table[i] + across_occupied[i] + across_own[i] + 2 * at]);
+        tables[own_base + 2 * kPow3[i]] + tables[across_own_index[i] + 2 * at]);
     const int16_t opp_found = static_cast<int16_t>(
-        tables[opp_base + kPow3[i]] +
-        tables[across_opp_table[i] + across_occupied[i] + at + across_opp[i]]);
+        tables[opp_base + kPow3[i]] + tables[across_opp_index[i] + at]);
     Lane16 only;
     std::memcpy(&only, kLaneOnly[i].data(), sizeof only);
     own_sum |= only & (zero + own_found);
