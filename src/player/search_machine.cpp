@@ -585,23 +585,14 @@ template <int S, bool Vertical, bool King>
     const int a_from = Vertical ? fr : fc;
     const int a_to = Vertical ? tr : tc;
     const int change = kPow3[a_to] - kPow3[a_from];
-    const int occupied = (Vertical ? b.occupied_col_digits[line] : b.occupied_row_digits[line]) +
-                         change;
-    const int own = (Vertical ? b.side_col_digits[S][line] : b.side_row_digits[S][line]) + change;
-    const int opp = Vertical ? b.side_col_digits[O][line] : b.side_row_digits[O][line];
-    const int s_along = tables[(Vertical ? col_table[S][line] : row_table[S][line]) + occupied + own];
-    const int o_along = tables[(Vertical ? col_table[O][line] : row_table[O][line]) + occupied + opp];
+    const auto& along_index = Vertical ? lb.col_index : lb.row_index;
+    const auto& across_index = Vertical ? lb.row_index : lb.col_index;
+    const int s_along = tables[along_index[S][line] + 2 * change];
+    const int o_along = tables[along_index[O][line] + change];
     const int arrived = Vertical ? tr : tc;
     const int at = kPow3[Vertical ? tc : tr];
-    const int occupied2 =
-        (Vertical ? b.occupied_row_digits[arrived] : b.occupied_col_digits[arrived]) + at;
-    const int own2 =
-        (Vertical ? b.side_row_digits[S][arrived] : b.side_col_digits[S][arrived]) + at;
-    const int opp2 = Vertical ? b.side_row_digits[O][arrived] : b.side_col_digits[O][arrived];
-    const int s_arrived =
-        tables[(Vertical ? row_table[S][arrived] : col_table[S][arrived]) + occupied2 + own2];
-    const int o_arrived =
-        tables[(Vertical ? row_table[O][arrived] : col_table[O][arrived]) + occupied2 + opp2];
+    const int s_arrived = tables[across_index[S][arrived] + 2 * at];
+    const int o_arrived = tables[across_index[O][arrived] + at];
     const int ds = s_along + s_arrived - (Vertical ? lb.col_moves[S][line] : lb.row_moves[S][line]) -
                    (Vertical ? lb.row_moves[S][arrived] : lb.col_moves[S][arrived]);
     const int d_o = o_along + o_arrived -
@@ -986,16 +977,12 @@ void SearchMachine::State::FastLeafMoves(int p) {
       // What every move of the piece one way shares: the line it leaves.
       int row_left[3] = {}, col_left[3] = {};
       if (vertical != 0) {
-        const int occupied = b.occupied_row_digits[r] - kPow3[c];
-        row_left[S] =
-            RowLineMoves(S, r, occupied + b.side_row_digits[S][r] - kPow3[c]) - lb.row_moves[S][r];
-        row_left[O] = RowLineMoves(O, r, occupied + b.side_row_digits[O][r]) - lb.row_moves[O][r];
+        row_left[S] = tables[lb.row_index[S][r] - 2 * kPow3[c]] - lb.row_moves[S][r];
+        row_left[O] = tables[lb.row_index[O][r] - kPow3[c]] - lb.row_moves[O][r];
       }
       if (horizontal != 0) {
-        const int occupied = b.occupied_col_digits[c] - kPow3[r];
-        col_left[S] =
-            ColLineMoves(S, c, occupied + b.side_col_digits[S][c] - kPow3[r]) - lb.col_moves[S][c];
-        col_left[O] = ColLineMoves(O, c, occupied + b.side_col_digits[O][c]) - lb.col_moves[O][c];
+        col_left[S] = tables[lb.col_index[S][c] - 2 * kPow3[r]] - lb.col_moves[S][c];
+        col_left[O] = tables[lb.col_index[O][c] - kPow3[r]] - lb.col_moves[O][c];
       }
       const int from_closeness =
           S == BLACK ? search_board::ClosenessTerm(r, c, lb.king_row, lb.king_col) : 0;
