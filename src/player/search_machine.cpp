@@ -472,9 +472,9 @@ struct SearchMachine::State {
   template <int S>
   int BoardLeaf(int p, int fr, int fc, int tr, int tc, int& white_moves, int& black_moves);
   template <int S, bool Vertical>
-  void LaneLeaves(int r, int c, uint32_t lines, int from_white, int from_black,
-                  int from_closeness, int best, int16_t* values, int16_t* whites,
-                  int16_t* blacks, uint32_t& capturing, uint32_t& beats);
+  void LaneLeaves(int r, int c, uint32_t lines, int from_white, int from_black, int from_closeness,
+                  int best, int16_t* values, int16_t* whites, int16_t* blacks, uint32_t& capturing,
+                  uint32_t& beats);
   template <int S, bool Vertical, bool King>
   int FastLeaf(int fr, int fc, int tr, int tc, int from_delta_white, int from_delta_black,
                int from_closeness, bool watched, int& white_moves, int& black_moves);
@@ -723,7 +723,8 @@ template <int S, bool Vertical>
   const int across_at = Vertical ? c : r;
   const int32_t* across_own_index = Vertical ? lb.row_index[S] : lb.col_index[S];
   const int32_t* across_opp_index = Vertical ? lb.row_index[O] : lb.col_index[O];
-  const int own_base = (Vertical ? lb.col_index[S][along] : lb.row_index[S][along]) - 2 * kPow3[from];
+  const int own_base =
+      (Vertical ? lb.col_index[S][along] : lb.row_index[S][along]) - 2 * kPow3[from];
   const int opp_base = (Vertical ? lb.col_index[O][along] : lb.row_index[O][along]) - kPow3[from];
   const int at = kPow3[across_at];
   const Lane16 zero{};
@@ -737,10 +738,10 @@ template <int S, bool Vertical>
   for (uint32_t left = lines; left != 0; left &= left - 1) {
     const int i = std::countr_zero(left);
     captures |= (capture_across[i] >> across_at & 1u) << i;
-    const int16_t own_found = static_cast<int16_t>(
-        tables[own_base + 2 * kPow3[i]] + tables[across_own_index[i] + 2 * at]);
-    const int16_t opp_found = static_cast<int16_t>(
-        tables[opp_base + kPow3[i]] + tables[across_opp_index[i] + at]);
+    const int16_t own_found = static_cast<int16_t>(tables[own_base + 2 * kPow3[i]] +
+                                                   tables[across_own_index[i] + 2 * at]);
+    const int16_t opp_found =
+        static_cast<int16_t>(tables[opp_base + kPow3[i]] + tables[across_opp_index[i] + at]);
     Lane16 only;
     std::memcpy(&only, kLaneOnly[i].data(), sizeof only);
     own_sum |= only & (zero + own_found);
@@ -1000,9 +1001,8 @@ void SearchMachine::State::FastLeafMoves(int p) {
         if (targets != 0 && !king && m > 0) {
           uint32_t beats = 0;
           if (way == 0) {
-            LaneLeaves<S, true>(r, c, target_rows, row_left[WHITE], row_left[BLACK],
-                                from_closeness, best, lane_value, lane_white, lane_black,
-                                capturing, beats);
+            LaneLeaves<S, true>(r, c, target_rows, row_left[WHITE], row_left[BLACK], from_closeness,
+                                best, lane_value, lane_white, lane_black, capturing, beats);
           } else {
             LaneLeaves<S, false>(r, c, target_cols, col_left[WHITE], col_left[BLACK],
                                  from_closeness, best, lane_value, lane_white, lane_black,
