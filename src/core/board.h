@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/side.h"
+
 namespace velmoran {
 
 // Booleans kept in the game-state record and in files are -1 (true) and 0 (false).
