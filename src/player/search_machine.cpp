@@ -855,20 +855,16 @@ int SearchMachine::State::CaptureLeaf(int r, int c, int tr, int tc, int cr, int 
     const int gone = (x == r ? kPow3[c] : 0);
     const int come = (x == tr ? kPow3[tc] : 0);
     const int taken = (x == cr ? kPow3[cc] : 0);
-    const int occupied = b.occupied_row_digits[x] - gone + come - taken;
-    moves[S] += RowLineMoves(S, x, occupied + b.side_row_digits[S][x] - gone + come) -
-                lb.row_moves[S][x];
-    moves[O] += RowLineMoves(O, x, occupied + b.side_row_digits[O][x] - taken) - lb.row_moves[O][x];
+    moves[S] += tables[lb.row_index[S][x] + 2 * (come - gone) - taken] - lb.row_moves[S][x];
+    moves[O] += tables[lb.row_index[O][x] + come - gone - 2 * taken] - lb.row_moves[O][x];
   }
   for (uint32_t cols = Bit(c) | Bit(tc) | Bit(cc); cols != 0; cols &= cols - 1) {
     const int x = std::countr_zero(cols);
     const int gone = (x == c ? kPow3[r] : 0);
     const int come = (x == tc ? kPow3[tr] : 0);
     const int taken = (x == cc ? kPow3[cr] : 0);
-    const int occupied = b.occupied_col_digits[x] - gone + come - taken;
-    moves[S] += ColLineMoves(S, x, occupied + b.side_col_digits[S][x] - gone + come) -
-                lb.col_moves[S][x];
-    moves[O] += ColLineMoves(O, x, occupied + b.side_col_digits[O][x] - taken) - lb.col_moves[O][x];
+    moves[S] += tables[lb.col_index[S][x] + 2 * (come - gone) - taken] - lb.col_moves[S][x];
+    moves[O] += tables[lb.col_index[O][x] + come - gone - 2 * taken] - lb.col_moves[O][x];
   }
   const int white = std::min(moves[WHITE], kMostMoves);
   const int black = std::min(moves[BLACK], kMostMoves);
