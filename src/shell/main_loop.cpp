@@ -17,11 +17,13 @@
 #include "platform/speaker.h"
 #include "platform/system.h"
 #include "play/computer_turn.h"
+#include "play/game_palette.h"
 #include "play/human_move_entry.h"
 #include "play/move_marks_setting.h"
 #include "play/ponder.h"
 #include "play/side_scores.h"
 #include "play/take_back.h"
+#include "play/turn_pitches.h"
 #include "player/evaluation.h"
 #include "player/game_outcome.h"
 #include "rules/history.h"
@@ -134,12 +136,17 @@ void GameStart() {
   ShowTimeOfDay();
   sys::EnableClockEvent(true);
 
-  if (!g.Resumed) SetBoardSize();
+  const Palette palette = GamePalette();
+  if (!g.Resumed) {
+    const BoardSize size = SetBoardSize();
+    g.Rows = static_cast<int16_t>(size.rows);
+    g.Cols = static_cast<int16_t>(size.cols);
+  }
   g.BothComputer = AsFlag(g.PlayerType[1] == CMP && g.PlayerType[2] == CMP);
   g.AskQuestions = AsFlag(g.GameNumber == 1 || !g.BothComputer);
-  if (g.AskQuestions) AskHomeRow();
-  if (!g.Resumed && g.AskQuestions) AskKingOption();
-  ShowKingOption();
+  if (g.AskQuestions) AskHomeRow(palette, g.WhiteHomeAtBottom);
+  if (!g.Resumed && g.AskQuestions) g.KingAssists = AsFlag(AskKingOption(palette));
+  ShowKingOption(palette, g.KingAssists != 0);
   if (!g.Resumed) {
     NewGamePosition();
     g.KingStartRow = g.GameBoard[0][KING_ROW];
@@ -150,7 +157,7 @@ void GameStart() {
 
   sys::SetCommandKey(F7, sys::KeyState::Disabled);
   sys::SetCommandKey(F8, sys::KeyState::Disabled);
-  if (g.AskQuestions) AskLevel();
+  if (g.AskQuestions) g.Level = static_cast<int16_t>(AskLevel(palette, g.MaxLevel));
   ShowLevel();
   sys::SetCommandKey(F8, sys::KeyState::Enabled);
   sys::SetCommandKey(F7, sys::KeyState::Enabled);
@@ -181,9 +188,7 @@ void ShowTurnHeader() {
 }
 
 void TurnTone() {
-  // 100 to 110 Hz, rounded halves to even.
-  const double hz = std::nearbyint(100 + 10 * Rnd());
-  SoundTone(hz, 0.5);
+  SoundTone(TurnTonePitch(), 0.5);
 }
 
 GameEnding EndingOf(Ending ending) {
@@ -258,7 +263,7 @@ void TurnLoop() {
       SaveSettings();
     }
     ShowTurnHeader();
-    ShowKingOption();
+    ShowKingOption(GamePalette(), g.KingAssists != 0);
     ShowSidePanel();
     g.Resumed = 0;
     TurnTone();
