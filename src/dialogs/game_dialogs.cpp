@@ -9,7 +9,7 @@
 #include "display/side_messages.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
-#include "rules/history.h"
+#include "rules/game_outcome.h"
 
 namespace velmoran {
 namespace {
@@ -49,7 +49,9 @@ bool ComputerAcceptsDraw(int replier) {
   const GameState& g = Game;
   // Scores run to +-32767: their difference needs more than 16 bits.
   const int lead = int{g.SideScore[replier]} - int{g.SideScore[g.SideToMove]};
-  return lead < REFUSE_MARGIN || CountRepeats(10, 1);
+  // A repeated position: with only the history to go by, the one end it can come to.
+  return lead < REFUSE_MARGIN ||
+         DecideOutcome({.history = &g.History, .rows = g.Rows, .cols = g.Cols}).Over();
 }
 
 }  // namespace

@@ -23,11 +23,10 @@
 #include "core/board.h"
 #include "core/random_source.h"
 #include "player/search_observer.h"
+#include "rules/game_outcome.h"
 
 namespace velmoran {
 
-inline constexpr int WIN_SCORE = 32767;
-inline constexpr int LOSS_SCORE = -32767;
 // The deepest iteration leaves its leaf on ply 11.
 inline constexpr int MAX_SEARCH_LEVEL = 9;
 

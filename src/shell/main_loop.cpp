@@ -23,7 +23,7 @@
 #include "play/side_scores.h"
 #include "play/take_back.h"
 #include "player/evaluation.h"
-#include "player/game_outcome.h"
+#include "rules/game_outcome.h"
 #include "rules/history.h"
 #include "rules/position.h"
 #include "shell/closing_notice.h"
@@ -186,58 +186,41 @@ void TurnTone() {
   SoundTone(hz, 0.5);
 }
 
-GameEnding EndingOf(Ending ending) {
-  switch (ending) {
-    case Ending::KingEscaped:
-      return GameEnding::KingEscaped;
-    case Ending::KingCaptured:
-      return GameEnding::KingCaptured;
-    case Ending::NoMove:
-      return GameEnding::NoMove;
-    case Ending::NeitherCanMove:
-      return GameEnding::NeitherCanMove;
-    case Ending::None:
-      break;
-  }
-  return GameEnding::None;
+void EndGame(const GameOutcome& outcome) {
+  GameState& g = Game;
+  g.Winner = static_cast<int16_t>(outcome.winner);
+  g.GameOver = -1;
+  g.EndedBy = outcome.ending;
 }
 
 // The decided game: a side whose score says it has won (BLACK when both do). A side to
 // move without a legal move has lost, as the search already values that position; when
 // neither side can move the game is drawn.
 void CheckScores() {
-  GameState& g = Game;
   ComputeSideScores();
-  const GameOutcome outcome = DecideOutcome();
-  if (!outcome.Over()) return;
-  g.Winner = static_cast<int16_t>(outcome.winner);
-  g.GameOver = -1;
-  g.EndedBy = EndingOf(outcome.ending);
+  const SideFigures figures = RecordedFigures(Game);
+  const GameOutcome outcome = DecideOutcome({.figures = &figures});
+  if (outcome.Over()) EndGame(outcome);
 }
 
-// Two computers would repeat the same moves for ever: between them a repeated position
-// ends the game as a draw, as it does during a draw countdown.
-bool ComputersRepeat() {
-  GameState& g = Game;
-  if (g.PlayerType[1] != CMP || g.PlayerType[2] != CMP || !CountRepeats(10, 1)) return false;
-  g.Winner = 0;
-  g.GameOver = -1;
-  g.EndedBy = GameEnding::Repetition;
+// After the move. Two computers would repeat the same moves for ever: between them a
+// repeated position ends the game as a draw, as it does during a declined draw's countdown,
+// which also ends at the decliner's turn in the deadline round.
+bool DrawnAfterTheMove() {
+  const GameState& g = Game;
+  const bool countdown = g.DrawCountdown != 0;
+  const bool computers = g.PlayerType[1] == CMP && g.PlayerType[2] == CMP;
+  const GameOutcome outcome = DecideOutcome({
+      .history = countdown || computers ? &g.History : nullptr,
+      .rows = g.Rows,
+      .cols = g.Cols,
+      .countdown = {countdown, g.DrawCountdownSide, g.DrawDeadline},
+      .side_to_move = g.SideToMove,
+      .round = g.RoundNumber,
+  });
+  if (!outcome.Over()) return false;
+  EndGame(outcome);
   return true;
-}
-
-// After a declined draw: a repeated position, or the decliner's turn at the deadline.
-bool DrawCountdownEnds() {
-  GameState& g = Game;
-  if (!g.DrawCountdown) return false;
-  const bool repeated = CountRepeats(10, 1);
-  if (repeated || (g.DrawCountdownSide == g.SideToMove && g.RoundNumber >= g.DrawDeadline)) {
-    g.Winner = 0;
-    g.GameOver = -1;
-    g.EndedBy = repeated ? GameEnding::Repetition : GameEnding::DrawCountdown;
-    return true;
-  }
-  return false;
 }
 
 // Turns until the game ends; returns when it has (ExitProgram when the player quits).
@@ -280,7 +263,7 @@ void TurnLoop() {
     }
     // A resignation or an accepted draw is noticed at the next pass, after its header; the
     // repetition tests decide only a game still running, so a resignation stays a loss.
-    if (!g.GameOver && (DrawCountdownEnds() || ComputersRepeat())) return;
+    if (!g.GameOver && DrawnAfterTheMove()) return;
     // A take-back in the turn may have given it to the other side.
     g.SideToMove = static_cast<int16_t>(3 - (g.SideToMove == 2 ? 2 : 1));
   }
