@@ -14,6 +14,7 @@
 #include "display/last_move.h"
 #include "display/number_fields.h"
 #include "display/side_messages.h"
+#include "platform/key_codes.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
 #include "play/computer_turn.h"
@@ -42,7 +43,6 @@
 namespace velmoran {
 namespace {
 
-inline constexpr int F1 = 1, F5 = 5, F7 = 7, F8 = 8;
 inline constexpr const char* GAME_END_TUNE = "MBMLT255L64O3C>C<C>C<C>C<C>C<C";
 inline constexpr double NEXT_GAME_WAIT_COMPUTERS = 60;
 inline constexpr double NEXT_GAME_WAIT_PEOPLE = 600;
@@ -148,12 +148,12 @@ void GameStart() {
   DrawBoard(g.GameBoard);
   ShowBoardCoordinates();
 
-  sys::SetCommandKey(F7, sys::KeyState::Disabled);
-  sys::SetCommandKey(F8, sys::KeyState::Disabled);
+  sys::SetCommandKey(CommandKey::F7, sys::KeyState::Disabled);
+  sys::SetCommandKey(CommandKey::F8, sys::KeyState::Disabled);
   if (g.AskQuestions) AskLevel();
   ShowLevel();
-  sys::SetCommandKey(F8, sys::KeyState::Enabled);
-  sys::SetCommandKey(F7, sys::KeyState::Enabled);
+  sys::SetCommandKey(CommandKey::F8, sys::KeyState::Enabled);
+  sys::SetCommandKey(CommandKey::F7, sys::KeyState::Enabled);
 
   g.StopSearch = 0;
   g.QuitFromTurn = 0;
@@ -296,7 +296,7 @@ void WaitForNextGame() {
 void GameEnd() {
   GameState& g = Game;
   EndPondering();
-  sys::SetCommandKey(F1, sys::KeyState::Disabled);
+  sys::SetCommandKey(CommandKey::F1, sys::KeyState::Disabled);
   game_ending = true;
   g.ClockRunning = 0;
   if (g.SoundOn) sys::PlayTune(GAME_END_TUNE);
@@ -307,11 +307,11 @@ void GameEnd() {
   SaveScores();
   // Before the saved game goes: a crash in between may record the game twice, never lose it.
   AppendGameRecord();
-  sys::SetCommandKey(F5, sys::KeyState::Disabled);
+  sys::SetCommandKey(CommandKey::F5, sys::KeyState::Disabled);
   DeleteSavedGame();
   DeleteGameMoves();
-  sys::SetCommandKey(F5, sys::KeyState::Enabled);
-  sys::SetCommandKey(F1, sys::KeyState::Enabled);
+  sys::SetCommandKey(CommandKey::F5, sys::KeyState::Enabled);
+  sys::SetCommandKey(CommandKey::F1, sys::KeyState::Enabled);
   game_ending = false;
   // F1 is off since the game ended, so a request here came in its last turn or while the
   // result showed: the result is counted and the finished game is not saved for the next

@@ -8,8 +8,6 @@ namespace velmoran {
 namespace {
 
 inline constexpr const char* SETTINGS_FILE = "VELMORAN.SET";
-inline constexpr float MIN_THINK_LOW = 0.1f;
-inline constexpr float MIN_THINK_HIGH = 9.9f;
 
 void SetDefaults(GameState& g) {
   g.Level = 0;

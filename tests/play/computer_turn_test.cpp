@@ -71,8 +71,8 @@ TEST_F(ComputerTurnInTheGame, AbortAnsweredYesEndsTheGameWithoutAWinner) {
 }
 
 TEST_F(ComputerTurnInTheGame, AQuitRequestDuringTheSearchEndsTheTurnForTheExit) {
-  sys::BindCommandKey(1, [] { Game.QuitRequested = -1; });
-  sys::SetCommandKey(1, sys::KeyState::Enabled);
+  sys::BindCommandKey(CommandKey::F1, [] { Game.QuitRequested = -1; });
+  sys::SetCommandKey(CommandKey::F1, sys::KeyState::Enabled);
   machine_.terminal.InjectWhen([] { return Search.DepthLimit == 2; }, FunctionKey(1));
   PlayTurn();
   EXPECT_TRUE(Game.QuitFromTurn);
