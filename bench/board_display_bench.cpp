@@ -4,7 +4,7 @@
 #include "core/game_state.h"
 #include "display/board_display.h"
 #include "platform/virtual/virtual_platform.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "shell/palette.h"
 
 namespace velmoran {

@@ -1,6 +1,6 @@
 // The rules' hot path, the fast code against the literal twin, on a fixed set of middle-game
 // positions from random play: move generation at an interior node, both sides' leaf
-// mobility, the leaf score, the leaf work together, and a make/restore pair. Each
+// mobility, the leaf score, the leaf work together, and a make/undo (make/restore) pair. Each
 // position sits at a level of its own, so one pass visits them all without set-up.
 #include <benchmark/benchmark.h>
 
@@ -10,9 +10,9 @@
 #include "core/random_source.h"
 #include "player/evaluation.h"
 #include "rules/fast_board.h"
-#include "rules/make_move.h"
 #include "rules/move_generation.h"
-#include "rules/position.h"
+#include "play/working_levels.h"
+#include "play/game_position.h"
 #include "twin/literal_rules.h"
 #include "twin/position_walk.h"
 
@@ -56,7 +56,6 @@ void SpreadOverLevels() {
     const Prepared& p = positions[(level - 1) % positions.size()];
     Game.BoardStack[level] = p.board;
     Game.LevelSide[level] = p.side;
-    RebuildFastLevel(level);
   }
   Game.Mobility = {0, 40, 60};
 }
@@ -93,8 +92,26 @@ void BM_LeafMobilityTwin(benchmark::State& s) {
   });
 }
 
+// The fast board of each level, as the search holds its one board.
+std::vector<fast_board::Board> LevelBoards() {
+  std::vector<fast_board::Board> boards(LEVELS);
+  for (int level = 1; level < LEVELS; ++level) boards[level] = LevelBoard(level);
+  return boards;
+}
+
+int FastLeaf(std::vector<fast_board::Board>& boards, const fast_board::Rules& rules, int l) {
+  return EvaluateLeaf(boards[l], rules, Game.LevelSide[l], Game.Mobility[WHITE],
+                      Game.Mobility[BLACK]);
+}
+
 void BM_EvaluateLeaf(benchmark::State& s) {
-  EveryLevel(s, [](int l) { benchmark::DoNotOptimize(EvaluateLeaf(l)); });
+  SpreadOverLevels();
+  auto boards = LevelBoards();
+  const fast_board::Rules rules = GameRules();
+  EveryLevel(s, [&](int l) {
+    boards[l].closeness_known = false;  // counted afresh, as the twin does
+    benchmark::DoNotOptimize(FastLeaf(boards, rules, l));
+  });
 }
 void BM_EvaluateLeafTwin(benchmark::State& s) {
   EveryLevel(s, [](int l) { benchmark::DoNotOptimize(twin::EvaluateLeaf(l)); });
@@ -102,10 +119,15 @@ void BM_EvaluateLeafTwin(benchmark::State& s) {
 
 // What the search does at a leaf: both mobilities, then the score.
 void BM_LeafWork(benchmark::State& s) {
-  EveryLevel(s, [](int l) {
-    Game.Mobility[1] = static_cast<int16_t>(CountLegalMoves(l, 1));
-    Game.Mobility[2] = static_cast<int16_t>(CountLegalMoves(l, 2));
-    benchmark::DoNotOptimize(EvaluateLeaf(l));
+  SpreadOverLevels();
+  auto boards = LevelBoards();
+  const fast_board::Rules rules = GameRules();
+  RandomSource random;
+  EveryLevel(s, [&](int l) {
+    Game.Mobility[1] = static_cast<int16_t>(CountLegalMoves(boards[l], rules, 1, random));
+    Game.Mobility[2] = static_cast<int16_t>(CountLegalMoves(boards[l], rules, 2, random));
+    boards[l].closeness_known = false;
+    benchmark::DoNotOptimize(FastLeaf(boards, rules, l));
   });
 }
 void BM_LeafWorkTwin(benchmark::State& s) {
@@ -135,7 +157,24 @@ void MakeRestorePairs(benchmark::State& state, Make make, Restore restore) {
   state.SetItemsProcessed(state.iterations() * (LEVELS / 2 - 1));
 }
 
-void BM_MakeRestore(benchmark::State& s) { MakeRestorePairs(s, MakeMove, RestoreLevel); }
+// The fast board's make and undo, on one board per position.
+void BM_MakeUndo(benchmark::State& state) {
+  const auto& positions = Positions();
+  SpreadOverLevels();
+  auto boards = LevelBoards();
+  const fast_board::Rules rules = GameRules();
+  for (auto _ : state) {
+    for (int level = 1; level < LEVELS; level += 2) {
+      const MoveRecord& m = positions[(level - 1) % positions.size()].move;
+      fast_board::Undo undo;
+      fast_board::MakeMove(boards[level], rules, Game.LevelSide[level], m.FromRow, m.FromCol,
+                           m.ToRow, m.ToCol, undo);
+      fast_board::UndoMove(boards[level], undo);
+      benchmark::DoNotOptimize(boards[level].count);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * (LEVELS / 2));
+}
 void BM_MakeRestoreTwin(benchmark::State& s) {
   MakeRestorePairs(s, twin::MakeMove, twin::RestoreLevel);
 }
@@ -164,7 +203,7 @@ BENCHMARK(BM_EvaluateLeaf);
 BENCHMARK(BM_EvaluateLeafTwin);
 BENCHMARK(BM_LeafWork);
 BENCHMARK(BM_LeafWorkTwin);
-BENCHMARK(BM_MakeRestore);
+BENCHMARK(BM_MakeUndo);
 BENCHMARK(BM_MakeRestoreTwin);
 BENCHMARK(BM_CopyLevelDown);
 BENCHMARK(BM_CopyLevelDownTwin);

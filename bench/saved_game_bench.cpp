@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/game_state.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "shell/saved_game.h"
 
 namespace velmoran {

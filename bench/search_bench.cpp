@@ -6,9 +6,9 @@
 #include "core/random_source.h"
 #include "platform/virtual/virtual_platform.h"
 #include "play/search_monitor.h"
-#include "player/search.h"
+#include "play/game_search.h"
 #include "player/search_state.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "tools/engine/bench_positions.h"
 #include "twin/literal_search.h"
 

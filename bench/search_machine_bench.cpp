@@ -4,7 +4,7 @@
 
 #include "core/game_state.h"
 #include "player/search_machine.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "tools/engine/bench_positions.h"
 
 namespace velmoran {

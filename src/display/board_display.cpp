@@ -84,7 +84,7 @@ void ShowRowNumber(int d, uint8_t attr) {
 }
 
 void DrawSquare(const Position& board, int row, int col) {
-  if (!IsOnBoard(row, col)) return;
+  if (!IsOnBoard(row, col, Game.Rows, Game.Cols)) return;
   TextScreen& screen = sys::Screen();
   const int line = ScreenLine(DisplayRow(row));
   const int anchor = ScreenColumn(col);

@@ -16,7 +16,7 @@ constexpr uint8_t LEFT_POINTER = 17;
 // Lights the row digit right of the board and the column digit below it of a square.
 void LightCoordinates(int row, int col) {
   const GameState& g = Game;
-  if (!IsOnBoard(row, col)) return;
+  if (!IsOnBoard(row, col, g.Rows, g.Cols)) return;
   TextScreen& screen = sys::Screen();
   const uint8_t lit = MakeAttr(g.NormalColour + g.BrightOffset, g.BackgroundColour);
   const int d = DisplayRow(row);
@@ -28,7 +28,7 @@ void LightCoordinates(int row, int col) {
 
 void MarkSquare(int row, int col, SquareMark mark) {
   const GameState& g = Game;
-  if (!IsOnBoard(row, col)) return;
+  if (!IsOnBoard(row, col, g.Rows, g.Cols)) return;
   const bool colour = g.ColourMode != 0;
   const int bg = colour ? g.ColourBlue : g.ColourBlack;
   int fg = colour ? g.EchoColour : 15;

@@ -12,8 +12,8 @@
 #include "play/execute_move.h"
 #include "play/ponder.h"
 #include "play/search_monitor.h"
-#include "rules/move_generation.h"
-#include "rules/position.h"
+#include "play/working_levels.h"
+#include "play/game_position.h"
 
 namespace velmoran {
 namespace {

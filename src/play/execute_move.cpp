@@ -10,8 +10,8 @@
 #include "platform/speaker.h"
 #include "play/search_monitor.h"
 #include "rules/history.h"
-#include "rules/make_move.h"
-#include "rules/position.h"
+#include "play/working_levels.h"
+#include "play/game_position.h"
 
 namespace velmoran {
 namespace {

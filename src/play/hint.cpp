@@ -7,9 +7,9 @@
 #include "display/screen_map.h"
 #include "platform/key_codes.h"
 #include "platform/system.h"
-#include "player/search.h"
+#include "play/game_search.h"
 #include "player/search_machine.h"
-#include "rules/move_generation.h"
+#include "play/working_levels.h"
 
 namespace velmoran {
 namespace {

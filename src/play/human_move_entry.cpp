@@ -24,8 +24,8 @@
 #include "play/ponder.h"
 #include "play/search_monitor.h"
 #include "play/take_back.h"
-#include "rules/move_generation.h"
-#include "rules/position.h"
+#include "play/working_levels.h"
+#include "play/game_position.h"
 
 namespace velmoran {
 namespace {

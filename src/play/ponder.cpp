@@ -17,14 +17,13 @@
 #include "platform/system.h"
 #include "play/execute_move.h"
 #include "play/search_monitor.h"
+#include "play/side_figures.h"
 #include "player/evaluation.h"
-#include "player/search.h"
+#include "play/game_search.h"
 #include "player/search_machine.h"
 #include "player/search_state.h"
-#include "rules/fast_board.h"
-#include "rules/make_move.h"
-#include "rules/move_generation.h"
-#include "rules/position.h"
+#include "play/working_levels.h"
+#include "play/game_position.h"
 
 namespace velmoran {
 namespace {
@@ -32,7 +31,6 @@ namespace {
 constexpr int kMostWorkers = 4;
 // The depth of the short search from the person's side that ranks the person's moves.
 constexpr int kGuessLevel = 3;
-constexpr int16_t kWon = 32767;
 // While a turn waits for the reply being pondered, the keyboard is looked at this often.
 constexpr auto kWaitSlice = std::chrono::milliseconds(5);
 
@@ -88,18 +86,14 @@ class Recorder final : public SearchObserver {
 // Everything a forecast writes: put back whole afterwards.
 class Snapshot {
  public:
-  Snapshot() : game_(Game), fast_(FastLevels), lineage_(Lineage), random_(GameRandomSource()) {}
+  Snapshot() : game_(Game), random_(GameRandomSource()) {}
   void PutBack() const {
     Game = game_;
-    FastLevels = fast_;
-    Lineage = lineage_;
     SetGameRandomSource(random_);
   }
 
  private:
   GameState game_;
-  std::array<FastLevel, LEVELS> fast_;
-  std::array<LevelLineage, LEVELS> lineage_;
   RandomSource random_;
 };
 
@@ -163,7 +157,7 @@ std::optional<Forecast> ForecastAfter(const MoveRecord& move) {
   g.SideToMove = static_cast<int16_t>(Opponent(side));
   SkipRandomDraws(1);
   ComputeSideFigures();
-  if (g.SideScore[WHITE] == kWon || g.SideScore[BLACK] == kWon) return std::nullopt;
+  if (g.SideScore[WHITE] == WIN_SCORE || g.SideScore[BLACK] == WIN_SCORE) return std::nullopt;
   if (g.Mobility[g.SideToMove] <= 0) return std::nullopt;
   LoadGamePosition();
   return Forecast{move, GameSearchSetup(), g.SideScore[side] - g.SideScore[g.SideToMove]};

@@ -13,9 +13,9 @@
 #include "platform/speaker.h"
 #include "platform/system.h"
 #include "play/monitor_text.h"
-#include "player/search.h"
+#include "play/game_search.h"
 #include "player/search_state.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 
 namespace velmoran {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "core/board.h"
 #include "display/side_score_panel.h"
+#include "play/side_figures.h"
 #include "player/evaluation.h"
 
 namespace velmoran {

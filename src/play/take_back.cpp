@@ -12,6 +12,7 @@
 #include "platform/system.h"
 #include "platform/text_screen.h"
 #include "play/ponder.h"
+#include "play/side_figures.h"
 #include "player/evaluation.h"
 
 namespace velmoran {

@@ -1,16 +1,35 @@
 #pragma once
+// The value of a position: each side's value from its move count, BLACK's closeness to
+// the king, the king's free roads to the edge and the material, and the leaf score the
+// search compares.
+#include "rules/fast_board.h"
+#include "rules/game_outcome.h"
+
 namespace velmoran {
 
-// The value of level L's position for `side`; reads Mobility(side).
-int EvaluateSide(int level, int side);
-// Score from the view of LevelSide(level), always within -32767..32767; only a decided
-// game is +-32767.
-int EvaluateLeaf(int level);
-// The same without the screen: Mobility and SideScore only (level 1 holds GameBoard).
-void ComputeSideFigures();
-// The figure shown for a side's score: BLACK's is raised by 2896.
-int SideScoreFigure(int side);
-// LoadGamePosition then CopyLevelDown(1).
-void PrepareLevelOne();
+// Below a decided game's WIN_SCORE: the king's free roads to an edge.
+inline constexpr int OPEN_ROADS_SCORE = 32766;  // two or more free roads from the king to an edge
+inline constexpr int OPEN_ROAD_SCORE = 32765;   // exactly one
+
+// The two side values from their parts, once the king is on the board off the edge;
+// the score from the view of `side`, within -32766..32766.
+inline int ScoreFromParts(int side, int roads, int white_moves, int black_moves, int closeness,
+                          int white_count, int black_count) {
+  const int white = roads >= 2   ? OPEN_ROADS_SCORE
+                    : roads == 1 ? OPEN_ROAD_SCORE
+                                 : white_moves + 10 * (16 * white_count - 9 * black_count);
+  const int black = black_moves + closeness + (roads == 0 ? 16 * black_count - 9 * white_count : 0);
+  const int diff = side == WHITE ? white - black : black - white;
+  // An open road against a negative BLACK value would pass 32766: only a decided game
+  // may read as +-32767.
+  return diff > WIN_SCORE - 1 ? WIN_SCORE - 1 : diff < LOSS_SCORE + 1 ? LOSS_SCORE + 1 : diff;
+}
+
+// The leaf score from the view of `side` to move, with both sides' move counts (capped).
+int EvaluateLeaf(fast_board::Board& board, const fast_board::Rules& rules, int side,
+                 int white_moves, int black_moves);
+// The value of the board for `side` with `moves` legal moves.
+int EvaluateSide(const fast_board::Board& board, const fast_board::Rules& rules, int side,
+                 int moves);
 
 }  // namespace velmoran

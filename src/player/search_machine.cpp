@@ -6,10 +6,12 @@
 #include <cstring>
 
 #include "player/line_tables.h"
-#include "player/search_board.h"
+#include "rules/fast_board.h"
 #include "rules/line_moves.h"
 
 namespace velmoran {
+// The board the search plays on is the rules' fast board.
+namespace search_board = fast_board;
 namespace {
 
 using search_board::Bit;
@@ -385,7 +387,7 @@ struct SearchMachine::State {
     random.Skip(leaf_draws);
     ++progress.eval_count;
     ++progress.evaluations;
-    return search_board::EvaluateLeaf(board, rules, side, white, black);
+    return EvaluateLeaf(board, rules, side, white, black);
   }
 
   // The move after `m` of a list cut at 288 moves: the 288th slot holds the last move.
@@ -640,7 +642,7 @@ template <int S, bool Vertical, bool King>
   } else if constexpr (S == BLACK) {
     closeness += search_board::ClosenessTerm(tr, tc, lb.king_row, lb.king_col) - from_closeness;
   }
-  return -search_board::ScoreFromParts(O, roads, white, black, closeness, b.count[WHITE],
+  return -ScoreFromParts(O, roads, white, black, closeness, b.count[WHITE],
                                        b.count[BLACK]);
 }
 
@@ -809,7 +811,7 @@ template <int S, bool Vertical>
   const Lane16 closed = roads == 0;
   const Lane16 white_value =
       closed ? white + static_cast<int16_t>(10 * (16 * white_count - 9 * black_count))
-             : (roads >= 2 ? (zero + static_cast<int16_t>(search_board::kOpenRoads)) : (zero + static_cast<int16_t>(search_board::kOpenRoad)));
+             : (roads >= 2 ? (zero + static_cast<int16_t>(OPEN_ROADS_SCORE)) : (zero + static_cast<int16_t>(OPEN_ROAD_SCORE)));
   Lane16 black_value =
       black + closeness + (closed & (zero + static_cast<int16_t>(16 * black_count - 9 * white_count)));
   black_value = closed ? black_value : (black_value < -1 ? (zero + static_cast<int16_t>(-1)) : black_value);
@@ -898,7 +900,7 @@ int SearchMachine::State::CaptureLeaf(int r, int c, int tr, int tc, int cr, int 
   }
   int counts[3] = {0, b.count[WHITE], b.count[BLACK]};
   if (--counts[O] < 0) counts[O] = 0;
-  return -search_board::ScoreFromParts(O, roads, white, black, closeness, counts[WHITE],
+  return -ScoreFromParts(O, roads, white, black, closeness, counts[WHITE],
                                        counts[BLACK]);
 }
 
@@ -932,7 +934,7 @@ int SearchMachine::State::BoardLeaf(int p, int fr, int fc, int tr, int tc, int& 
   }
   white_moves = std::min(white, kMostMoves);
   black_moves = std::min(black, kMostMoves);
-  const int value = -search_board::EvaluateLeaf(board, rules, 3 - S, white_moves, black_moves);
+  const int value = -EvaluateLeaf(board, rules, 3 - S, white_moves, black_moves);
   search_board::UndoMove(board, u);
   return value;
 }

@@ -22,8 +22,8 @@
 
 #include "core/board.h"
 #include "core/random_source.h"
+#include "player/evaluation.h"
 #include "player/search_observer.h"
-#include "rules/game_outcome.h"
 
 namespace velmoran {
 

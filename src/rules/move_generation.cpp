@@ -4,47 +4,16 @@
 #include <bit>
 #include <cstdlib>
 
-#include "core/game_state.h"
 #include "core/random_source.h"
 #include "rules/fast_board.h"
-#include "rules/line_moves.h"
-#include "rules/position.h"
 
 namespace velmoran {
 namespace {
 
-// A line's occupancy with walls: bit 0 and every bit past the last square set, so that
-// every walk from a square stops within the word.
-uint32_t Walled(uint32_t occupied, int length) {
-  return occupied | 1u | (~0u << (length + 1));
-}
-
-// The squares reachable from `at` along a walled line, `at` itself excluded.
-[[gnu::always_inline]] inline uint32_t Reach(uint32_t walled, int at) {
-  const int low_stop = std::bit_width(walled & ((1u << at) - 1)) - 1;
-  const int high_stop = std::countr_zero(walled & (~0u << (at + 1)));
-  return ((1u << high_stop) - 1) & ~((2u << low_stop) - 1) & ~(1u << at);
-}
-
-// BLACK may pass over the empty throne but not stop on it: the number of BLACK pieces
-// whose reach includes it.
-int BlackPiecesReachingThrone(const FastLevel& f) {
-  const int tr = Game.ThroneRow;
-  const int tc = Game.ThroneCol;
-  if (!IsOnBoard(tr, tc) || (f.occupied_row[tr] >> tc & 1u) != 0) return 0;
-  int n = 0;
-  const uint32_t row = Walled(f.occupied_row[tr], Game.Cols);
-  const int left = std::bit_width(row & ((1u << tc) - 1)) - 1;
-  const int right = std::countr_zero(row & (~0u << (tc + 1)));
-  if (left >= 1) n += f.black_row[tr] >> left & 1u;
-  if (right <= Game.Cols) n += f.black_row[tr] >> right & 1u;
-  const uint32_t col = Walled(f.occupied_col[tc], Game.Rows);
-  const int up = std::bit_width(col & ((1u << tr) - 1)) - 1;
-  const int down = std::countr_zero(col & (~0u << (tr + 1)));
-  if (up >= 1) n += f.black_row[up] >> tc & 1u;
-  if (down <= Game.Rows) n += f.black_row[down] >> tc & 1u;
-  return n;
-}
+using fast_board::Board;
+using fast_board::Reach;
+using fast_board::Rules;
+using fast_board::Walled;
 
 int16_t S(int v) {
   return static_cast<int16_t>(v);
@@ -52,25 +21,11 @@ int16_t S(int v) {
 
 }  // namespace
 
-bool IsLegalMove(int level, int side, int fr, int fc, int tr, int tc) {
-  if (!IsOnBoard(fr, fc) || !IsOnBoard(tr, tc)) return false;
-  const Position& p = Game.BoardStack[level];
-  if (!IsPieceOf(side, p[fr][fc])) return false;
-  if (p[tr][tc] != EMPTY) return false;
-  if (side == BLACK && IsThrone(tr, tc)) return false;
-  if ((fr == tr) == (fc == tc)) return false;  // a null move or a diagonal one
-  const int sr = (tr > fr) - (tr < fr);
-  const int sc = (tc > fc) - (tc < fc);
-  for (int r = fr + sr, c = fc + sc; r != tr || c != tc; r += sr, c += sc)
-    if (p[r][c] != EMPTY) return false;
-  return true;
-}
-
-void ShuffleOrder(int16_t* order, int n) {
+void ShuffleOrder(int16_t* order, int n, RandomSource& random) {
   for (int i = 1; i <= n; ++i) order[i] = S(i);
   for (int k = 0; k < n; ++k) {
-    const int a = RandomInt(n);
-    const int b = RandomInt(n);
+    const int a = random.RandomInt(n);
+    const int b = random.RandomInt(n);
     std::swap(order[a], order[b]);
   }
 }
@@ -109,28 +64,26 @@ void AddMove(MoveListSlots& list, int& n, const MoveRecord& m) {
 
 }  // namespace
 
-void GenerateMoves(int level) {
-  const int side = Game.LevelSide[level];
-  const int rows = Game.Rows;
-  const int cols = Game.Cols;
-  Game.MoveCount(level) = 0;
+int GenerateMoves(const Board& f, const Rules& rules, int side, RandomSource& random,
+                  MoveListSlots& list) {
+  const int rows = rules.rows;
+  const int cols = rules.cols;
+  list[0].Valid = 0;
   int16_t row_order[10], col_order[10], target_row_order[10], target_col_order[10];
-  ShuffleOrder(row_order, rows);
-  ShuffleOrder(col_order, cols);
-  ShuffleOrder(target_row_order, rows);
-  ShuffleOrder(target_col_order, cols);
-  if (side != WHITE && side != BLACK) return;  // a side with no pieces
+  ShuffleOrder(row_order, rows, random);
+  ShuffleOrder(col_order, cols, random);
+  ShuffleOrder(target_row_order, rows, random);
+  ShuffleOrder(target_col_order, cols, random);
+  if (side != WHITE && side != BLACK) return 0;  // a side with no pieces
 
   OrderMap columns, target_rows, target_cols;
   columns.Build(col_order, cols);
   target_rows.Build(target_row_order, rows);
   target_cols.Build(target_col_order, cols);
-  const FastLevel& f = FastLevels[level];
-  const auto& own_rows = side == WHITE ? f.white_row : f.black_row;
+  const auto& own_rows = f.side_row[side];
   const bool black = side == BLACK;
-  const int throne_row = Game.ThroneRow, throne_col = Game.ThroneCol;
-  const bool throne_on_board = IsOnBoard(throne_row, throne_col);
-  MoveListSlots& list = Game.MoveList[level];
+  const int throne_row = rules.throne_row, throne_col = rules.throne_col;
+  const bool throne_on_board = rules.throne_on_board;
   // A piece has at most 16 moves; while that many still fit, no cap can apply.
   constexpr int kMostPerPiece = 16;
   int n = 0;
@@ -164,29 +117,14 @@ void GenerateMoves(int level) {
       }
     }
   }
-  Game.MoveCount(level) = S(n);
+  list[0].Valid = S(n);
+  return n;
 }
 
-int CountLegalMoves(int level, int side) {
+int CountLegalMoves(const Board& b, const Rules& rules, int side, RandomSource& random) {
   // The four shuffles GenerateMoves would make: two draws a swap, n swaps each.
-  SkipRandomDraws(4 * (static_cast<uint64_t>(Game.Rows) + static_cast<uint64_t>(Game.Cols)));
-  if (side != WHITE && side != BLACK) return 0;
-  const FastLevel& f = FastLevels[level];
-  const bool white = side == WHITE;
-  const auto& own_rows = white ? f.white_row : f.black_row;
-  const auto& own_cols = white ? f.white_col : f.black_col;
-  const int rows = Game.Rows;
-  const int cols = Game.Cols;
-  // Squares past a short line's end stop a piece like any occupied square.
-  const uint32_t past_row_end = 511u & ~((1u << cols) - 1);
-  const uint32_t past_col_end = 511u & ~((1u << rows) - 1);
-  int total = 0;
-  for (int r = 1; r <= rows; ++r)
-    total += LineMoves((f.occupied_row[r] >> 1) | past_row_end, own_rows[r] >> 1);
-  for (int c = 1; c <= cols; ++c)
-    total += LineMoves((f.occupied_col[c] >> 1) | past_col_end, own_cols[c] >> 1);
-  if (!white) total -= BlackPiecesReachingThrone(f);
-  return std::min(total, MAX_MOVES);
+  random.Skip(4 * (static_cast<uint64_t>(rules.rows) + static_cast<uint64_t>(rules.cols)));
+  return std::min(fast_board::CountMoves(b, rules, side), MAX_MOVES);
 }
 
 }  // namespace velmoran

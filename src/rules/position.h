@@ -1,24 +1,26 @@
 #pragma once
-// The board's squares and throne, the initial position and the working levels of BoardStack.
+// The board's squares, the initial position and the header of a position, for a board of
+// any size up to 9 x 9.
 #include "core/board.h"
-#include "core/game_state.h"
 
 namespace velmoran {
 
-// 1..Rows x 1..Cols.
-inline bool IsOnBoard(int row, int col) {
-  return row >= 1 && row <= Game.Rows && col >= 1 && col <= Game.Cols;
+// 1..rows x 1..cols.
+inline bool IsOnBoard(int row, int col, int rows, int cols) {
+  return row >= 1 && row <= rows && col >= 1 && col <= cols;
 }
-bool IsThrone(int row, int col);
 
-// Writes the initial position into GameBoard and sets ThroneRow, ThroneCol.
-void NewGamePosition();
-// Recounts WhiteCount and BlackCount of GameBoard.
-void CountPieces();
-// GameBoard into level 0 (header row whole), recount, LevelSide for every level.
-void LoadGamePosition();
-// Level L becomes a copy of level L - 1 (header row whole), then recounted.
-void CopyLevelDown(int level);
-void RecountLevel(int level);
+// The initial position on the 9 x 9 board, its pieces counted (the king cells of its
+// header stay 0 until a level recounts them).
+Position InitialPosition();
+// Recounts WhiteCount and BlackCount from the squares of rows x cols.
+void CountPieces(Position& position, int rows, int cols);
+// The header from the squares of rows x cols: the pieces of each side (as the fast board
+// counts them) and the king found last in row-major scan order; a position without a king
+// keeps the king cells it had.
+void RecountHeader(Position& position, int rows, int cols);
+// Copies rows 1..rows, columns 0..cols, and the whole header row, so that a board with
+// fewer than five columns keeps its king cells.
+void CopySquares(const Position& from, Position& to, int rows, int cols);
 
 }  // namespace velmoran

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/move_log.h"
+#include "rules/fast_board.h"
 #include "rules/game_record.h"
 
 namespace velmoran {
@@ -18,9 +19,10 @@ struct ReplayedMoves {
   int side_to_move = WHITE;  // there
 };
 
-// The record's game played from its start on working levels 0 and 1, on the board size
-// and throne of the game-state record; rounds grow when `first_side` moves. Nothing when
-// its set-up does not fit that board or a move is not legal.
-std::optional<ReplayedMoves> MoveLogFromRecord(const GameRecord& record, int first_side);
+// The record's game played from its start on a fast board of the given size, throne and
+// rule option; rounds grow when `first_side` moves. Nothing when its set-up does not fit
+// that board or a move is not legal.
+std::optional<ReplayedMoves> MoveLogFromRecord(const GameRecord& record, int first_side,
+                                               const fast_board::Rules& rules);
 
 }  // namespace velmoran

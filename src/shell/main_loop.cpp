@@ -26,7 +26,7 @@
 #include "player/evaluation.h"
 #include "rules/game_outcome.h"
 #include "rules/history.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "shell/closing_notice.h"
 #include "shell/command_keys.h"
 #include "shell/display_selection.h"

@@ -7,7 +7,6 @@
 #include "play/ponder.h"
 #include "play/take_back.h"
 #include "player/search_state.h"
-#include "rules/fast_board.h"
 
 namespace velmoran {
 
@@ -18,7 +17,6 @@ void ResetProgramState() {
   SetPonderWorkers(kFollowCores);
   ResetGameState();
   ResetRandomSource();
-  ResetFastBoard();
   ResetSearchState();
   ResetMouseValues();
   ResetTextState();

@@ -5,6 +5,7 @@
 #include "core/game_state.h"
 #include "platform/files.h"
 #include "rules/recorded_moves.h"
+#include "play/working_levels.h"
 #include "shell/game_record_tags.h"
 
 namespace velmoran {
@@ -21,7 +22,7 @@ bool SameSquares(const Position& a, const Position& b) {
 std::optional<MoveLog> MatchingLog(const GameRecord& record) {
   const GameState& g = Game;
   if (record.KingAssists() != (g.KingAssists != 0)) return std::nullopt;
-  const auto replayed = MoveLogFromRecord(record, g.FirstSide);
+  const auto replayed = MoveLogFromRecord(record, g.FirstSide, GameRules());
   if (!replayed || replayed->side_to_move != g.SideToMove ||
       !SameSquares(replayed->end, g.GameBoard))
     return std::nullopt;

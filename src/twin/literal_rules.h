@@ -4,16 +4,20 @@
 // random source as the game's own code, so a test can run one, restore the record and the
 // seed, run the other and compare. It is the oracle of the differential tests and the
 // baseline of the benchmarks; it keeps no state of its own besides its scan orders.
-//
-// The fast board keeps per-level masks beside BoardStack. After running twin operations
-// that change BoardStack, call velmoran::RebuildFastLevels() (rules/fast_board.h) or
-// LoadGamePosition() before running the game's operations on the same levels.
 #include <cstdint>
 
-#include "player/evaluation.h"
-#include "rules/make_move.h"
-
 namespace velmoran::twin {
+
+struct CaptureFind {
+  bool found = false;
+  int code = 0;  // the enclosed piece
+  int at = 0;    // its column (row search) or row (column search)
+};
+struct KingCapture {
+  bool found = false;
+  int row = 0;
+  int col = 0;
+};
 
 bool IsOnBoard(int row, int col);
 bool IsThrone(int row, int col);
@@ -36,7 +40,7 @@ CaptureFind CaptureAlongRow(int level, int side, int row, int col, int kind);
 CaptureFind CaptureAlongColumn(int level, int side, int row, int col, int kind);
 KingCapture CaptureKing(int level, int side, int row, int col);
 void MakeMove(int level, int side, int from_row, int from_col, int to_row, int to_col);
-// The cell copy of RestoreLevel.
+// Copies back from level - 1 exactly the cells MakeMove can change.
 void RestoreLevel(int level, int from_row, int from_col, int to_row, int to_col);
 
 int EvaluateSide(int level, int side);

@@ -136,7 +136,7 @@ void InstallPosition(const WalkPosition& p) {
   Game.ThroneCol = p.throne_col;
   Game.SideToMove = p.side_to_move;
   Game.KingAssists = p.king_assists;
-  LoadGamePosition();
+  twin::LoadGamePosition();
 }
 
 }  // namespace velmoran::twin

@@ -5,7 +5,7 @@
 #include "display/side_messages.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "support/display_setup.h"
 #include "support/screen_assertions.h"
 #include "support/virtual_fixture.h"

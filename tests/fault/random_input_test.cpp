@@ -17,7 +17,7 @@
 #include "platform/key_codes.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "shell/data_file_layout.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"

@@ -19,7 +19,7 @@
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
 #include "rules/game_record.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "shell/program_state.h"
 #include "shell/record_file.h"
 

@@ -10,7 +10,7 @@
 #include "platform/files.h"
 #include "platform/virtual/virtual_platform.h"
 #include "rules/game_record.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "shell/program_state.h"
 #include "shell/record_file.h"
 #include "shell/saved_moves.h"

@@ -9,7 +9,7 @@
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
 #include "play/execute_move.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "shell/program_state.h"
 #include "support/rules_board.h"
 

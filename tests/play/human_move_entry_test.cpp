@@ -8,7 +8,7 @@
 #include "platform/key_codes.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "support/fresh_game.h"
 #include "support/screen_assertions.h"
 

@@ -30,10 +30,10 @@
 #include "platform/real/wall_clock.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
-#include "player/search.h"
+#include "play/game_search.h"
 #include "player/search_machine.h"
 #include "player/search_state.h"
-#include "rules/move_generation.h"
+#include "play/working_levels.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 

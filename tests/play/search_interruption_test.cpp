@@ -9,7 +9,7 @@
 #include "platform/key_codes.h"
 #include "play/computer_turn.h"
 #include "play/search_monitor.h"
-#include "player/search.h"
+#include "play/game_search.h"
 #include "player/search_machine.h"
 #include "rules/history.h"
 #include "shell/program_state.h"

@@ -11,7 +11,7 @@
 
 #include "display/board_display.h"
 #include "play/computer_turn.h"
-#include "player/search.h"
+#include "play/game_search.h"
 #include "rules/history.h"
 #include "support/display_setup.h"
 #include "support/screen_assertions.h"

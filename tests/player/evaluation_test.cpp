@@ -1,5 +1,6 @@
 // Position evaluation: side values, leaf scores and the per-turn figures.
 #include "play/side_scores.h"
+#include "play/side_figures.h"
 #include "player/evaluation.h"
 #include "shell/program_state.h"
 
@@ -13,7 +14,8 @@
 #include "core/random_source.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
-#include "rules/position.h"
+#include "play/game_position.h"
+#include "play/working_levels.h"
 #include "support/rules_board.h"
 
 namespace velmoran {
@@ -120,10 +122,10 @@ TEST_P(EvaluationTable, SideValuesAndLeafScores) {
   Game.Mobility[BLACK] = static_cast<int16_t>(c.black_moves);
   EXPECT_EQ(EvaluateSide(1, WHITE), c.white_value);
   EXPECT_EQ(EvaluateSide(1, BLACK), c.black_value);
-  Game.LevelSide[1] = WHITE;
-  EXPECT_EQ(EvaluateLeaf(1), c.leaf_white);
-  Game.LevelSide[1] = BLACK;
-  EXPECT_EQ(EvaluateLeaf(1), c.leaf_black);
+  fast_board::Board board = LevelBoard(1);
+  const int white = c.white_moves, black = c.black_moves;
+  EXPECT_EQ(EvaluateLeaf(board, GameRules(), WHITE, white, black), c.leaf_white);
+  EXPECT_EQ(EvaluateLeaf(board, GameRules(), BLACK, white, black), c.leaf_black);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EvaluationTable, ::testing::ValuesIn(kEvalCases),

@@ -6,7 +6,7 @@
 
 #include "play/computer_turn.h"
 #include "play/search_monitor.h"
-#include "player/search.h"
+#include "play/game_search.h"
 #include "rules/history.h"
 #include "shell/program_state.h"
 #include "support/search_scenario.h"

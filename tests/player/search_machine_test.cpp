@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/board.h"
-#include "player/search.h"
+#include "play/game_search.h"
 #include "player/search_machine.h"
 #include "player/search_state.h"
 

@@ -6,8 +6,8 @@
 
 #include "play/search_monitor.h"
 #include "player/evaluation.h"
-#include "player/search.h"
-#include "rules/make_move.h"
+#include "play/game_search.h"
+#include "play/working_levels.h"
 #include "shell/program_state.h"
 #include "support/search_scenario.h"
 #include "twin/position_walk.h"
@@ -22,7 +22,8 @@ int Minimax(int p, int depth_limit) {
   if (p > depth_limit) {
     Game.Mobility[side] = static_cast<int16_t>(CountLegalMoves(p, side));
     Game.Mobility[Opponent(side)] = static_cast<int16_t>(CountLegalMoves(p, Opponent(side)));
-    return EvaluateLeaf(p);
+    fast_board::Board board = LevelBoard(p);
+    return EvaluateLeaf(board, GameRules(), side, Game.Mobility[WHITE], Game.Mobility[BLACK]);
   }
   GenerateMoves(p);
   const int count = Game.MoveCount(p);
@@ -31,7 +32,7 @@ int Minimax(int p, int depth_limit) {
     const MoveRecord move = Game.MoveList[p][m];
     MakeMove(p, side, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
     best = std::max(best, -Minimax(p + 1, depth_limit));
-    RestoreLevel(p, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
+    CopyLevelDown(p);  // the move taken back
   }
   return best;
 }

@@ -10,9 +10,8 @@
 #include "core/game_state.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
-#include "rules/make_move.h"
-#include "rules/move_generation.h"
-#include "rules/position.h"
+#include "play/working_levels.h"
+#include "play/game_position.h"
 #include "shell/program_state.h"
 #include "support/rules_board.h"
 
@@ -90,12 +89,20 @@ TEST_P(Captures, RemoveExactlyTheStatedPiece) {
     expected[0][KING_ROW] = static_cast<int16_t>(tr);
     expected[0][KING_COL] = static_cast<int16_t>(tc);
   }
+  // The fast board makes the same move, and taking it back restores the board exactly,
+  // capture included.
+  const fast_board::Rules rules = GameRules();
+  fast_board::Board board = LevelBoard(1);
+  const fast_board::Board before = board;
+  fast_board::Undo undo;
+  fast_board::MakeMove(board, rules, c.side, fr, fc, tr, tc, undo);
+  EXPECT_EQ(fast_board::ToPosition(board, Game.BoardStack[1], rules), expected);
+  fast_board::UndoMove(board, undo);
+  EXPECT_EQ(fast_board::ToPosition(board, Game.BoardStack[1], rules),
+            fast_board::ToPosition(before, Game.BoardStack[1], rules));
+
   MakeMove(1, c.side, fr, fc, tr, tc);
   EXPECT_EQ(Game.BoardStack[1], expected);
-
-  // Taking the move back restores the level below exactly, capture included.
-  RestoreLevel(1, fr, fc, tr, tc);
-  EXPECT_EQ(Game.BoardStack[1], Game.BoardStack[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Captures, ::testing::ValuesIn(kCases),
@@ -109,16 +116,14 @@ INSTANTIATE_TEST_SUITE_P(Table, Captures, ::testing::ValuesIn(kCases),
 TEST(CaptureFinds, ReportTheEnclosedPieceAndItsPlace) {
   ResetProgramState();
   SetUpPieces("B31 W32 K43 B53 B33");
-  const CaptureFind row = CaptureAlongRow(1, BLACK, 3, 3, 1);
-  EXPECT_TRUE(row.found);
-  EXPECT_EQ(row.code, WHITE_MAN);
-  EXPECT_EQ(row.at, 2);
-  EXPECT_FALSE(CaptureAlongColumn(1, BLACK, 3, 3, 1).found);  // the king is not a man
-  const CaptureFind king = CaptureAlongColumn(1, BLACK, 3, 3, 100);
-  EXPECT_TRUE(king.found);
-  EXPECT_EQ(king.code, WHITE_KING);
-  EXPECT_EQ(king.at, 4);
-  EXPECT_FALSE(CaptureKing(1, BLACK, 3, 3).found);  // (4, 2) and (4, 4) are open
+  const fast_board::Rules rules = GameRules();
+  const fast_board::Board board = LevelBoard(1);
+  EXPECT_EQ(fast_board::RowCapture(board, rules, BLACK, 3, 3, 1), 2);
+  EXPECT_EQ(fast_board::ColumnCapture(board, rules, BLACK, 3, 3, 1), 0);  // the king is no man
+  EXPECT_EQ(fast_board::ColumnCapture(board, rules, BLACK, 3, 3, 100), 4);
+  int king_row = 0, king_col = 0;
+  // (4, 2) and (4, 4) are open.
+  EXPECT_FALSE(fast_board::KingEnclosed(board, rules, BLACK, 3, 3, king_row, king_col));
 }
 
 TEST(CaptureCounts, NeverFallBelowZero) {
@@ -146,9 +151,9 @@ TEST(CaptureOfTheKing, LastsIntoEveryLevelCopiedFromIt) {
 namespace velmoran {
 namespace {
 
-// Taking a move back is pure board work: it never draws, even with the search display
-// on (the search's observer redraws the level), and the level equals the one below again.
-TEST(RestoreLevelDisplay, NeverDraws) {
+// Making and taking back a move is pure board work: it never draws, even with the search
+// display on (the search's observer redraws the level), and the board is whole again.
+TEST(UndoMoveDisplay, NeverDraws) {
   VirtualPlatform vp;
   ResetProgramState();
   vp.Install();
@@ -157,10 +162,14 @@ TEST(RestoreLevelDisplay, NeverDraws) {
   const TextScreen before = sys::Screen();
   for (const int mode : {0, 1, 2}) {
     Game.SearchDisplayMode = static_cast<int16_t>(mode);
-    MakeMove(2, BLACK, 3, 1, 3, 3);
-    RestoreLevel(2, 3, 1, 3, 3);
+    const fast_board::Rules rules = GameRules();
+    fast_board::Board board = LevelBoard(2);
+    fast_board::Undo undo;
+    fast_board::MakeMove(board, rules, BLACK, 3, 1, 3, 3, undo);
+    EXPECT_EQ(board.count[WHITE], 1);  // the man on (3, 4) is taken
+    fast_board::UndoMove(board, undo);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(sys::Screen().RowText(row), before.RowText(row));
-    EXPECT_EQ(Game.BoardStack[2], Game.BoardStack[1]);
+    EXPECT_EQ(fast_board::ToPosition(board, Game.BoardStack[2], rules), Game.BoardStack[1]);
   }
 }
 

@@ -5,9 +5,10 @@
 
 #include "core/game_state.h"
 #include "rules/game_record.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "rules/position_notation.h"
 #include "rules/recorded_moves.h"
+#include "play/working_levels.h"
 #include "shell/program_state.h"
 
 namespace velmoran {
@@ -96,7 +97,7 @@ TEST(RecordedMoves, PlayBackIntoAMoveLogWithCapturesAndRounds) {
   // WHITE e3-h3, BLACK d1-d2, WHITE e4-e3.
   GameRecord record;
   record.moves = {{1, 3, 5, 3, 8}, {1, 1, 4, 2, 4}, {1, 4, 5, 3, 5}};
-  const auto replayed = MoveLogFromRecord(record, WHITE);
+  const auto replayed = MoveLogFromRecord(record, WHITE, GameRules());
   ASSERT_TRUE(replayed);
   const MoveLog& log = replayed->log;
   EXPECT_FALSE(log.from_setup);
@@ -115,7 +116,7 @@ TEST(RecordedMoves, PlayBackIntoAMoveLogWithCapturesAndRounds) {
   EXPECT_FALSE(back.SetUp());
 
   record.moves.push_back({1, 3, 5, 3, 1});  // WHITE's man on BLACK's turn
-  EXPECT_FALSE(MoveLogFromRecord(record, WHITE));
+  EXPECT_FALSE(MoveLogFromRecord(record, WHITE, GameRules()));
 }
 
 TEST(RecordedMoves, ACaptureIsLoggedWithTheSquareItTook) {
@@ -126,7 +127,7 @@ TEST(RecordedMoves, ACaptureIsLoggedWithTheSquareItTook) {
   GameRecord record;
   record.SetTag(SETUP_TAG, "9/9/9/2B6/9/3WB4/9/1K7/9 b 3");
   record.moves = {{1, 6, 3, 4, 3}, {1, 2, 2, 2, 3}};
-  const auto replayed = MoveLogFromRecord(record, WHITE);
+  const auto replayed = MoveLogFromRecord(record, WHITE, GameRules());
   ASSERT_TRUE(replayed);
   const MoveLog& log = replayed->log;
   EXPECT_TRUE(log.from_setup);
@@ -145,7 +146,7 @@ TEST(RecordedMoves, ACaptureIsLoggedWithTheSquareItTook) {
   EXPECT_EQ(back.Tag(SETUP_TAG), "9/9/9/2B6/9/3WB4/9/1K7/9 b 3");
   // A set-up of another size than the game's does not fit it.
   record.SetTag(SETUP_TAG, "K2/3 w 1");
-  EXPECT_FALSE(MoveLogFromRecord(record, WHITE));
+  EXPECT_FALSE(MoveLogFromRecord(record, WHITE, GameRules()));
 }
 
 }  // namespace

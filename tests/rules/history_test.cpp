@@ -3,7 +3,7 @@
 
 #include "core/game_state.h"
 #include "rules/history.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "shell/program_state.h"
 
 namespace velmoran {

@@ -8,7 +8,8 @@
 #include "core/game_state.h"
 #include "core/random_source.h"
 #include "rules/move_generation.h"
-#include "rules/position.h"
+#include "play/working_levels.h"
+#include "play/game_position.h"
 #include "shell/program_state.h"
 #include "support/rules_board.h"
 
@@ -129,10 +130,10 @@ TEST(GeneratedMoves, ShuffleAfreshOnEveryCallAndDrawTheSameAsCounting) {
 }
 
 TEST(ShuffledOrders, ArePermutationsOfOneToN) {
-  SeedRandom(4);
+  RandomSource random(4);
   int16_t order[10] = {};
   for (int n = 1; n <= 9; ++n) {
-    ShuffleOrder(order, n);
+    ShuffleOrder(order, n, random);
     std::set<int> seen(order + 1, order + n + 1);
     EXPECT_EQ(seen.size(), static_cast<size_t>(n));
     EXPECT_EQ(*seen.begin(), 1);

@@ -6,9 +6,8 @@
 #include "core/random_source.h"
 #include "display/screen_map.h"
 #include "rules/fast_board.h"
-#include "rules/make_move.h"
-#include "rules/move_generation.h"
-#include "rules/position.h"
+#include "play/working_levels.h"
+#include "play/game_position.h"
 #include "shell/program_state.h"
 #include "support/rules_board.h"
 

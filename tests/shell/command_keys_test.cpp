@@ -9,7 +9,7 @@
 #include "platform/key_codes.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "shell/command_keys.h"
 #include "shell/palette.h"
 #include "shell/program_state.h"

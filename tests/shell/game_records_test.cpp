@@ -11,7 +11,7 @@
 #include "core/game_state.h"
 #include "platform/files.h"
 #include "rules/game_record.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "shell/program_state.h"
 #include "shell/record_file.h"
 #include "shell/saved_game.h"

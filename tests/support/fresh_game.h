@@ -11,7 +11,7 @@
 #include "dialogs/mouse.h"
 #include "display/board_display.h"
 #include "platform/virtual/virtual_platform.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "shell/program_state.h"
 #include "support/display_setup.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/game_state.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 
 namespace velmoran::testing_support {
 

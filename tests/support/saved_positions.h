@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/game_state.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "shell/program_state.h"
 #include "shell/saved_game.h"
 

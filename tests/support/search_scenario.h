@@ -10,9 +10,8 @@
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
 #include "player/search_state.h"
-#include "rules/make_move.h"
-#include "rules/move_generation.h"
-#include "rules/position.h"
+#include "play/working_levels.h"
+#include "play/game_position.h"
 
 namespace velmoran::testing {
 

@@ -15,9 +15,9 @@
 
 #include "core/game_state.h"
 #include "rules/history.h"
-#include "rules/move_generation.h"
+#include "play/working_levels.h"
 #include "rules/perft.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "shell/program_state.h"
 #include "shell/saved_game.h"
 #include "support/engine_process.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "rules/move_generation.h"
-#include "rules/position.h"
+#include "play/working_levels.h"
+#include "play/game_position.h"
 #include "shell/program_state.h"
 #include "shell/saved_game.h"
 #include "support/engine_tool.h"

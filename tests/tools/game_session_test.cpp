@@ -9,7 +9,7 @@
 
 #include "core/game_state.h"
 #include "rules/history.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "shell/program_state.h"
 #include "support/search_scenario.h"
 #include "tools/engine/move_trail.h"

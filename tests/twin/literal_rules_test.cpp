@@ -7,11 +7,12 @@
 
 #include "core/game_state.h"
 #include "core/random_source.h"
+#include "play/side_figures.h"
 #include "player/evaluation.h"
 #include "rules/fast_board.h"
-#include "rules/make_move.h"
 #include "rules/move_generation.h"
-#include "rules/position.h"
+#include "play/working_levels.h"
+#include "play/game_position.h"
 #include "shell/program_state.h"
 #include "twin/literal_rules.h"
 #include "twin/position_walk.h"
@@ -19,19 +20,19 @@
 namespace velmoran {
 namespace {
 
+// The fast board of a level describes the level: the same squares and header, and the
+// board's own agreement between its rows, columns, counts and king.
 bool SameMasks(int level) {
-  const FastLevel kept = FastLevels[level];
-  const LevelLineage lineage = Lineage[level];
-  RebuildFastLevel(level);
-  const FastLevel& fresh = FastLevels[level];
-  const bool same = kept.occupied_row == fresh.occupied_row &&
-                    kept.occupied_col == fresh.occupied_col && kept.white_row == fresh.white_row &&
-                    kept.black_row == fresh.black_row && kept.white_col == fresh.white_col &&
-                    kept.black_col == fresh.black_col && kept.king_col == fresh.king_col &&
-                    kept.king_row == fresh.king_row;
-  FastLevels[level] = kept;
-  Lineage[level] = lineage;
-  return same;
+  const fast_board::Rules rules = GameRules();
+  const fast_board::Board board = LevelBoard(level);
+  const Position& cells = Game.BoardStack[level];
+  const Position back = fast_board::ToPosition(board, cells, rules);
+  for (int r = 1; r <= Game.Rows; ++r)
+    for (int c = 1; c <= Game.Cols; ++c)
+      if (back[r][c] != cells[r][c]) return false;
+  for (int h : {WHITE_COUNT, BLACK_COUNT, KING_ROW, KING_COL})
+    if (back[0][h] != cells[0][h]) return false;
+  return fast_board::HoldsInvariants(board);
 }
 
 class RulesDifferential : public ::testing::Test {
@@ -56,7 +57,6 @@ class RulesDifferential : public ::testing::Test {
     EXPECT_EQ(Game.MoveList, after.MoveList) << what;
     EXPECT_EQ(Game.GameBoard, after.GameBoard) << what;
     Game = after;
-    RebuildFastLevels();
   }
 
   // The same for an operation that changes only `level` of BoardStack.
@@ -117,17 +117,21 @@ void RulesDifferential::CheckPosition(const twin::WalkPosition& pos, std::mt1993
       // The destination and two squares anywhere on the board.
       const int r = i == 0 ? mv.ToRow : 1 + static_cast<int>(rng() % Game.Rows);
       const int c = i == 0 ? mv.ToCol : 1 + static_cast<int>(rng() % Game.Cols);
+      const fast_board::Rules rules = GameRules();
+      const fast_board::Board board = LevelBoard(2);
+      const Position& cells = Game.BoardStack[2];
       for (int kind : {1, 100}) {
-        const CaptureFind a = CaptureAlongRow(2, side, r, c, kind);
-        const CaptureFind b = twin::CaptureAlongRow(2, side, r, c, kind);
-        ASSERT_TRUE(a.found == b.found && a.code == b.code && a.at == b.at);
-        const CaptureFind e = CaptureAlongColumn(2, side, r, c, kind);
-        const CaptureFind f = twin::CaptureAlongColumn(2, side, r, c, kind);
-        ASSERT_TRUE(e.found == f.found && e.code == f.code && e.at == f.at);
+        const int a = fast_board::RowCapture(board, rules, side, r, c, kind);
+        const twin::CaptureFind b = twin::CaptureAlongRow(2, side, r, c, kind);
+        ASSERT_TRUE((a != 0) == b.found && (a == 0 || (cells[r][a] == b.code && a == b.at)));
+        const int e = fast_board::ColumnCapture(board, rules, side, r, c, kind);
+        const twin::CaptureFind f = twin::CaptureAlongColumn(2, side, r, c, kind);
+        ASSERT_TRUE((e != 0) == f.found && (e == 0 || (cells[e][c] == f.code && e == f.at)));
       }
-      const KingCapture k = CaptureKing(2, side, r, c);
-      const KingCapture l = twin::CaptureKing(2, side, r, c);
-      ASSERT_TRUE(k.found == l.found && k.row == l.row && k.col == l.col);
+      int king_row = 0, king_col = 0;
+      const bool k = fast_board::KingEnclosed(board, rules, side, r, c, king_row, king_col);
+      const twin::KingCapture l = twin::CaptureKing(2, side, r, c);
+      ASSERT_TRUE(k == l.found && (!k || (king_row == l.row && king_col == l.col)));
     }
     CompareLevel(
         2, [&] { MakeMove(2, side, mv.FromRow, mv.FromCol, mv.ToRow, mv.ToCol); },
@@ -141,13 +145,28 @@ void RulesDifferential::CheckPosition(const twin::WalkPosition& pos, std::mt1993
       for (int s = 1; s <= 2; ++s) ASSERT_EQ(EvaluateSide(2, s), twin::EvaluateSide(2, s));
       for (int mover = 1; mover <= 2; ++mover) {
         Game.LevelSide[2] = static_cast<int16_t>(mover);
-        ASSERT_EQ(EvaluateLeaf(2), twin::EvaluateLeaf(2));
+        fast_board::Board board = LevelBoard(2);
+        ASSERT_EQ(EvaluateLeaf(board, GameRules(), mover, Game.Mobility[WHITE],
+                               Game.Mobility[BLACK]),
+                  twin::EvaluateLeaf(2));
       }
       Game.LevelSide[2] = static_cast<int16_t>(side);
     }
-    CompareLevel(
-        2, [&] { RestoreLevel(2, mv.FromRow, mv.FromCol, mv.ToRow, mv.ToCol); },
-        [&] { twin::RestoreLevel(2, mv.FromRow, mv.FromCol, mv.ToRow, mv.ToCol); }, "restore");
+    // The fast board takes the move back to exactly the level below; so does the twin's
+    // cell copy.
+    {
+      const fast_board::Rules rules = GameRules();
+      fast_board::Board board = LevelBoard(1);
+      const Position below = fast_board::ToPosition(board, Game.BoardStack[1], rules);
+      fast_board::Undo undo;
+      fast_board::MakeMove(board, rules, side, mv.FromRow, mv.FromCol, mv.ToRow, mv.ToCol, undo);
+      ASSERT_EQ(fast_board::ToPosition(board, Game.BoardStack[2], rules),
+                fast_board::ToPosition(LevelBoard(2), Game.BoardStack[2], rules));
+      fast_board::UndoMove(board, undo);
+      ASSERT_TRUE(fast_board::HoldsInvariants(board));
+      ASSERT_EQ(fast_board::ToPosition(board, Game.BoardStack[1], rules), below);
+    }
+    twin::RestoreLevel(2, mv.FromRow, mv.FromCol, mv.ToRow, mv.ToCol);
     ASSERT_TRUE(SameMasks(2));
     ASSERT_EQ(Game.BoardStack[2][0], Game.BoardStack[1][0]);
   }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "play/search_monitor.h"
-#include "player/search.h"
+#include "play/game_search.h"
 #include "shell/program_state.h"
 #include "support/search_scenario.h"
 #include "twin/literal_rules.h"

@@ -1,6 +1,7 @@
 // Move-sequence counts of the game's generator against a count made with the literal
 // twin, which lists every move of every position, leaves included.
 #include "rules/perft.h"
+#include "play/working_levels.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 #include "core/game_state.h"
 #include "core/random_source.h"
 #include "rules/fast_board.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "shell/program_state.h"
 #include "twin/literal_rules.h"
 #include "twin/position_walk.h"
@@ -68,7 +69,6 @@ TEST(Perft, InitialPositionCountsMatchTheLiteralTwinAndTheKnownFirstCounts) {
     for (int depth = 0; depth <= 3; ++depth) {
       const uint64_t product = Perft(depth);
       EXPECT_EQ(product, LiteralPerft(depth)) << "depth " << depth << " assists " << assists;
-      RebuildFastLevels();
     }
   }
 }

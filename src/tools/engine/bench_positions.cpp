@@ -1,7 +1,7 @@
 #include "tools/engine/bench_positions.h"
 
 #include "core/game_state.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 
 namespace velmoran {
 

@@ -1,7 +1,7 @@
 #include "tools/engine/board_diagram.h"
 
 #include "core/game_state.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "tools/engine/game_session.h"
 #include "tools/engine/view_orientation.h"
 

@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "core/game_state.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "tools/engine/engine_commands.h"
 #include "tools/engine/game_session.h"
 #include "tools/engine/view_orientation.h"

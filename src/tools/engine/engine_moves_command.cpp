@@ -5,6 +5,7 @@
 
 #include "core/game_state.h"
 #include "core/random_source.h"
+#include "play/side_figures.h"
 #include "player/evaluation.h"
 #include "rules/algebraic_notation.h"
 #include "tools/engine/command_line.h"

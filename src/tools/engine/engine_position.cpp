@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/game_state.h"
-#include "rules/position.h"
+#include "play/game_position.h"
 #include "shell/saved_game.h"
 #include "shell/saved_moves.h"
 #include "tools/engine/engine_commands.h"

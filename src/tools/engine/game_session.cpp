@@ -7,12 +7,13 @@
 #include "core/game_state.h"
 #include "platform/virtual/virtual_platform.h"
 #include "play/execute_move.h"
+#include "play/side_figures.h"
 #include "play/side_scores.h"
 #include "player/evaluation.h"
 #include "player/search_state.h"
 #include "rules/history.h"
-#include "rules/move_generation.h"
-#include "rules/position.h"
+#include "play/working_levels.h"
+#include "play/game_position.h"
 
 namespace velmoran {
 namespace {

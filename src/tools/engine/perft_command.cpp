@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "rules/perft.h"
+#include "play/working_levels.h"
 #include "tools/engine/command_line.h"
 #include "tools/engine/tool_commands.h"
 

@@ -5,10 +5,10 @@
 #include "core/game_state.h"
 #include "core/random_source.h"
 #include "play/search_monitor.h"
-#include "player/search.h"
+#include "play/game_search.h"
 #include "player/search_state.h"
-#include "rules/move_generation.h"
-#include "rules/position.h"
+#include "play/working_levels.h"
+#include "play/game_position.h"
 #include "tools/engine/game_session.h"
 
 namespace velmoran {

@@ -1,4 +1,4 @@
-#include "player/search.h"
+#include "play/game_search.h"
 
 #include "core/game_state.h"
 #include "core/random_source.h"
@@ -6,12 +6,6 @@
 #include "player/search_state.h"
 
 namespace velmoran {
-
-SearchState Search;
-
-void ResetSearchState() {
-  Search = SearchState{};
-}
 
 void MirrorProgress(const SearchProgress& pr) {
   Search.Ply = static_cast<int16_t>(pr.ply);

@@ -1,0 +1,15 @@
+#pragma once
+// Both sides' move counts and values for the game position, as each turn shows them.
+namespace velmoran {
+
+// The value of level L's position for `side` (its header's counts and king square);
+// reads Mobility(side).
+int EvaluateSide(int level, int side);
+// The same without the screen: Mobility and SideScore only (level 1 holds GameBoard).
+void ComputeSideFigures();
+// The figure shown for a side's score: BLACK's is raised by 2896.
+int SideScoreFigure(int side);
+// LoadGamePosition then CopyLevelDown(1).
+void PrepareLevelOne();
+
+}  // namespace velmoran

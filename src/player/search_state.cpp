@@ -1,0 +1,11 @@
+#include "player/search_state.h"
+
+namespace velmoran {
+
+SearchState Search;
+
+void ResetSearchState() {
+  Search = SearchState{};
+}
+
+}  // namespace velmoran
