@@ -49,7 +49,7 @@ bool ComputerAcceptsDraw(int replier) {
   const GameState& g = Game;
   // Scores run to +-32767: their difference needs more than 16 bits.
   const int lead = int{g.SideScore[replier]} - int{g.SideScore[g.SideToMove]};
-  // A repeated position: with only the history to go by, the one end it can come to.
+  // It also takes the draw when the position has come round again.
   return lead < REFUSE_MARGIN ||
          DecideOutcome({.history = &g.History, .rows = g.Rows, .cols = g.Cols}).Over();
 }
