@@ -10,10 +10,10 @@
 #include "display/last_move.h"
 #include "platform/system.h"
 #include "play/execute_move.h"
+#include "play/game_position.h"
 #include "play/ponder.h"
 #include "play/search_monitor.h"
 #include "play/working_levels.h"
-#include "play/game_position.h"
 
 namespace velmoran {
 namespace {

@@ -8,17 +8,18 @@
 #include "display/board_display.h"
 #include "display/last_move.h"
 #include "platform/speaker.h"
-#include "play/search_monitor.h"
-#include "rules/history.h"
-#include "play/working_levels.h"
 #include "play/game_position.h"
+#include "play/search_monitor.h"
+#include "play/turn_pitches.h"
+#include "play/working_levels.h"
+#include "rules/history.h"
 
 namespace velmoran {
 namespace {
 
 void SoundMove() {
   if (!Game.SoundOn) return;
-  sys::ToneThenRest(155 + 4 * RandomInt(10), 0.5);
+  sys::ToneThenRest(MoveSoundPitch(), 0.5);
   sys::WaitMusicEnd();
 }
 
@@ -32,16 +33,34 @@ void CopyLevelOneToGame() {
     std::copy_n(level1[r].begin(), Game.Cols + 1, Game.GameBoard[r].begin());
 }
 
+namespace {
+
+// ChosenMove made on level 1 (a copy of the game position) and logged with its capture.
+void MakeChosenMoveOnLevelOne() {
+  const int mover = Game.LevelSide[1];
+  const MoveRecord& m = Game.ChosenMove;
+  MakeMove(1, mover, m.FromRow, m.FromCol, m.ToRow, m.ToCol);
+  Game.Moves.moves.push_back(
+      DescribePlayedMove(mover, Game.RoundNumber, m, Game.BoardStack[0], Game.BoardStack[1]));
+}
+
+}  // namespace
+
+void ApplyChosenMove() {
+  LoadGamePosition();
+  CopyLevelDown(1);
+  MakeChosenMoveOnLevelOne();
+  CopyLevelOneToGame();
+  RecordPosition();
+}
+
 void ExecuteChosenMove() {
   LoadGamePosition();
   CopyLevelDown(1);
   AnnounceMove();
   const int mover = Game.LevelSide[1];
   if (Game.PlayerType[mover] == CMP) Pause(Game.MinThinkTime);
-  const MoveRecord& m = Game.ChosenMove;
-  MakeMove(1, mover, m.FromRow, m.FromCol, m.ToRow, m.ToCol);
-  Game.Moves.moves.push_back(
-      DescribePlayedMove(mover, Game.RoundNumber, m, Game.BoardStack[0], Game.BoardStack[1]));
+  MakeChosenMoveOnLevelOne();
   ShowLevelBoard(1);
   SoundMove();
   CopyLevelOneToGame();

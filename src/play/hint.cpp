@@ -8,8 +8,8 @@
 #include "platform/key_codes.h"
 #include "platform/system.h"
 #include "play/game_search.h"
-#include "player/search_machine.h"
 #include "play/working_levels.h"
+#include "player/search_machine.h"
 
 namespace velmoran {
 namespace {

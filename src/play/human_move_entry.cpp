@@ -18,14 +18,15 @@
 #include "platform/speaker.h"
 #include "platform/system.h"
 #include "play/execute_move.h"
+#include "play/game_position.h"
 #include "play/game_review.h"
 #include "play/hint.h"
 #include "play/move_marks_setting.h"
 #include "play/ponder.h"
 #include "play/search_monitor.h"
 #include "play/take_back.h"
+#include "play/turn_pitches.h"
 #include "play/working_levels.h"
-#include "play/game_position.h"
 
 namespace velmoran {
 namespace {
@@ -374,7 +375,7 @@ void ReadHumanMove(bool& moved) {
     }
     pondering.Moved(move);
     // The pitch is drawn only when it sounds, so the random sequence does not depend on it.
-    if (g.SoundOn) Blip(49 + 8 * RandomInt(4));
+    if (g.SoundOn) Blip(MoveBlipPitch());
     ExecuteChosenMove();
     LoadGamePosition();
     CopyLevelDown(1);

@@ -16,14 +16,17 @@
 #include "platform/processor_share.h"
 #include "platform/system.h"
 #include "play/execute_move.h"
+#include "play/game_position.h"
+#include "play/game_search.h"
 #include "play/search_monitor.h"
 #include "play/side_figures.h"
+#include "play/turn_pitches.h"
+#include "play/working_levels.h"
 #include "player/evaluation.h"
-#include "play/game_search.h"
 #include "player/search_machine.h"
 #include "player/search_state.h"
-#include "play/working_levels.h"
-#include "play/game_position.h"
+#include "rules/move_generation.h"
+#include "rules/position.h"
 
 namespace velmoran {
 namespace {
@@ -83,19 +86,55 @@ class Recorder final : public SearchObserver {
   std::mutex& mutex_;
 };
 
-// Everything a forecast writes: put back whole afterwards.
-class Snapshot {
- public:
-  Snapshot() : game_(Game), random_(GameRandomSource()) {}
-  void PutBack() const {
-    Game = game_;
-    SetGameRandomSource(random_);
-  }
-
- private:
-  GameState game_;
-  RandomSource random_;
+// What a forecast reads of the game: the position and its side, the rules, the settings
+// the reply's setup takes, the figures a turn starts from, and the random source. A
+// forecast works on copies of these and writes nothing of the game.
+struct ForecastBase {
+  Position game_board{};
+  Position level_zero{};  // level 0 as the game holds it: a load leaves unused cells alone
+  int side = WHITE;
+  fast_board::Rules rules;
+  int level = 1;
+  bool sound_on = false;
+  std::array<int16_t, 3> mobility{};
+  std::array<int16_t, 3> score{};
+  RandomSource random;
 };
+
+ForecastBase BaseOfGame() {
+  const GameState& g = Game;
+  ForecastBase base;
+  base.game_board = g.GameBoard;
+  base.level_zero = g.BoardStack[0];
+  base.side = g.SideToMove;
+  base.rules = GameRules();
+  base.level = g.Level;
+  base.sound_on = g.SoundOn != 0;
+  base.mobility = g.Mobility;
+  base.score = g.SideScore;
+  base.random = GameRandomSource();
+  return base;
+}
+
+// The search's setup for `side` to move on `game_board`, as a load of level 0 leaves it.
+SearchSetup SetupOf(const ForecastBase& base, const Position& game_board, int side,
+                    const std::array<int16_t, 3>& mobility, const RandomSource& random) {
+  const fast_board::Rules& rules = base.rules;
+  SearchSetup setup;
+  setup.board = base.level_zero;
+  CopySquares(game_board, setup.board, rules.rows, rules.cols);
+  RecountHeader(setup.board, rules.rows, rules.cols);
+  setup.side = side;
+  setup.level = base.level;
+  setup.king_assists = rules.king_assists;
+  setup.rows = rules.rows;
+  setup.cols = rules.cols;
+  setup.throne_row = rules.throne_row;
+  setup.throne_col = rules.throne_col;
+  setup.mobility = mobility;
+  setup.random = random;
+  return setup;
+}
 
 struct Forecast {
   MoveRecord move;
@@ -140,61 +179,53 @@ class RootBests final : public SearchObserver {
 };
 
 // The computer's setup after the person plays `move`, by the steps the game takes: the
-// move executed as the entry does it, then the next turn's tone, side scores and loaded
-// position. Nothing when that turn would not search (the game ended, no move to make).
-// Writes the game record: run it between a Snapshot and its PutBack.
-std::optional<Forecast> ForecastAfter(const MoveRecord& move) {
-  GameState& g = Game;
-  const int side = g.SideToMove;
-  g.ChosenMove = move;
-  LoadGamePosition();
-  CopyLevelDown(1);
-  MakeMove(1, side, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
-  CopyLevelOneToGame();
-  // The pitches of the entry's move blip and of the move's sound are drawn only when they
-  // sound; the turn tone's pitch is drawn either way.
-  if (g.SoundOn) SkipRandomDraws(2);
-  g.SideToMove = static_cast<int16_t>(Opponent(side));
-  SkipRandomDraws(1);
-  ComputeSideFigures();
-  if (g.SideScore[WHITE] == WIN_SCORE || g.SideScore[BLACK] == WIN_SCORE) return std::nullopt;
-  if (g.Mobility[g.SideToMove] <= 0) return std::nullopt;
-  LoadGamePosition();
-  return Forecast{move, GameSearchSetup(), g.SideScore[side] - g.SideScore[g.SideToMove]};
+// move executed as the entry does it, then the draws before the next turn's search, its
+// side scores and loaded position. Nothing when that turn would not search (the game
+// ended, no move to make).
+std::optional<Forecast> ForecastAfter(const ForecastBase& base, const MoveRecord& move) {
+  const fast_board::Rules& rules = base.rules;
+  Position board = base.game_board;
+  RecountHeader(board, rules.rows, rules.cols);
+  PlayOnCells(board, rules, base.side, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
+  RandomSource random = base.random;
+  random.Skip(DrawsBeforeReply(base.sound_on));
+  const int next = Opponent(base.side);
+  MoveListSlots list;
+  const SideFigures figures =
+      FiguresOf(board, rules, next, base.mobility, base.score, random, list);
+  if (figures.score[WHITE] == WIN_SCORE || figures.score[BLACK] == WIN_SCORE) return std::nullopt;
+  if (figures.mobility[next] <= 0) return std::nullopt;
+  return Forecast{move, SetupOf(base, board, next, figures.mobility, random),
+                  figures.score[base.side] - figures.score[next]};
 }
 
 std::optional<Forecast> ForecastOne(const MoveRecord& move) {
-  const Snapshot snapshot;
-  std::optional<Forecast> f = ForecastAfter(move);
-  snapshot.PutBack();
-  return f;
+  return ForecastAfter(BaseOfGame(), move);
 }
 
 // Every move of the person with the computer's setup after it: the reply the computer's
 // last search expected first, then the moves that score best for the person (until the
 // ranking search puts them in a better order).
 Forecasts ForecastAll() {
-  const Snapshot snapshot;
-  const int side = Game.SideToMove;
-  LoadGamePosition();
+  const ForecastBase base = BaseOfGame();
+  const int side = base.side;
   Forecasts all;
-  all.person = GameSearchSetup();
+  all.person = SetupOf(base, base.game_board, side, base.mobility, base.random);
   all.person.level = kGuessLevel;
-  CopyLevelDown(1);
-  GenerateMoves(1);
-  const int count = Game.MoveCount(1);
-  const std::vector<MoveRecord> moves(Game.MoveList[1].begin() + 1,
-                                      Game.MoveList[1].begin() + 1 + count);
+  // The person's moves as the game lists them on its level 1, with the game's next draws.
+  RandomSource random = base.random;
+  MoveListSlots list;
+  const int count =
+      GenerateMoves(BoardOfCells(all.person.board, base.rules), base.rules, side, random, list);
+  const std::vector<MoveRecord> moves(list.begin() + 1, list.begin() + 1 + count);
   const LineMove expected = Search.BestLine[2];
   for (const MoveRecord& move : moves) {
-    snapshot.PutBack();
     if (!IsLegalMove(1, side, move.FromRow, move.FromCol, move.ToRow, move.ToCol)) continue;
-    if (std::optional<Forecast> f = ForecastAfter(move)) {
+    if (std::optional<Forecast> f = ForecastAfter(base, move)) {
       f->expected = SameMove(move, expected);
       all.list.push_back(*f);
     }
   }
-  snapshot.PutBack();
   std::stable_sort(all.list.begin(), all.list.end(), [&](const Forecast& a, const Forecast& b) {
     if (a.expected != b.expected) return a.expected;
     return a.score > b.score;

@@ -1,6 +1,7 @@
 #include "play/side_figures.h"
 
 #include "core/game_state.h"
+#include "core/random_source.h"
 #include "play/game_position.h"
 #include "play/working_levels.h"
 #include "player/evaluation.h"
@@ -23,21 +24,25 @@ void PrepareLevelOne() {
 }
 
 void ComputeSideFigures() {
-  // Each side's move count with that side to move; two switches bring SideToMove back.
-  for (int round = 0; round < 2; ++round) {
-    Game.SideToMove = static_cast<int16_t>(Opponent(Game.SideToMove));
-    PrepareLevelOne();
-    GenerateMoves(1);
-    Game.Mobility[Game.SideToMove] = Game.MoveCount(1);
-  }
-  for (int side = WHITE; side <= BLACK; ++side)
-    Game.SideScore[side] = static_cast<int16_t>(EvaluateSide(1, side));
+  // Levels 0 and 1 hold the game position, and level 1's list the side to move's moves,
+  // as the turn reads them afterwards.
+  PrepareLevelOne();
+  RandomSource random = GameRandomSource();
+  const SideFigures figures = FiguresOf(Game.GameBoard, GameRules(), Game.SideToMove, Game.Mobility,
+                                        Game.SideScore, random, Game.MoveList[1]);
+  SetGameRandomSource(random);
+  Game.Mobility = figures.mobility;
+  Game.SideScore = figures.score;
 }
 
 int SideScoreFigure(int side) {
   // BLACK's figure is shown raised, so that the opening reads 2951.
   constexpr int kBlackFigureOffset = 2896;
   return side == BLACK ? Game.SideScore[BLACK] + kBlackFigureOffset : Game.SideScore[side];
+}
+
+SideFigures RecordedFigures(const GameState& g) {
+  return {g.Mobility, g.SideScore};
 }
 
 }  // namespace velmoran

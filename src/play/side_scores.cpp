@@ -12,8 +12,4 @@ void ComputeSideScores() {
   ShowSideScores(SideScoreFigure(WHITE), SideScoreFigure(BLACK));
 }
 
-SideFigures RecordedFigures(const GameState& g) {
-  return {SideOfNumber(g.SideToMove), BySide<int16_t>{g.SideScore}, BySide<int16_t>{g.Mobility}};
-}
-
 }  // namespace velmoran

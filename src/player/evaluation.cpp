@@ -1,5 +1,8 @@
 #include "player/evaluation.h"
 
+#include "rules/move_generation.h"
+#include "rules/position.h"
+
 namespace velmoran {
 namespace {
 
@@ -40,6 +43,25 @@ int EvaluateSide(const fast_board::Board& b, const fast_board::Rules& rules, int
   const int opp = side == WHITE ? b.count[BLACK] : b.count[WHITE];
   const int material = 16 * own - 9 * opp;
   return value + (side == WHITE ? 10 * material : material);
+}
+
+SideFigures FiguresOf(const Position& game_board, const fast_board::Rules& rules, int side_to_move,
+                      const std::array<int16_t, 3>& mobility, const std::array<int16_t, 3>& score,
+                      RandomSource& random, MoveListSlots& list) {
+  // The working level: the game position with its header recounted.
+  Position level = game_board;
+  RecountHeader(level, rules.rows, rules.cols);
+  fast_board::Board board = BoardOfCells(level, rules);
+  SideFigures figures{mobility, score};
+  for (const int side : {Opponent(side_to_move), side_to_move})
+    figures.mobility[side] = static_cast<int16_t>(GenerateMoves(board, rules, side, random, list));
+  // The values read the header's counts.
+  board.count[WHITE] = level[0][WHITE_COUNT];
+  board.count[BLACK] = level[0][BLACK_COUNT];
+  for (int side = WHITE; side <= BLACK; ++side)
+    figures.score[side] =
+        static_cast<int16_t>(EvaluateSide(board, rules, side, figures.mobility[side]));
+  return figures;
 }
 
 }  // namespace velmoran

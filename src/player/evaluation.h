@@ -2,6 +2,11 @@
 // The value of a position: each side's value from its move count, BLACK's closeness to
 // the king, the king's free roads to the edge and the material, and the leaf score the
 // search compares.
+#include <array>
+#include <cstdint>
+
+#include "core/board.h"
+#include "core/random_source.h"
 #include "rules/fast_board.h"
 #include "rules/game_outcome.h"
 
@@ -31,5 +36,13 @@ int EvaluateLeaf(fast_board::Board& board, const fast_board::Rules& rules, int s
 // The value of the board for `side` with `moves` legal moves.
 int EvaluateSide(const fast_board::Board& board, const fast_board::Rules& rules, int side,
                  int moves);
+
+// Both sides' move counts and values for a game position with `side_to_move` to move:
+// the opponent's moves listed first, then the mover's, both into `list` (each list's
+// shuffles drawn from `random`), then each side's value on the position as a working
+// level reads it.
+SideFigures FiguresOf(const Position& game_board, const fast_board::Rules& rules, int side_to_move,
+                      const std::array<int16_t, 3>& mobility, const std::array<int16_t, 3>& score,
+                      RandomSource& random, MoveListSlots& list);
 
 }  // namespace velmoran

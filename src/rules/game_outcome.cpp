@@ -3,13 +3,14 @@
 namespace velmoran {
 namespace {
 
-GameOutcome PositionOutcome(const SideFigures& f) {
-  if (f.score[Side::BLACK] == WIN_SCORE) return {GameEnding::KingCaptured, BLACK};
-  if (f.score[Side::WHITE] == WIN_SCORE) return {GameEnding::KingEscaped, WHITE};
-  if (f.moves[f.to_move] > 0) return {};
-  const Side other = Opponent(f.to_move);
-  if (f.moves[other] <= 0) return {GameEnding::NeitherCanMove, 0};
-  return {GameEnding::NoMove, SideNumber(other)};
+GameOutcome PositionOutcome(const SideFigures& f, int side_to_move) {
+  if (f.score[BLACK] == WIN_SCORE) return {GameEnding::KingCaptured, BLACK};
+  if (f.score[WHITE] == WIN_SCORE) return {GameEnding::KingEscaped, WHITE};
+  const Side side = SideOfNumber(side_to_move);
+  if (f.mobility[SideNumber(side)] > 0) return {};
+  const int other = SideNumber(Opponent(side));
+  if (f.mobility[other] <= 0) return {GameEnding::NeitherCanMove, 0};
+  return {GameEnding::NoMove, other};
 }
 
 bool CountdownDue(const GameFacts& f) {
@@ -21,7 +22,7 @@ bool CountdownDue(const GameFacts& f) {
 
 GameOutcome DecideOutcome(const GameFacts& facts) {
   if (facts.figures) {
-    const GameOutcome decided = PositionOutcome(*facts.figures);
+    const GameOutcome decided = PositionOutcome(*facts.figures, facts.side_to_move);
     if (decided.Over()) return decided;
   }
   if (facts.history && CountRepeats(*facts.history, facts.rows, facts.cols, 10, 1))

@@ -1,6 +1,7 @@
 #pragma once
 // Whether the game has ended, and how: the one decision that the turn loop, the draw
 // dialogs and the analysis tool's games and matches share. It reads only what it is handed.
+#include <array>
 #include <cstdint>
 
 #include "core/board.h"
@@ -14,12 +15,10 @@ namespace velmoran {
 inline constexpr int WIN_SCORE = 32767;
 inline constexpr int LOSS_SCORE = -WIN_SCORE;
 
-// The figures of the position just computed for it: each side's score and its count of
-// legal moves.
+// Both sides' counts of legal moves and scores for a position, by side number.
 struct SideFigures {
-  Side to_move = Side::WHITE;
-  BySide<int16_t> score{};
-  BySide<int16_t> moves{};
+  std::array<int16_t, 3> mobility{};  // [WHITE], [BLACK]; [0] as given
+  std::array<int16_t, 3> score{};
 };
 
 // A declined draw offer's countdown: the decliner's turn at the deadline round ends it.
@@ -39,7 +38,7 @@ struct GameFacts {
   int rows = 9;  // the extent the history compares: rows 0..rows, columns 0..cols
   int cols = 9;
   DrawCountdown countdown{};
-  int side_to_move = WHITE;  // whose turn it is, and in which round, for the countdown
+  int side_to_move = WHITE;  // whose turn it is (1 WHITE, 2 BLACK), and in which round
   int round = 0;
 };
 

@@ -58,4 +58,37 @@ void CopySquares(const Position& from, Position& to, int rows, int cols) {
   for (int r = 1; r <= rows; ++r) std::copy_n(from[r].begin(), cols + 1, to[r].begin());
 }
 
+fast_board::Board BoardOfCells(const Position& p, const fast_board::Rules& rules) {
+  fast_board::Board board = fast_board::FromPosition(p, rules);
+  if (board.king_row_at != p[0][KING_ROW] || board.king_col_at != p[0][KING_COL]) {
+    board.king_row_at = p[0][KING_ROW];
+    board.king_col_at = p[0][KING_COL];
+    board.closeness_known = false;
+  }
+  return board;
+}
+
+void PlayOnCells(Position& p, const fast_board::Rules& rules, int side, int fr, int fc, int tr,
+                 int tc) {
+  fast_board::Board board = BoardOfCells(p, rules);
+  fast_board::Undo undo;
+  fast_board::MakeMove(board, rules, side, fr, fc, tr, tc, undo);
+  auto& header = p[0];
+  if (undo.piece_king) {
+    header[KING_ROW] = static_cast<int16_t>(tr);
+    header[KING_COL] = static_cast<int16_t>(tc);
+  }
+  p[tr][tc] = p[fr][fc];
+  p[fr][fc] = EMPTY;
+  if (undo.captured_row == 0) return;
+  p[undo.captured_row][undo.captured_col] = EMPTY;
+  if (undo.captured_king) {
+    header[KING_ROW] = 0;
+    header[KING_COL] = 0;
+  }
+  // The header's count goes down by one, as the position's header had it.
+  int16_t& count = header[undo.captured_side == WHITE ? WHITE_COUNT : BLACK_COUNT];
+  if (--count < 0) count = 0;
+}
+
 }  // namespace velmoran

@@ -2,6 +2,7 @@
 // The board's squares, the initial position and the header of a position, for a board of
 // any size up to 9 x 9.
 #include "core/board.h"
+#include "rules/fast_board.h"
 
 namespace velmoran {
 
@@ -22,5 +23,14 @@ void RecountHeader(Position& position, int rows, int cols);
 // Copies rows 1..rows, columns 0..cols, and the whole header row, so that a board with
 // fewer than five columns keeps its king cells.
 void CopySquares(const Position& from, Position& to, int rows, int cols);
+
+// The fast board of a position's cells, with its header's king square (with two kings on
+// the board, the one that moved last, not the last in scan order).
+fast_board::Board BoardOfCells(const Position& position, const fast_board::Rules& rules);
+// Plays a legal move for `side` on the cells and applies its one capture: the moved
+// piece's squares, the captured square and the header's counts and king change, nothing
+// else.
+void PlayOnCells(Position& position, const fast_board::Rules& rules, int side, int from_row,
+                 int from_col, int to_row, int to_col);
 
 }  // namespace velmoran

@@ -21,8 +21,10 @@
 #include "play/human_move_entry.h"
 #include "play/move_marks_setting.h"
 #include "play/ponder.h"
+#include "play/side_figures.h"
 #include "play/side_scores.h"
 #include "play/take_back.h"
+#include "play/turn_pitches.h"
 #include "player/evaluation.h"
 #include "rules/game_outcome.h"
 #include "rules/history.h"
@@ -181,9 +183,7 @@ void ShowTurnHeader() {
 }
 
 void TurnTone() {
-  // 100 to 110 Hz, rounded halves to even.
-  const double hz = std::nearbyint(100 + 10 * Rnd());
-  SoundTone(hz, 0.5);
+  SoundTone(TurnTonePitch(), 0.5);
 }
 
 void EndGame(const GameOutcome& outcome) {
@@ -199,7 +199,7 @@ void EndGame(const GameOutcome& outcome) {
 void CheckScores() {
   ComputeSideScores();
   const SideFigures figures = RecordedFigures(Game);
-  const GameOutcome outcome = DecideOutcome({.figures = &figures});
+  const GameOutcome outcome = DecideOutcome({.figures = &figures, .side_to_move = Game.SideToMove});
   if (outcome.Over()) EndGame(outcome);
 }
 

@@ -6,14 +6,12 @@
 namespace velmoran {
 namespace {
 
-SideFigures Figures(Side to_move, int white_score, int black_score, int white_moves,
-                    int black_moves) {
+SideFigures Figures(int white_score, int black_score, int white_moves, int black_moves) {
   SideFigures f;
-  f.to_move = to_move;
-  f.score[Side::WHITE] = static_cast<int16_t>(white_score);
-  f.score[Side::BLACK] = static_cast<int16_t>(black_score);
-  f.moves[Side::WHITE] = static_cast<int16_t>(white_moves);
-  f.moves[Side::BLACK] = static_cast<int16_t>(black_moves);
+  f.score[WHITE] = static_cast<int16_t>(white_score);
+  f.score[BLACK] = static_cast<int16_t>(black_score);
+  f.mobility[WHITE] = static_cast<int16_t>(white_moves);
+  f.mobility[BLACK] = static_cast<int16_t>(black_moves);
   return f;
 }
 
@@ -32,6 +30,7 @@ PositionHistory Recorded(std::initializer_list<int> order) {
 
 struct PositionCase {
   const char* what;
+  int to_move;
   SideFigures figures;
   GameEnding ending;
   int winner;
@@ -39,22 +38,19 @@ struct PositionCase {
 
 TEST(GameOutcome, ThePositionDecidesByScoresThenByMoves) {
   const PositionCase cases[] = {
-      {"going on", Figures(Side::WHITE, 40, -40, 12, 30), GameEnding::None, 0},
-      {"king escaped", Figures(Side::BLACK, WIN_SCORE, -20, 12, 30), GameEnding::KingEscaped,
-       WHITE},
-      {"king captured", Figures(Side::WHITE, -20, WIN_SCORE, 0, 30), GameEnding::KingCaptured,
-       BLACK},
-      {"both scores won: the capture counts", Figures(Side::WHITE, WIN_SCORE, WIN_SCORE, 3, 3),
+      {"going on", WHITE, Figures(40, -40, 12, 30), GameEnding::None, 0},
+      {"king escaped", BLACK, Figures(WIN_SCORE, -20, 12, 30), GameEnding::KingEscaped, WHITE},
+      {"king captured", WHITE, Figures(-20, WIN_SCORE, 0, 30), GameEnding::KingCaptured, BLACK},
+      {"both scores won: the capture counts", WHITE, Figures(WIN_SCORE, WIN_SCORE, 3, 3),
        GameEnding::KingCaptured, BLACK},
-      {"one short of a win is no win", Figures(Side::WHITE, WIN_SCORE - 1, 0, 3, 3),
-       GameEnding::None, 0},
-      {"WHITE to move without a move", Figures(Side::WHITE, 0, 0, 0, 5), GameEnding::NoMove, BLACK},
-      {"BLACK to move without a move", Figures(Side::BLACK, 0, 0, 5, 0), GameEnding::NoMove, WHITE},
-      {"the other side stuck is no end", Figures(Side::BLACK, 0, 0, 0, 5), GameEnding::None, 0},
-      {"neither can move", Figures(Side::WHITE, 0, 0, 0, 0), GameEnding::NeitherCanMove, 0},
+      {"one short of a win is no win", WHITE, Figures(WIN_SCORE - 1, 0, 3, 3), GameEnding::None, 0},
+      {"WHITE to move without a move", WHITE, Figures(0, 0, 0, 5), GameEnding::NoMove, BLACK},
+      {"BLACK to move without a move", BLACK, Figures(0, 0, 5, 0), GameEnding::NoMove, WHITE},
+      {"the other side stuck is no end", BLACK, Figures(0, 0, 0, 5), GameEnding::None, 0},
+      {"neither can move", WHITE, Figures(0, 0, 0, 0), GameEnding::NeitherCanMove, 0},
   };
   for (const PositionCase& c : cases) {
-    const GameOutcome o = DecideOutcome({.figures = &c.figures});
+    const GameOutcome o = DecideOutcome({.figures = &c.figures, .side_to_move = c.to_move});
     EXPECT_EQ(o.ending, c.ending) << c.what;
     EXPECT_EQ(o.winner, c.winner) << c.what;
     EXPECT_EQ(o.Over(), c.ending != GameEnding::None) << c.what;
@@ -102,13 +98,13 @@ TEST(GameOutcome, TheCountdownEndsAtTheDeclinersTurnInTheDeadlineRound) {
 
 TEST(GameOutcome, AWonPositionOutranksARepetitionAndARepetitionTheDeadline) {
   const PositionHistory repeated = Recorded({1, 2, 1});
-  const SideFigures won = Figures(Side::WHITE, WIN_SCORE, 0, 5, 5);
+  const SideFigures won = Figures(WIN_SCORE, 0, 5, 5);
   const DrawCountdown due{.running = true, .decliner = WHITE, .deadline = 3};
   const GameFacts all{
       .figures = &won, .history = &repeated, .countdown = due, .side_to_move = WHITE, .round = 3};
   EXPECT_EQ(DecideOutcome(all).ending, GameEnding::KingEscaped);
   GameFacts no_win = all;
-  const SideFigures going_on = Figures(Side::WHITE, 0, 0, 5, 5);
+  const SideFigures going_on = Figures(0, 0, 5, 5);
   no_win.figures = &going_on;
   EXPECT_EQ(DecideOutcome(no_win).ending, GameEnding::Repetition);
   no_win.history = nullptr;

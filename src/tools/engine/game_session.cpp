@@ -7,21 +7,20 @@
 #include "core/game_state.h"
 #include "platform/virtual/virtual_platform.h"
 #include "play/execute_move.h"
+#include "play/game_position.h"
 #include "play/side_figures.h"
-#include "play/side_scores.h"
+#include "play/working_levels.h"
 #include "player/evaluation.h"
 #include "player/search_state.h"
 #include "rules/history.h"
-#include "play/working_levels.h"
-#include "play/game_position.h"
 
 namespace velmoran {
 namespace {
 
 constexpr int16_t kKeyboard = 1;
 
-// The tool's settings that the game's move execution reads: nobody is the computer (so
-// nothing waits for the minimum thinking time), no sound, no search display.
+// The tool's settings, as its searches and sessions read them: nobody is the computer, no
+// sound, no search display.
 void QuietSettings() {
   Game.PlayerType = {0, kKeyboard, kKeyboard};
   Game.SoundOn = 0;
@@ -67,7 +66,7 @@ SideFigures CurrentFigures() {
 
 GameOutcome CurrentOutcome() {
   const SideFigures figures = CurrentFigures();
-  return DecideOutcome({.figures = &figures});
+  return DecideOutcome({.figures = &figures, .side_to_move = Game.SideToMove});
 }
 
 std::string OutcomeText(const GameOutcome& outcome) {
@@ -105,11 +104,10 @@ bool IsLegalGameMove(const MoveRecord& move) {
 }
 
 void PlayGameMove(const MoveRecord& move) {
-  InstallQuietMachine();
   QuietSettings();
   Game.ChosenMove = move;
   Game.ChosenMove.Valid = 1;
-  ExecuteChosenMove();
+  ApplyChosenMove();
   Game.SideToMove = static_cast<int16_t>(Opponent(Game.SideToMove));
   ++Game.MoveNumber;
   if (Game.SideToMove == Game.FirstSide) ++Game.RoundNumber;

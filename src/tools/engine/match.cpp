@@ -26,8 +26,11 @@ MatchEnding EndingOf(GameEnding ending) {
 // Between two computers a repeated position would come round for ever: it draws.
 GameOutcome MatchOutcome() {
   const SideFigures figures = CurrentFigures();
-  return DecideOutcome(
-      {.figures = &figures, .history = &Game.History, .rows = Game.Rows, .cols = Game.Cols});
+  return DecideOutcome({.figures = &figures,
+                        .history = &Game.History,
+                        .rows = Game.Rows,
+                        .cols = Game.Cols,
+                        .side_to_move = Game.SideToMove});
 }
 
 void WriteResultTags(MatchGame& game) {

@@ -4,11 +4,11 @@
 
 #include "core/game_state.h"
 #include "core/random_source.h"
-#include "play/search_monitor.h"
-#include "play/game_search.h"
-#include "player/search_state.h"
-#include "play/working_levels.h"
 #include "play/game_position.h"
+#include "play/game_search.h"
+#include "play/search_monitor.h"
+#include "play/working_levels.h"
+#include "player/search_state.h"
 #include "tools/engine/game_session.h"
 
 namespace velmoran {
