@@ -23,7 +23,7 @@ void BM_DrawBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawBoard);
 
-void BM_ShowLevelBoard(benchmark::State& state) {
+void BM_ShowBoardCopy(benchmark::State& state) {
   ResetGameState();
   VirtualPlatform vp;
   vp.Install();
@@ -31,11 +31,11 @@ void BM_ShowLevelBoard(benchmark::State& state) {
   NewGamePosition();
   LoadGamePosition();
   for (auto _ : state) {
-    ShowLevelBoard(0);
+    ShowBoardCopy(Game.BoardStack[0]);
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_ShowLevelBoard);
+BENCHMARK(BM_ShowBoardCopy);
 
 }  // namespace
 }  // namespace velmoran

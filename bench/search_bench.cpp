@@ -63,9 +63,11 @@ void PollSearchKeysWithoutKeys(benchmark::State& state) {
   VirtualPlatform vp;
   vp.Install();
   ResetGameState();
-  StartKeyChecks();
+  SearchMonitor monitor;
+  monitor.StartKeyChecks();
+  const SearchProgress progress;
   for (auto _ : state) {
-    PollSearchKeys();
+    monitor.PollKeys(progress);
     benchmark::DoNotOptimize(Game.StopSearch);
   }
 }

@@ -6,6 +6,7 @@
 #include "core/game_state.h"
 #include "dialogs/prompts.h"
 #include "display/board_display.h"
+#include "display/kept_cells.h"
 #include "display/side_messages.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
@@ -100,7 +101,8 @@ void AnswerDrawOffer(const Position& board) {
 
 void AskResignOrAbort(GiveUp kind) {
   GameState& g = Game;
-  const std::string question = std::string(kind == GiveUp::Resign ? "RESIGN" : "ABORT GAME") + " (Y/N)? ";
+  const std::string question =
+      std::string(kind == GiveUp::Resign ? "RESIGN" : "ABORT GAME") + " (Y/N)? ";
   if (Ask(question, {{900, 1}, {0, 0.5}, {900, 0.5}, {0, 0.1}}) != "Y") return;
   if (Ask("ARE YOU SURE (Y/N)? ", {}) != "Y") return;
   g.GameOver = -1;
@@ -125,9 +127,17 @@ bool AskAbortAndRestart() {
 void AskAbortGame(std::string& answer) {
   const ScreenPlace place = SideMessagePosition(Game.SideToMove);
   // The line may hold a half-typed move or the thinking indicator: it comes back as it was.
-  const RowCells saved = SaveRowCells(place.line, place.col);
+  const KeptCells kept = KeptCells::Keep(place.line, place.col, place.line, TextScreen::COLS);
   answer = Ask("ABORT GAME AND START ANOTHER (Y/N)? ", {{1600, 1}, {0, 0.1}});
-  RestoreRowCells(place.line, place.col, saved);
+  kept.PutBack();
+  // The cursor and colours end as writing the line back leaves them: after its last cell,
+  // in that cell's colours.
+  if (kept.Cells().empty()) return;
+  const ScreenCell last = kept.Cells().back();
+  TextScreen& screen = sys::Screen();
+  screen.Locate(place.line, TextScreen::COLS);
+  screen.SetColour(AttrFg(last.Attr), AttrBg(last.Attr));
+  screen.PrintChar(last.Char);
 }
 
 }  // namespace velmoran

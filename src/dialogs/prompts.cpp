@@ -14,14 +14,6 @@
 namespace velmoran {
 namespace {
 
-
-struct TextState {
-  int row = 1;
-  int col = 1;
-  int attr = 0x07;
-};
-TextState saved_text_state;
-
 bool IsLowerLetter(std::string_view s) {
   return !s.empty() && s[0] >= 'a' && s[0] <= 'z';
 }
@@ -173,38 +165,16 @@ void WaitAnyKey() {
   while (sys::InKey().empty() && !sys::CutShort()) sys::Idle();
 }
 
-void SaveTextState() {
+TextState SaveTextState() {
   const TextScreen& screen = sys::Screen();
-  saved_text_state = {screen.CursorRow(), screen.CursorCol(),
-                      MakeAttr(screen.Foreground(), screen.Background())};
+  return {screen.CursorRow(), screen.CursorCol(),
+          MakeAttr(screen.Foreground(), screen.Background())};
 }
 
-void RestoreTextState() {
+void RestoreTextState(const TextState& state) {
   TextScreen& screen = sys::Screen();
-  screen.Locate(saved_text_state.row, saved_text_state.col);
-  screen.SetColour(AttrFg(saved_text_state.attr), AttrBg(saved_text_state.attr));
-}
-
-RowCells SaveRowCells(int row, int col) {
-  const TextScreen& screen = sys::Screen();
-  RowCells cells;
-  for (int c = col; c <= TextScreen::COLS; ++c) {
-    cells.characters += static_cast<char>(screen.CharAt(row, c));
-    cells.attributes += static_cast<char>(screen.AttrAt(row, c));
-  }
-  return cells;
-}
-
-void RestoreRowCells(int row, int col, const RowCells& cells) {
-  TextScreen& screen = sys::Screen();
-  screen.Locate(row, col);
-  for (int c = col; c <= TextScreen::COLS; ++c) {
-    const size_t i = static_cast<size_t>(c - col);
-    if (i >= cells.characters.size() || i >= cells.attributes.size()) return;
-    const int attr = static_cast<unsigned char>(cells.attributes[i]);
-    screen.SetColour(AttrFg(attr), AttrBg(attr));
-    screen.PrintChar(static_cast<uint8_t>(cells.characters[i]));
-  }
+  screen.Locate(state.row, state.col);
+  screen.SetColour(AttrFg(state.attr), AttrBg(state.attr));
 }
 
 std::string FormatClock(double seconds) {
@@ -234,10 +204,6 @@ bool InRangeText(std::string_view s, int low, int high) {
 std::string UpperLetter(std::string_view s) {
   if (!IsLowerLetter(s)) return std::string(s);
   return std::string(1, static_cast<char>(s[0] - 'a' + 'A'));
-}
-
-void ResetTextState() {
-  saved_text_state = TextState{};
 }
 
 }  // namespace velmoran

@@ -40,19 +40,14 @@ class InputCursor {
   void At(int row, int col);
 };
 
-// Keeps the cursor's place and colours; RestoreTextState brings them back.
-void SaveTextState();
-void RestoreTextState();
-
-// The cells of `row` from `col` to 80: character codes and attribute bytes.
-struct RowCells {
-  std::string characters;
-  std::string attributes;
+// The cursor's place and colours, kept by whoever draws in the middle of other work.
+struct TextState {
+  int row = 1;
+  int col = 1;
+  int attr = 0x07;
 };
-// Copies the cells of `row` from `col` to the last column.
-RowCells SaveRowCells(int row, int col);
-// Writes saved cells back exactly, character and attribute.
-void RestoreRowCells(int row, int col, const RowCells& cells);
+TextState SaveTextState();
+void RestoreTextState(const TextState& state);
 
 // "HH:MM:SS" of a number of seconds (negative counts as 0, past 99 hours "99:59:59").
 std::string FormatClock(double seconds);
@@ -63,8 +58,5 @@ std::string NumberText(double x);
 bool InRangeText(std::string_view s, int low, int high);
 // A lower-case letter in upper case; any other text unchanged.
 std::string UpperLetter(std::string_view s);
-
-// Forgets the text state SaveTextState kept.
-void ResetTextState();
 
 }  // namespace velmoran

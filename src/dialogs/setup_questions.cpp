@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/game_state.h"
 #include "dialogs/mouse.h"
 #include "dialogs/prompts.h"
 #include "dialogs/sound_tone.h"
@@ -51,33 +50,30 @@ int LeadingNumber(std::string_view text) {
 }
 
 // Writes the level question with its tone; returns the place after it.
-Place WriteLevelQuestion() {
-  const GameState& g = Game;
+Place WriteLevelQuestion(const Palette& palette, int max_level) {
   TextScreen& screen = sys::Screen();
   ClearRow(LEVEL_LINE);
   SoundTone(432, 0.5);
-  screen.SetColour(g.EchoColour, g.BackgroundColour);
+  screen.SetColour(palette.echo, palette.background);
   screen.Locate(LEVEL_LINE, 1);
   std::string list;
-  ListNumbers(list, 1, g.MaxLevel);
+  ListNumbers(list, 1, max_level);
   screen.Print("DIFFICULTY LEVEL (" + list + ")? ");
   return CursorPlace();
 }
 
 }  // namespace
 
-void SetBoardSize() {
+BoardSize SetBoardSize() {
   MouseHide();
-  Game.Rows = 9;
-  Game.Cols = 9;
+  return BoardSize{9, 9};
 }
 
-void AskHomeRow() {
-  const GameState& g = Game;
+void AskHomeRow(const Palette& palette, Flag& white_home_at_bottom) {
   TextScreen& screen = sys::Screen();
-  Game.WhiteHomeAtBottom = 0;
+  white_home_at_bottom = 0;
   ClearRow(HOME_ROW_LINE);
-  screen.SetColour(g.ColourCyan + g.BrightOffset, g.BackgroundColour);
+  screen.SetColour(palette.cyan + palette.bright_offset, palette.background);
   screen.Locate(HOME_ROW_LINE, 1);
   screen.Print("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ");
   const Place after = CursorPlace();
@@ -91,37 +87,35 @@ void AskHomeRow() {
       if (answer.empty()) sys::Idle();
     }
   }
-  screen.SetColour(g.EchoColour, g.BackgroundColour);
+  screen.SetColour(palette.echo, palette.background);
   screen.Locate(after.row, after.col);
   screen.Print(answer);
-  Game.WhiteHomeAtBottom = AsFlag(answer == "1");
+  white_home_at_bottom = AsFlag(answer == "1");
   MouseHide();
   Pause(0.5);
   ClearRow(HOME_ROW_LINE);
 }
 
-void AskKingOption() {
-  const GameState& g = Game;
-  sys::Screen().SetColour(g.ColourRed + g.BrightOffset, g.BackgroundColour);
+bool AskKingOption(const Palette& palette) {
+  sys::Screen().SetColour(palette.red + palette.bright_offset, palette.background);
   std::string answer;
   AskYesNoAt(KING_LINE, 1, "PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", answer);
-  Game.KingAssists = AsFlag(answer == "Y");
+  return answer == "Y";
 }
 
-void ShowKingOption() {
+void ShowKingOption(const Palette& palette, bool king_assists) {
   TextScreen& screen = sys::Screen();
-  screen.SetColour(Game.NormalColour, Game.BackgroundColour);
+  screen.SetColour(palette.normal, palette.background);
   screen.Locate(1, 53);
   screen.Print(std::string(28, ' '));
   screen.Locate(1, 55);
-  if (Game.KingAssists) screen.Print("KING CAN CAPTURE");
+  if (king_assists) screen.Print("KING CAN CAPTURE");
 }
 
-void AskLevel() {
-  const GameState& g = Game;
+int AskLevel(const Palette& palette, int max_level) {
   TextScreen& screen = sys::Screen();
   for (;;) {
-    const Place after = WriteLevelQuestion();
+    const Place after = WriteLevelQuestion(palette, max_level);
     sys::WaitMusicEnd();
     sys::FlushKeys();
     std::string key;
@@ -129,24 +123,23 @@ void AskLevel() {
       InputCursor cursor;
       while (key.empty()) {
         cursor.At(after.row, after.col);
-        key = KeyOrClickedDigit(after, 1, g.MaxLevel);
+        key = KeyOrClickedDigit(after, 1, max_level);
         if (key.empty()) sys::Idle();
       }
     }
     MouseHide();
     screen.Locate(after.row, after.col);
     // Anything but a listed digit asks the whole question again.
-    if (!InRangeText(key, 1, g.MaxLevel)) continue;
-    screen.SetColour(g.EchoColour, g.BackgroundColour);
+    if (!InRangeText(key, 1, max_level)) continue;
+    screen.SetColour(palette.echo, palette.background);
     screen.Print(key);
     Pause(0.25);
     const int level = LeadingNumber(key);
-    if (level < 1 || level > g.MaxLevel) continue;
-    Game.Level = static_cast<int16_t>(level);
-    screen.SetColour(g.NormalColour, g.BackgroundColour);
+    if (level < 1 || level > max_level) continue;
+    screen.SetColour(palette.normal, palette.background);
     screen.Locate(LEVEL_LINE, 1);
     screen.Print(std::string(80, ' '));
-    return;
+    return level;
   }
 }
 

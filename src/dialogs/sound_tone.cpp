@@ -5,8 +5,12 @@
 
 namespace velmoran {
 
+void SoundTone(bool sound_on, double hz, double ticks) {
+  if (sound_on) sys::ToneThenRest(hz, ticks);
+}
+
 void SoundTone(double hz, double ticks) {
-  if (Game.SoundOn) sys::ToneThenRest(hz, ticks);
+  SoundTone(Game.SoundOn != 0, hz, ticks);
 }
 
 }  // namespace velmoran

@@ -197,9 +197,8 @@ void RecolourMen(int old_white, int old_black) {
   }
 }
 
-void ShowLevelBoard(int level) {
+void ShowBoardCopy(const Position& source) {
   Position scratch{};
-  const Position& source = Game.BoardStack[level];
   for (int r = 0; r <= Game.Rows; ++r) {
     for (int c = 0; c <= Game.Cols; ++c) scratch[r][c] = source[r][c];
   }

@@ -12,7 +12,8 @@ struct FigureLines {
 // Recounts the position's piece counts, draws every square and the two counts.
 void DrawBoard(Position& board);
 void DrawSquare(const Position& board, int row, int col);
-void ShowLevelBoard(int level);
+// Draws a position (one of the search's, say) with its own piece counts, leaving it alone.
+void ShowBoardCopy(const Position& board);
 FigureLines ScoreLines();
 // The displayed row numbers at the board's right edge and the column numbers in its
 // bottom line, in cells no other text uses. They do not change with the home row: the player types

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/game_state.h"
 #include "core/random_source.h"
 #include "dialogs/sound_tone.h"
 #include "help/text_window.h"
@@ -22,24 +21,24 @@ struct Geometry {
   int left = 1;
   int height = 22;
   int width = 80;
-  int PageLines() const { return height - 2; }
+  constexpr int PageLines() const { return height - 2; }
 };
-Geometry geometry;
+constexpr Geometry GEOMETRY;
 
 struct PageColours {
   int fg, bg;
 };
 
-PageColours ChoosePageColours() {
+PageColours ChoosePageColours(bool colour_mode) {
   // A new background each time on a colour display: green, cyan, red or magenta.
-  if (Game.ColourMode) return {15, 1 + RandomInt(4)};
+  if (colour_mode) return {15, 1 + RandomInt(4)};
   return {0, 7};
 }
 
 // The instructions beside the game, or else the copy installed with the program.
 std::optional<std::string> OpenInstructions() {
-  if (auto text = sys::ReadFile(geometry.file_name)) return text;
-  return sys::ReadInstalledFile(geometry.file_name);
+  if (auto text = sys::ReadFile(GEOMETRY.file_name)) return text;
+  return sys::ReadInstalledFile(GEOMETRY.file_name);
 }
 
 // Lines end at CR LF; a lone CR or LF ends one too.
@@ -62,29 +61,28 @@ struct LineSource {
   }
 };
 
-
 void ShowPage(LineSource& source, PageColours colours) {
   TextScreen& s = sys::Screen();
   s.SetColour(colours.fg, colours.bg);
-  for (int i = 1; i <= geometry.PageLines(); ++i) {
+  for (int i = 1; i <= GEOMETRY.PageLines(); ++i) {
     std::string line = source.AtEnd() ? std::string() : std::string(source.Next());
-    if (line.size() > static_cast<size_t>(geometry.width)) line.resize(geometry.width);
-    line.resize(geometry.width, ' ');
-    for (int c = 0; c < geometry.width; ++c) {
-      s.PutCell(geometry.top + i, geometry.left + c, static_cast<uint8_t>(line[c]),
+    if (line.size() > static_cast<size_t>(GEOMETRY.width)) line.resize(GEOMETRY.width);
+    line.resize(GEOMETRY.width, ' ');
+    for (int c = 0; c < GEOMETRY.width; ++c) {
+      s.PutCell(GEOMETRY.top + i, GEOMETRY.left + c, static_cast<uint8_t>(line[c]),
                 MakeAttr(colours.fg, colours.bg));
     }
   }
-  s.Locate(geometry.top + geometry.PageLines(), geometry.left + geometry.width - 1);
+  s.Locate(GEOMETRY.top + GEOMETRY.PageLines(), GEOMETRY.left + GEOMETRY.width - 1);
   s.SetColour(7, 0);
 }
 
 // Pages until Esc. A file that cannot be read, or has nothing in it, ends at once.
-void PageThrough(PageColours colours) {
+void PageThrough(PageColours colours, bool sound_on) {
   for (;;) {
     const std::optional<std::string> text = OpenInstructions();
     if (!text) return;
-    SoundTone(2000, 0.5);
+    SoundTone(sound_on, 2000, 0.5);
     LineSource source{*text};
     if (source.AtEnd()) return;
     while (!source.AtEnd()) {
@@ -92,7 +90,7 @@ void PageThrough(PageColours colours) {
       sys::FlushKeys();
       // A request to end the program closes the window as Esc does.
       if (sys::WaitKey() == std::string(1, KEY_ESC) || sys::CutShort()) return;
-      SoundTone(55, 0.5);
+      SoundTone(sound_on, 55, 0.5);
     }
     // After the last page the file is opened again: the next page is the first.
   }
@@ -100,21 +98,19 @@ void PageThrough(PageColours colours) {
 
 }  // namespace
 
-void ShowInstructions(int16_t& first_call) {
-  if (first_call != -1) {
-    geometry = Geometry{};
-    first_call = -1;
-  }
-  const PageColours colours = ChoosePageColours();
+void ShowInstructions(const ViewerSettings& settings, int16_t& first_call) {
+  // The window's place and size never change: the first call only notes that it was made.
+  first_call = -1;
+  const PageColours colours = ChoosePageColours(settings.colour_mode);
   std::string kept;
-  OpenTextWindow(geometry.top, geometry.left, geometry.height, geometry.width, colours.fg,
+  OpenTextWindow(GEOMETRY.top, GEOMETRY.left, GEOMETRY.height, GEOMETRY.width, colours.fg,
                  colours.bg, kept);
-  DrawBar(geometry.top, geometry.left, "INSTRUCTIONS");
-  DrawBar(geometry.top + geometry.height - 1, geometry.left,
-          "HIT SPACE BAR TO SCROLL, ESC TO EXIT");
-  PageThrough(colours);
-  CloseTextWindow(geometry.top, geometry.left, kept);
-  SoundTone(2000, 0.5);
+  DrawBar(GEOMETRY.top, GEOMETRY.left, "INSTRUCTIONS", settings.colour_mode);
+  DrawBar(GEOMETRY.top + GEOMETRY.height - 1, GEOMETRY.left, "HIT SPACE BAR TO SCROLL, ESC TO EXIT",
+          settings.colour_mode);
+  PageThrough(colours, settings.sound_on);
+  CloseTextWindow(GEOMETRY.top, GEOMETRY.left, kept);
+  SoundTone(settings.sound_on, 2000, 0.5);
 }
 
 }  // namespace velmoran

@@ -5,9 +5,15 @@
 
 namespace velmoran {
 
+// What the viewer reads of the game's settings.
+struct ViewerSettings {
+  bool colour_mode = true;
+  bool sound_on = true;
+};
+
 // Runs the viewer until Esc, a file that cannot be read, or an empty file; the covered
 // cells are then written back exactly. `first_call` belongs to the caller, starts at 0
 // and is set to -1 on the first call.
-void ShowInstructions(int16_t& first_call);
+void ShowInstructions(const ViewerSettings& settings, int16_t& first_call);
 
 }  // namespace velmoran

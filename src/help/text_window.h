@@ -18,7 +18,8 @@ void RestoreRect(int top, int left, std::string_view buffer);
 void OpenTextWindow(int top, int left, int height, int width, int fg, int bg, std::string& buffer);
 void CloseTextWindow(int top, int left, std::string_view buffer);
 
-// A full-width bar of blocks with the caption in the middle, in the bar colours.
-void DrawBar(int row, int col, std::string_view caption);
+// A full-width bar of blocks with the caption in the middle, in the bar colours of a
+// colour or a monochrome display.
+void DrawBar(int row, int col, std::string_view caption, bool colour_mode);
 
 }  // namespace velmoran

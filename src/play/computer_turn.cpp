@@ -19,12 +19,12 @@ namespace velmoran {
 namespace {
 
 // The search, the wait for the least thinking time and the move.
-void SearchWaitAndMove() {
+void SearchWaitAndMove(SearchObserver* listener) {
   Game.StopSearch = 0;
   Game.ChosenMove.Valid = 0;
   const double turn_start = sys::TimeOfDay();
   LoadGamePosition();
-  SearchMonitor monitor;
+  SearchMonitor monitor(listener);
   SearchBestMoveOrPondered(monitor);
   // The search may have drawn its working positions on the board.
   DrawBoard(Game.GameBoard);
@@ -38,7 +38,7 @@ void SearchWaitAndMove() {
     const double left = Game.MinThinkTime - std::fabs(sys::TimeOfDay() - turn_start);
     if (left <= 0) break;
     sys::Idle(std::min(left, 0.05));
-    if (!Game.QuitRequested) LookAtSearchKeys();
+    if (!Game.QuitRequested) monitor.LookAtKeys();
   }
   if (Game.StopSearch && Game.StopReason != STOP_PLAY_BEST) return;
   Game.StopSearch = 0;
@@ -64,8 +64,8 @@ void SearchWaitAndMove() {
 
 }  // namespace
 
-void ComputerTurn() {
-  SearchWaitAndMove();
+void ComputerTurn(SearchObserver* listener) {
+  SearchWaitAndMove(listener);
   // The best line beside the board belongs to this turn only.
   ClearBestLineItems(Game.SideToMove);
 }

@@ -61,7 +61,7 @@ void ExecuteChosenMove() {
   const int mover = Game.LevelSide[1];
   if (Game.PlayerType[mover] == CMP) Pause(Game.MinThinkTime);
   MakeChosenMoveOnLevelOne();
-  ShowLevelBoard(1);
+  ShowBoardCopy(Game.BoardStack[1]);
   SoundMove();
   CopyLevelOneToGame();
   DrawBoard(Game.GameBoard);

@@ -10,7 +10,7 @@ namespace velmoran {
 // (BestLine, EvalCount, ...), moves the game's random source on by the search's draws,
 // and sets StopSearch when a poll of `observer` stopped it.
 void SearchBestMove(SearchObserver& observer);
-// The search's state where the game's monitor and the tests read it.
+// The finished search's result where the game, the tool and the tests read it.
 void MirrorProgress(const SearchProgress& progress);
 
 struct SearchSetup;

@@ -362,7 +362,7 @@ class Ponderer {
   // as the search's own polls would, the search going on in the background meanwhile
   // (while a question waits, too). A key that stops the search stops it where it stands;
   // nothing is searched again. Nothing when that setup was not pondered.
-  Followed Follow(const SearchSetup& setup, SearchObserver& monitor) {
+  Followed Follow(const SearchSetup& setup, SearchMonitor& monitor) {
     Followed f;
     f.reply = Claim(setup, f.waited);
     if (f.reply == nullptr) return f;
@@ -381,8 +381,8 @@ class Ponderer {
       }
       for (const Call& call : fresh) Show(call, monitor);
       if (stopping) continue;
-      Search.EvalCount = evals;
-      LookAtSearchKeys();
+      monitor.NoteEvalCount(evals);
+      monitor.LookAtKeys();
       if (!Game.StopSearch) continue;
       // Esc, an abort or a quit: the search stops at its next poll and is taken there.
       const std::lock_guard lock(mutex_);
@@ -639,7 +639,7 @@ void EndPondering() {
   ThePonderer().Forget();
 }
 
-void SearchBestMoveOrPondered(SearchObserver& monitor) {
+void SearchBestMoveOrPondered(SearchMonitor& monitor) {
   Ponderer& ponderer = ThePonderer();
   if (ponderer.Empty() || Game.SearchDisplayMode != 0 || Game.QuitRequested) {
     ponderer.Forget();
@@ -649,7 +649,7 @@ void SearchBestMoveOrPondered(SearchObserver& monitor) {
   // What the search does as it starts, done by the turn that stands for it: the keys
   // typed before it are dropped, and from here on the keyboard is the turn's.
   sys::FlushKeys();
-  StartKeyChecks();
+  monitor.StartKeyChecks();
   const Followed followed = ponderer.Follow(GameSearchSetup(), monitor);
   if (followed.reply != nullptr) {
     Replay(*followed.reply, followed.shown, monitor);

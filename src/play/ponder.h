@@ -12,6 +12,8 @@
 
 namespace velmoran {
 
+class SearchMonitor;
+
 // Starts pondering the person's move (SideToMove) when the other side is the computer's,
 // the machine has cores to spare and the search display is off; forgets nothing found so
 // far. Called whenever the move prompt is written.
@@ -39,7 +41,7 @@ class PonderingPaused {
 // reply still being pondered is waited for and shown as it comes; a key (or a quit
 // request) meanwhile stops it where it stands and is taken as the search's keyboard would
 // take it there. Pondering is then over and its results are forgotten.
-void SearchBestMoveOrPondered(SearchObserver& monitor);
+void SearchBestMoveOrPondered(SearchMonitor& monitor);
 
 // How pondering has gone since the program started (or the counts were reset).
 struct PonderCounts {

@@ -12,10 +12,9 @@
 #include "display/screen_map.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
-#include "play/monitor_text.h"
-#include "play/game_search.h"
-#include "player/search_state.h"
 #include "play/game_position.h"
+#include "play/monitor_text.h"
+#include "player/search_state.h"
 
 namespace velmoran {
 namespace {
@@ -27,10 +26,6 @@ namespace {
 // decides: a short search at a low level looks as often as a long one.
 constexpr int POLLS_PER_CLOCK_READ = 16;
 constexpr double KEY_CHECK_SECONDS = 0.002;
-
-// When the keyboard was last looked at, on the monotonic clock; below 0 before the first
-// look of a search.
-double last_key_check = -1;
 
 constexpr char ESC_KEY[] = "\x1b";
 
@@ -67,25 +62,24 @@ void AddValue(MonitorText& text, int side, int value) {
   text.AddNumber(std::labs(v)).AddChar(')');
 }
 
-void ClearBestLine() {
-  const int side = Game.LevelSide[1];
+void ClearBestLine(int side) {
   const ScreenPlace first = BestLineSlot(side, 1);
   ClearToEndOfLine(first.line, first.col);
   ClearBestLineItems(side);
 }
 
-void ShowBestItem(int side, int i) {
+void ShowBestItem(const SearchProgress& pr, int side, int i) {
   const ScreenPlace slot = BestLineSlot(side, i);
   SetSideColour(side, MessageStyle::Bright);
   MonitorText text;
-  if (i == 1) text.Add("BEST MOVE (").AddField(Search.SearchLevel, 1).Add("): ");
-  const LineMove& move = Search.BestLine[i];
+  if (i == 1) text.Add("BEST MOVE (").AddField(pr.search_level, 1).Add("): ");
+  const LineMove& move = pr.best_line[i];
   const int start = text.Size();
   AddMoveText(text, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
   if (i > 1) {
     text.Cut(start + 10);
   } else {
-    AddValue(text, side, Search.PlyBest[1]);
+    AddValue(text, side, pr.best[1]);
     text.Cut(TextScreen::COLS - slot.col + 1);
   }
   WriteAt(slot.line, slot.col, text.View());
@@ -95,46 +89,6 @@ void ShowBestItem(int side, int i) {
     sys::Screen().SetColour(Game.NormalColour, Game.BackgroundColour);
     for (int n = text.Size(); n < 10; ++n) sys::Screen().PrintChar(' ');
   }
-}
-
-void ShowEvalCountIfChanged() {
-  if (Search.EvalCountShown && Search.ShownEvalCount == Search.EvalCount) return;
-  // The count changes at every leaf; a few dozen rewrites a second are all one can read.
-  const double now = sys::TimeOfDay();
-  if (Search.EvalCountShown && now == Search.EvalCountShownAt) return;
-  Search.EvalCountShownAt = now;
-  WriteEvalCount();
-}
-
-bool KeyCheckIsDue() {
-  if (DisplayOn()) return true;
-  if (--Search.KeyCheckCountdown > 0) return false;
-  Search.KeyCheckCountdown = POLLS_PER_CLOCK_READ;
-  const double now = sys::MonotonicSeconds();
-  if (last_key_check >= 0 && now - last_key_check < KEY_CHECK_SECONDS) return false;
-  last_key_check = now;
-  return true;
-}
-
-// Esc: offers the best move found so far when there is one, and stops the search.
-void StopOnEscape() {
-  Game.StopReason = STOP_RESTART_TURN;
-  if (Game.ChosenMove.Valid > 0) {
-    WriteEvalCount();
-    const int other = Opponent(Game.SideToMove);
-    // Between two computers the other side's line still shows its own last count.
-    ClearSearchCount(other);
-    ShowSideMessage(other, "ACCEPT CURRENT BEST MOVE (Y/N)? ", MessageStyle::Bright);
-    SoundTone(1900, 1);
-    sys::WaitMusicEnd();
-    std::string answer;
-    AskYesNo(answer);
-    if (answer == "Y") Game.StopReason = STOP_PLAY_BEST;
-    ShowSideMessage(other, "", MessageStyle::Bright);
-  }
-  SoundTone(1666, 0.5);
-  sys::WaitMusicEnd();
-  Game.StopSearch = -1;
 }
 
 void StopForQuit() {
@@ -176,15 +130,15 @@ ScreenPlace BestLineSlot(int side, int i) {
   return {line.line - i - 1, ScreenColumn(1) - 17};
 }
 
-void ShowTriedMove(int p, int m, bool ok) {
-  const int side = Game.LevelSide[p];
-  const MoveRecord& move = Game.MoveList[p][m];
+void ShowTriedMove(const SearchProgress& pr, int p, int m, bool ok) {
+  const int side = pr.side[p];
+  const MoveRecord& move = pr.tried[p];
   TextScreen& screen = sys::Screen();
   const int colour = side == WHITE ? Game.NormalColour : Game.ColourRed;
   screen.SetColour(colour + Game.BrightOffset, Game.BackgroundColour);
   MonitorText text;
   text.Add(side == WHITE ? "W" : "B");
-  text.AddField(p, 2).AddChar(' ').AddField(m, 2).AddChar('/').AddField(Game.MoveCount(p), 2);
+  text.AddField(p, 2).AddChar(' ').AddField(m, 2).AddChar('/').AddField(pr.move_count[p], 2);
   text.AddChar(' ').AddField(DisplayRow(move.FromRow), 1).AddChar(' ').AddField(move.FromCol, 1);
   text.Add(" -> ").AddField(DisplayRow(move.ToRow), 1).AddChar(' ').AddField(move.ToCol, 1);
   text.AddChar(' ').Add(ok ? "T" : "F");
@@ -192,11 +146,11 @@ void ShowTriedMove(int p, int m, bool ok) {
   screen.SetColour(Game.NormalColour, Game.BackgroundColour);
 }
 
-void ShowBounds(int p) {
+void ShowBounds(const SearchProgress& pr, int p) {
   TextScreen& screen = sys::Screen();
   screen.SetColour(Game.ColourCyan, Game.BackgroundColour);
   MonitorText text;
-  text.AddField(Search.PlyLo[p], 6).AddChar(' ').AddField(Search.PlyHi[p], 6);
+  text.AddField(pr.lo[p], 6).AddChar(' ').AddField(pr.hi[p], 6);
   WriteAt(MonitorLine(p), 28, text.View());
   screen.SetColour(Game.NormalColour, Game.BackgroundColour);
 }
@@ -213,39 +167,33 @@ void DimMonitorLine(int p) {
   }
 }
 
-void ShowNodeStatus(int p) {
+void ShowNodeStatus(const SearchProgress& pr, int p) {
   TextScreen& screen = sys::Screen();
   screen.SetColour(Game.NormalColour + Game.BrightOffset, Game.BackgroundColour);
   MonitorText text;
-  text.Add("L:").AddField(p, 2).Add(" Q:").AddField(Search.PlyValue[p], 6).AddChar(' ');
-  text.Add("LO:").AddField(Search.PlyLo[p], 6).Add(" HI:").AddField(Search.PlyHi[p], 6);
-  text.Add(" BEST:").AddField(Search.PlyBest[p], 6);
+  text.Add("L:").AddField(p, 2).Add(" Q:").AddField(pr.value[p], 6).AddChar(' ');
+  text.Add("LO:").AddField(pr.lo[p], 6).Add(" HI:").AddField(pr.hi[p], 6);
+  text.Add(" BEST:").AddField(pr.best[p], 6);
   WriteAt(2, 1, text.View());
   screen.SetColour(Game.NormalColour, Game.BackgroundColour);
 }
 
-void ShowEvalCount() {
-  if (DisplayOn()) WriteEvalCount();
-}
-
-void WriteEvalCount() {
+void WriteEvalCount(uint32_t count) {
   TextScreen& screen = sys::Screen();
   screen.SetColour(Game.NormalColour, Game.BackgroundColour);
   MonitorText text;
-  text.Add("EVALS:").AddField(static_cast<long>(Search.EvalCount), 9);
+  text.Add("EVALS:").AddField(static_cast<long>(count), 9);
   WriteAt(SideMessagePosition(Game.SideToMove).line, 1, text.View());
-  Search.ShownEvalCount = Search.EvalCount;
-  Search.EvalCountShown = true;
 }
 
-void ShowBestLine(int p, int m) {
+void ShowBestLine(const SearchProgress& pr, int p, int m) {
+  const int side = pr.side[1];
   if (m == 0) {
-    ClearBestLine();
+    ClearBestLine(side);
     return;
   }
-  if (p != 1 || !RootResultUsable()) return;
-  const int side = Game.LevelSide[1];
-  for (int i = 1; i <= Search.DepthLimit - 1; ++i) ShowBestItem(side, i);
+  if (p != 1 || !RootResultUsable(pr)) return;
+  for (int i = 1; i <= pr.depth_limit - 1; ++i) ShowBestItem(pr, side, i);
 }
 
 void ClearBestLineItems(int side) {
@@ -257,20 +205,69 @@ void ClearBestLineItems(int side) {
   }
 }
 
-void StartKeyChecks() {
-  Search.KeyCheckCountdown = 0;
-  last_key_check = -1;
-  Search.EvalCountShown = false;
-  Search.EvalCountShownAt = -1;
+void SearchMonitor::Note(const SearchProgress& pr) {
+  if (pr.chosen.Valid > 0) chosen_ = pr.chosen;
+  eval_count_ = pr.eval_count;
 }
 
-void PollSearchKeys() {
-  if (Game.QuitRequested) return StopForQuit();
-  if (!KeyCheckIsDue()) return;
-  LookAtSearchKeys();
+void SearchMonitor::StartKeyChecks() {
+  key_check_countdown_ = 0;
+  last_key_check_ = -1;
+  eval_count_shown_ = false;
+  eval_count_shown_at_ = -1;
 }
 
-void LookAtSearchKeys() {
+bool SearchMonitor::KeyCheckIsDue() {
+  if (DisplayOn()) return true;
+  if (--key_check_countdown_ > 0) return false;
+  key_check_countdown_ = POLLS_PER_CLOCK_READ;
+  const double now = sys::MonotonicSeconds();
+  if (last_key_check_ >= 0 && now - last_key_check_ < KEY_CHECK_SECONDS) return false;
+  last_key_check_ = now;
+  return true;
+}
+
+void SearchMonitor::WriteCount() {
+  WriteEvalCount(eval_count_);
+  shown_eval_count_ = eval_count_;
+  eval_count_shown_ = true;
+}
+
+void SearchMonitor::ShowEvalCount() {
+  if (DisplayOn()) WriteCount();
+}
+
+void SearchMonitor::ShowEvalCountIfChanged() {
+  if (eval_count_shown_ && shown_eval_count_ == eval_count_) return;
+  // The count changes at every leaf; a few dozen rewrites a second are all one can read.
+  const double now = sys::TimeOfDay();
+  if (eval_count_shown_ && now == eval_count_shown_at_) return;
+  eval_count_shown_at_ = now;
+  WriteCount();
+}
+
+// Esc: offers the best move found so far when there is one, and stops the search.
+void SearchMonitor::StopOnEscape() {
+  Game.StopReason = STOP_RESTART_TURN;
+  if (chosen_.Valid > 0) {
+    WriteCount();
+    const int other = Opponent(Game.SideToMove);
+    // Between two computers the other side's line still shows its own last count.
+    ClearSearchCount(other);
+    ShowSideMessage(other, "ACCEPT CURRENT BEST MOVE (Y/N)? ", MessageStyle::Bright);
+    SoundTone(1900, 1);
+    sys::WaitMusicEnd();
+    std::string answer;
+    AskYesNo(answer);
+    if (answer == "Y") Game.StopReason = STOP_PLAY_BEST;
+    ShowSideMessage(other, "", MessageStyle::Bright);
+  }
+  SoundTone(1666, 0.5);
+  sys::WaitMusicEnd();
+  Game.StopSearch = -1;
+}
+
+void SearchMonitor::LookAtKeys() {
   if (Game.QuitRequested) return StopForQuit();
   ShowEvalCountIfChanged();
   // A key typed a moment ago counts too, even at the search's last look.
@@ -289,43 +286,31 @@ void LookAtSearchKeys() {
   if (Game.QuitRequested && !answered) StopForQuit();
 }
 
-namespace {
-
-// The moves and the board the display shows, in the places it reads them from.
-void MirrorShown(const SearchProgress& pr) {
-  MirrorProgress(pr);
-  for (int p = 1; p <= std::min(pr.ply + 1, PLIES - 1); ++p) {
-    Game.MoveCount(p) = pr.move_count[p];
-    if (pr.move_index[p] >= 1 && pr.move_index[p] <= MAX_MOVES) {
-      Game.MoveList[p][pr.move_index[p]] = pr.tried[p];
-    }
-  }
-}
-
-}  // namespace
-
 void SearchMonitor::SearchStarted() {
+  if (listener_) listener_->SearchStarted();
   sys::FlushKeys();
   StartKeyChecks();
 }
 
 void SearchMonitor::SearchFinished(const SearchProgress& pr) {
-  MirrorProgress(pr);
+  if (listener_) listener_->SearchFinished(pr);
+  Note(pr);
   // A key typed since the last check is seen before the search's result is used, however
   // short the search was.
-  if (!Game.StopSearch) LookAtSearchKeys();
-  WriteEvalCount();
+  if (!Game.StopSearch) LookAtKeys();
+  WriteCount();
 }
 
 bool SearchMonitor::PollKeys(const SearchProgress& pr) {
+  if (listener_) listener_->PollKeys(pr);
   if (Game.QuitRequested) {
     StopForQuit();
     return true;
   }
   if (!KeyCheckIsDue()) return false;
   // What a key's handler and the best-move question look at.
-  MirrorProgress(pr);
-  LookAtSearchKeys();
+  Note(pr);
+  LookAtKeys();
   return Game.StopSearch != 0;
 }
 
@@ -334,42 +319,49 @@ int SearchMonitor::DisplayMode() {
 }
 
 void SearchMonitor::BestMoveChanged(const SearchProgress& pr, int p, int m) {
-  MirrorProgress(pr);
-  ShowBestLine(p, m);
+  if (listener_) listener_->BestMoveChanged(pr, p, m);
+  Note(pr);
+  ShowBestLine(pr, p, m);
 }
 
 void SearchMonitor::LevelChanged(const SearchProgress& pr, int level, const Position& board) {
-  MirrorShown(pr);
-  Game.BoardStack[level] = board;
-  ShowLevelBoard(level);
+  if (listener_) listener_->LevelChanged(pr, level, board);
+  Note(pr);
+  ShowBoardCopy(board);
 }
 
 void SearchMonitor::MoveTried(const SearchProgress& pr, int p, int m, bool legal) {
-  MirrorShown(pr);
-  ShowTriedMove(p, m, legal);
+  if (listener_) listener_->MoveTried(pr, p, m, legal);
+  Note(pr);
+  ShowTriedMove(pr, p, m, legal);
 }
 
 void SearchMonitor::WindowSet(const SearchProgress& pr, int p) {
-  MirrorShown(pr);
-  ShowBounds(p);
+  if (listener_) listener_->WindowSet(pr, p);
+  Note(pr);
+  ShowBounds(pr, p);
 }
 
 void SearchMonitor::MoveTakenBack(const SearchProgress& pr, int p) {
-  MirrorShown(pr);
+  if (listener_) listener_->MoveTakenBack(pr, p);
+  Note(pr);
   DimMonitorLine(p);
 }
 
 void SearchMonitor::MoveSearched(const SearchProgress& pr, int p) {
-  MirrorShown(pr);
-  ShowNodeStatus(p);
+  if (listener_) listener_->MoveSearched(pr, p);
+  Note(pr);
+  ShowNodeStatus(pr, p);
 }
 
 void SearchMonitor::LeafEvaluated(const SearchProgress& pr) {
-  MirrorProgress(pr);
+  if (listener_) listener_->LeafEvaluated(pr);
+  Note(pr);
   ShowEvalCount();
 }
 
 void SearchMonitor::WaitForStep() {
+  if (listener_) listener_->WaitForStep();
   WaitAnyKey();
 }
 

@@ -6,6 +6,7 @@
 #include "core/game_state.h"
 #include "core/random_source.h"
 #include "display/board_display.h"
+#include "display/kept_cells.h"
 #include "display/last_move.h"
 #include "display/side_messages.h"
 #include "display/side_score_panel.h"
@@ -37,7 +38,7 @@ struct PromptState {
   Position GameBoard{};
   std::array<Position, 11> History{};
   RandomSource random;
-  std::array<CellBlock, 3> message_lines;  // by side
+  std::array<KeptCells, 3> message_lines;  // by side
 };
 
 std::vector<PromptState> noted;
@@ -45,9 +46,9 @@ bool taken_back = false;
 
 constexpr int MESSAGE_FIRST_COL = 29;
 
-CellBlock MessageLine(int side) {
+KeptCells MessageLine(int side) {
   const ScreenPlace place = SideMessagePosition(side);
-  return sys::Screen().CopyRect(place.line, MESSAGE_FIRST_COL, place.line, TextScreen::COLS);
+  return KeptCells::Keep(place.line, MESSAGE_FIRST_COL, place.line, TextScreen::COLS);
 }
 
 PromptState Now() {
@@ -100,7 +101,7 @@ void ShowPutBack(const PromptState& s) {
   TextScreen& screen = sys::Screen();
   for (int side : {WHITE, BLACK}) {
     const ScreenPlace place = SideMessagePosition(side);
-    screen.PasteRect(place.line, MESSAGE_FIRST_COL, s.message_lines[static_cast<size_t>(side)]);
+    s.message_lines[static_cast<size_t>(side)].PutBack(place.line, MESSAGE_FIRST_COL);
   }
   DrawBoard(g.GameBoard);
   ShowLastMove();

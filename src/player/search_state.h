@@ -26,13 +26,6 @@ struct SearchState {
   uint32_t EvalCount = 0;
   uint64_t EvalTotal = 0;  // EvalCount without its wrap, for the tool's rates
   int16_t KeyPollCountdown = 0;
-
-  // The keyboard check behind PollSearchKeys: polls left until the next one at display
-  // mode 0, and the count shown last (the screen gets the count only when it changed).
-  int32_t KeyCheckCountdown = 0;
-  uint32_t ShownEvalCount = 0;
-  bool EvalCountShown = false;
-  double EvalCountShownAt = -1;
 };
 
 extern SearchState Search;
@@ -41,9 +34,9 @@ void ResetSearchState();
 
 // The first iteration looks one ply ahead only; its result counts only when it is a
 // forced result, so that a move that wins at once is played.
-inline bool RootResultUsable() {
-  return Search.DepthLimit != 1 || Search.PlyBest[1] == WIN_SCORE ||
-         Search.PlyBest[1] == LOSS_SCORE;
+inline bool RootResultUsable(const SearchProgress& progress) {
+  return progress.depth_limit != 1 || progress.best[1] == WIN_SCORE ||
+         progress.best[1] == LOSS_SCORE;
 }
 
 }  // namespace velmoran

@@ -47,9 +47,9 @@ void SetKeys(std::initializer_list<CommandKey> keys, sys::KeyState state) {
 
 // A handler that draws in the middle of other work keeps that work's cursor and colours.
 void KeepingTextState(const std::function<void()>& draw) {
-  SaveTextState();
+  const TextState kept = SaveTextState();
   draw();
-  RestoreTextState();
+  RestoreTextState(kept);
 }
 
 int16_t CycledColour(int colour) {
@@ -155,7 +155,7 @@ void HelpCommand() {
       ClocksPaused() { PauseGameClocks(true); }
       ~ClocksPaused() { PauseGameClocks(false); }
     } paused;
-    ShowInstructions(help_first_call);
+    ShowInstructions({Game.ColourMode != 0, Game.SoundOn != 0}, help_first_call);
   }
   // The window gave back the board as it was before F6 or F9 changed a colour in it.
   RecolourMen(old_white, old_black);

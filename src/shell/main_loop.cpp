@@ -18,6 +18,7 @@
 #include "platform/speaker.h"
 #include "platform/system.h"
 #include "play/computer_turn.h"
+#include "play/game_palette.h"
 #include "play/human_move_entry.h"
 #include "play/move_marks_setting.h"
 #include "play/ponder.h"
@@ -136,12 +137,17 @@ void GameStart() {
   ShowTimeOfDay();
   sys::EnableClockEvent(true);
 
-  if (!g.Resumed) SetBoardSize();
+  const Palette palette = GamePalette();
+  if (!g.Resumed) {
+    const BoardSize size = SetBoardSize();
+    g.Rows = static_cast<int16_t>(size.rows);
+    g.Cols = static_cast<int16_t>(size.cols);
+  }
   g.BothComputer = AsFlag(g.PlayerType[1] == CMP && g.PlayerType[2] == CMP);
   g.AskQuestions = AsFlag(g.GameNumber == 1 || !g.BothComputer);
-  if (g.AskQuestions) AskHomeRow();
-  if (!g.Resumed && g.AskQuestions) AskKingOption();
-  ShowKingOption();
+  if (g.AskQuestions) AskHomeRow(palette, g.WhiteHomeAtBottom);
+  if (!g.Resumed && g.AskQuestions) g.KingAssists = AsFlag(AskKingOption(palette));
+  ShowKingOption(palette, g.KingAssists != 0);
   if (!g.Resumed) {
     NewGamePosition();
     g.KingStartRow = g.GameBoard[0][KING_ROW];
@@ -152,7 +158,7 @@ void GameStart() {
 
   sys::SetCommandKey(CommandKey::F7, sys::KeyState::Disabled);
   sys::SetCommandKey(CommandKey::F8, sys::KeyState::Disabled);
-  if (g.AskQuestions) AskLevel();
+  if (g.AskQuestions) g.Level = static_cast<int16_t>(AskLevel(palette, g.MaxLevel));
   ShowLevel();
   sys::SetCommandKey(CommandKey::F8, sys::KeyState::Enabled);
   sys::SetCommandKey(CommandKey::F7, sys::KeyState::Enabled);
@@ -241,7 +247,7 @@ void TurnLoop() {
       SaveSettings();
     }
     ShowTurnHeader();
-    ShowKingOption();
+    ShowKingOption(GamePalette(), g.KingAssists != 0);
     ShowSidePanel();
     g.Resumed = 0;
     TurnTone();

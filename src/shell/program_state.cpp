@@ -3,7 +3,6 @@
 #include "core/game_state.h"
 #include "core/random_source.h"
 #include "dialogs/mouse.h"
-#include "dialogs/prompts.h"
 #include "play/ponder.h"
 #include "play/take_back.h"
 #include "player/search_state.h"
@@ -19,7 +18,6 @@ void ResetProgramState() {
   ResetRandomSource();
   ResetSearchState();
   ResetMouseValues();
-  ResetTextState();
 }
 
 }  // namespace velmoran

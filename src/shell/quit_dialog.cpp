@@ -1,12 +1,12 @@
 #include "shell/quit_dialog.h"
 
-#include <array>
 #include <cctype>
 #include <string>
 
 #include "core/game_state.h"
 #include "dialogs/prompts.h"
 #include "dialogs/sound_tone.h"
+#include "display/kept_cells.h"
 #include "platform/key_codes.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
@@ -21,30 +21,15 @@ inline constexpr int LEFT = 35;
 inline constexpr int RIGHT = 45;
 inline constexpr uint8_t SHADE = 177;
 
-using WindowCells = std::array<ScreenCell, (BOTTOM - TOP + 1) * (RIGHT - LEFT + 1)>;
-
-WindowCells OpenQuitWindow() {
+KeptCells OpenQuitWindow() {
   TextScreen& s = sys::Screen();
-  WindowCells kept{};
+  KeptCells kept = KeptCells::Keep(TOP, LEFT, BOTTOM, RIGHT);
   const uint8_t shade = MakeAttr(15, Game.ColourMode ? 4 : 0);
-  size_t i = 0;
   for (int row = TOP; row <= BOTTOM; ++row) {
-    for (int col = LEFT; col <= RIGHT; ++col) {
-      kept[i++] = s.CellAt(row, col);
-      s.PutCell(row, col, SHADE, shade);
-    }
+    for (int col = LEFT; col <= RIGHT; ++col) s.PutCell(row, col, SHADE, shade);
   }
   s.Locate(12, 37);
   return kept;
-}
-
-void CloseQuitWindow(const WindowCells& kept) {
-  size_t i = 0;
-  for (int row = TOP; row <= BOTTOM; ++row) {
-    for (int col = LEFT; col <= RIGHT; ++col, ++i) {
-      sys::Screen().PutCell(row, col, kept[i].Char, kept[i].Attr);
-    }
-  }
 }
 
 void Beep() {
@@ -87,7 +72,7 @@ void WriteAnswer(int row, int col, std::string_view answer) {
 
 void RunQuitDialog() {
   TextScreen& s = sys::Screen();
-  const WindowCells kept = OpenQuitWindow();
+  const KeptCells kept = OpenQuitWindow();
   Beep();
   QuestionColours();
   s.Print("QUIT?  ");
@@ -111,7 +96,7 @@ void RunQuitDialog() {
   } else {
     WriteAnswer(answer_row, answer_col, "N");
   }
-  CloseQuitWindow(kept);
+  kept.PutBack();
 }
 
 }  // namespace velmoran

@@ -162,9 +162,9 @@ void ShowClocks() {
 }
 
 void ClockTick() {
-  SaveTextState();
+  const TextState kept = SaveTextState();
   ShowTimeOfDay();
-  RestoreTextState();
+  RestoreTextState(kept);
 }
 
 }  // namespace velmoran

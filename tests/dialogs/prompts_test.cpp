@@ -246,34 +246,14 @@ TEST_F(Prompts, TextStateComesBack) {
   TextScreen& screen = sys::Screen();
   screen.Locate(14, 33);
   screen.SetColour(27, 5);
-  SaveTextState();
+  const TextState kept = SaveTextState();
   screen.Locate(1, 1);
   screen.SetColour(2, 0);
-  RestoreTextState();
+  RestoreTextState(kept);
   EXPECT_EQ(screen.CursorRow(), 14);
   EXPECT_EQ(screen.CursorCol(), 33);
   EXPECT_EQ(screen.Foreground(), 27);
   EXPECT_EQ(screen.Background(), 5);
-}
-
-TEST_F(Prompts, RowCellsComeBackWithTheirOwnColours) {
-  TextScreen& screen = sys::Screen();
-  screen.Locate(22, 29);
-  screen.SetColour(12, 1);
-  screen.Print("YOUR MOVE? ");
-  screen.SetColour(15, 1);
-  screen.Print("5,3-");
-  screen.SetColour(27, 2);
-  screen.Print("*");
-  const TextScreen before = screen;
-  const RowCells cells = SaveRowCells(22, 29);
-  EXPECT_EQ(cells.characters.size(), 52u);
-  screen.SetColour(7, 0);
-  screen.Locate(22, 1);
-  screen.Print(std::string(80, 'z'));
-  RestoreRowCells(22, 29, cells);
-  for (int col = 29; col <= 80; ++col) EXPECT_EQ(screen.CellAt(22, col), before.CellAt(22, col));
-  EXPECT_EQ(CellText(22, 1, 28), std::string(28, 'z'));
 }
 
 TEST(PromptTexts, FormatClock) {

@@ -6,6 +6,7 @@
 #include "dialogs/mouse.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
+#include "play/game_palette.h"
 #include "support/display_setup.h"
 #include "support/screen_assertions.h"
 #include "support/virtual_fixture.h"
@@ -55,7 +56,7 @@ TEST_F(SetupQuestions, HomeRowByKey) {
           return echo_seen;
         },
         {});
-    AskHomeRow();
+    AskHomeRow(GamePalette(), Game.WhiteHomeAtBottom);
     EXPECT_EQ(Game.WhiteHomeAtBottom, c.at_bottom) << c.keys;
     EXPECT_TRUE(echo_seen) << "only the answer is echoed, in the echo colour";
     EXPECT_EQ(CellText(6, 1, 80), std::string(80, ' '));
@@ -67,12 +68,12 @@ TEST_F(SetupQuestions, HomeRowByClickOnTheDigitNotTheBracket) {
   // "(1)" covers columns 26..28, "(2)" 37..39.
   vp.terminal.WhenText(
       kHomeRow, Join({VT::Click(6, 26), VT::Click(6, 28), VT::Click(7, 27), VT::Click(6, 38)}));
-  AskHomeRow();
+  AskHomeRow(GamePalette(), Game.WhiteHomeAtBottom);
   EXPECT_EQ(Game.WhiteHomeAtBottom, 0);
   EXPECT_TRUE(vp.terminal.ScriptDone());
 
   vp.terminal.WhenText(kHomeRow, VT::Click(6, 27));
-  AskHomeRow();
+  AskHomeRow(GamePalette(), Game.WhiteHomeAtBottom);
   EXPECT_EQ(Game.WhiteHomeAtBottom, -1);
 }
 
@@ -85,26 +86,22 @@ TEST_F(SetupQuestions, KingOption) {
         return prompt_seen;
       },
       VT::Keys("qy"));
-  AskKingOption();
+  EXPECT_TRUE(AskKingOption(GamePalette()));
   EXPECT_TRUE(prompt_seen);
-  EXPECT_EQ(Game.KingAssists, -1);
   EXPECT_EQ(CellText(3, 1, 80), std::string(80, ' '));
   EXPECT_EQ(TonesOf(vp.speaker, 332), 1u);
 
   vp.terminal.Then(VT::Keys("N"));
-  AskKingOption();
-  EXPECT_EQ(Game.KingAssists, 0);
+  EXPECT_FALSE(AskKingOption(GamePalette()));
 }
 
 TEST_F(SetupQuestions, ShowKingOption) {
   sys::Screen().Locate(1, 50);
   sys::Screen().Print(std::string(31, '#'));
-  Game.KingAssists = -1;
-  ShowKingOption();
+  ShowKingOption(GamePalette(), true);
   EXPECT_EQ(CellText(1, 50, 31), "###  KING CAN CAPTURE          ");
   EXPECT_TRUE(CellsInColours(1, 53, 28, 7, 1));
-  Game.KingAssists = 0;
-  ShowKingOption();
+  ShowKingOption(GamePalette(), false);
   EXPECT_EQ(CellText(1, 50, 31), "###" + std::string(28, ' '));
 }
 
@@ -121,8 +118,7 @@ TEST_F(SetupQuestions, LevelZeroRewritesTheQuestionWithItsTone) {
         return echo_seen;
       },
       {});
-  AskLevel();
-  EXPECT_EQ(Game.Level, 5);
+  EXPECT_EQ(AskLevel(GamePalette(), Game.MaxLevel), 5);
   EXPECT_TRUE(echo_seen);
   EXPECT_EQ(TonesOf(vp.speaker, 432), 2u) << "asked twice";
   EXPECT_EQ(CellText(2, 1, 80), std::string(80, ' '));
@@ -133,26 +129,22 @@ TEST_F(SetupQuestions, LevelByClickOnItsDigit) {
   // "DIFFICULTY LEVEL (" is 18 columns: "1" at 19, "," at 20, "7" at 31, ")" at 36.
   vp.terminal.WhenText(kLevel, Join({VT::Click(2, 32), VT::Click(2, 18), VT::Click(2, 36),
                                      VT::Click(2, 5), VT::Click(2, 31)}));
-  AskLevel();
-  EXPECT_EQ(Game.Level, 7);
+  EXPECT_EQ(AskLevel(GamePalette(), Game.MaxLevel), 7);
   EXPECT_EQ(TonesOf(vp.speaker, 432), 1u) << "clicks beside the digits do nothing at all";
 }
 
 TEST_F(SetupQuestions, LevelWithSoundOffIsSilent) {
   Game.SoundOn = 0;
   vp.terminal.WhenText(kLevel, VT::Keys("a9"));
-  AskLevel();
-  EXPECT_EQ(Game.Level, 9);
+  EXPECT_EQ(AskLevel(GamePalette(), Game.MaxLevel), 9);
   EXPECT_TRUE(vp.speaker.Log().empty());
 }
 
 TEST_F(SetupQuestions, SetBoardSizeHidesTheMouse) {
-  Game.Rows = 5;
-  Game.Cols = 7;
   MouseShow();
-  SetBoardSize();
-  EXPECT_EQ(Game.Rows, 9);
-  EXPECT_EQ(Game.Cols, 9);
+  const BoardSize size = SetBoardSize();
+  EXPECT_EQ(size.rows, 9);
+  EXPECT_EQ(size.cols, 9);
   EXPECT_FALSE(Mouse.MouseCursorShown);
 }
 

@@ -189,13 +189,13 @@ TEST_F(BoardDisplay, DrawBoardRecountsThePosition) {
   EXPECT_EQ(CellText(20, 26, 2), "15");
 }
 
-TEST_F(BoardDisplay, ShowLevelBoardDrawsThatLevelAndItsOwnCounts) {
+TEST_F(BoardDisplay, ShowBoardCopyDrawsThatPositionAndItsOwnCounts) {
   Position level = Game.GameBoard;
   level[0][BLACK_COUNT] = 99;
   level[1][4] = EMPTY;
   level[1][1] = BLACK_MAN;
   Game.BoardStack[3] = level;
-  ShowLevelBoard(3);
+  ShowBoardCopy(Game.BoardStack[3]);
   EXPECT_EQ(CellText(4, 30, 3), kSmallSquares);
   EXPECT_EQ(CellText(4, 45, 3), "\xDB\xDB\xDB");
   EXPECT_EQ(CellText(20, 26, 2), "16");

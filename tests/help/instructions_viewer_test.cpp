@@ -68,7 +68,7 @@ class InstructionsViewer : public testing::OnVirtualPlatform {
 
   void Run() {
     int16_t flag = 0;
-    ShowInstructions(flag);
+    ShowInstructions({Game.ColourMode != 0, Game.SoundOn != 0}, flag);
     EXPECT_EQ(flag, -1);
   }
 

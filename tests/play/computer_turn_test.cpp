@@ -17,6 +17,21 @@ namespace {
 
 const std::string ESC(1, KEY_ESC);
 
+bool ScreenShows(std::string_view text) {
+  for (int row = 1; row <= TextScreen::ROWS; ++row) {
+    if (sys::Screen().RowText(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+// The count is written at the search's first look at the keyboard, as it tries its first
+// move; the best move only once an iteration past the first has searched a root move.
+bool SearchLookedAtTheKeys() {
+  return ScreenShows("EVALS:") && !ScreenShows("BEST MOVE (");
+}
+bool BestMoveShown() {
+  return ScreenShows("BEST MOVE (");
+}
+
 class ComputerTurnInTheGame : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,7 +58,7 @@ class ComputerTurnInTheGame : public ::testing::Test {
 };
 
 TEST_F(ComputerTurnInTheGame, EscBeforeAnyMoveStartsTheTurnAgainWithANewSearch) {
-  machine_.terminal.InjectWhen([] { return Search.DepthLimit == 1; }, ESC);
+  machine_.terminal.InjectWhen(SearchLookedAtTheKeys, ESC);
   PlayTurn();
   EXPECT_EQ(Tones(1666), 1u);
   EXPECT_EQ(Game.HistorySlot(), 1);  // the second search's move was played
@@ -52,7 +67,7 @@ TEST_F(ComputerTurnInTheGame, EscBeforeAnyMoveStartsTheTurnAgainWithANewSearch) 
 }
 
 TEST_F(ComputerTurnInTheGame, EscAnsweredNoStartsTheTurnAgain) {
-  machine_.terminal.InjectWhen([] { return Game.ChosenMove.Valid > 0; }, ESC);
+  machine_.terminal.InjectWhen(BestMoveShown, ESC);
   machine_.terminal.WhenText("ACCEPT CURRENT BEST MOVE (Y/N)? ", VirtualTerminal::Keys("N"));
   PlayTurn();
   EXPECT_EQ(Tones(1900), 1u);
@@ -62,7 +77,7 @@ TEST_F(ComputerTurnInTheGame, EscAnsweredNoStartsTheTurnAgain) {
 }
 
 TEST_F(ComputerTurnInTheGame, AbortAnsweredYesEndsTheGameWithoutAWinner) {
-  machine_.terminal.InjectWhen([] { return Search.DepthLimit == 2; }, "!");
+  machine_.terminal.InjectWhen(BestMoveShown, "!");
   machine_.terminal.WhenText("ABORT GAME AND START ANOTHER (Y/N)? ", VirtualTerminal::Keys("Y"));
   PlayTurn();
   EXPECT_TRUE(Game.GameOver);
@@ -73,7 +88,7 @@ TEST_F(ComputerTurnInTheGame, AbortAnsweredYesEndsTheGameWithoutAWinner) {
 TEST_F(ComputerTurnInTheGame, AQuitRequestDuringTheSearchEndsTheTurnForTheExit) {
   sys::BindCommandKey(CommandKey::F1, [] { Game.QuitRequested = -1; });
   sys::SetCommandKey(CommandKey::F1, sys::KeyState::Enabled);
-  machine_.terminal.InjectWhen([] { return Search.DepthLimit == 2; }, FunctionKey(1));
+  machine_.terminal.InjectWhen(BestMoveShown, FunctionKey(1));
   PlayTurn();
   EXPECT_TRUE(Game.QuitFromTurn);
   EXPECT_EQ(Game.HistorySlot(), 0);

@@ -14,6 +14,7 @@
 #include "rules/history.h"
 #include "shell/program_state.h"
 #include "support/display_setup.h"
+#include "support/search_probe.h"
 #include "support/search_scenario.h"
 
 namespace velmoran {
@@ -59,7 +60,7 @@ class SearchInterruption : public ::testing::Test {
   // Runs the turn; false when it hung in a wait until the terminal gave up.
   bool Turn() {
     try {
-      ComputerTurn();
+      ComputerTurn(&probe_);
     } catch (const ScriptFinished&) {
       return false;
     }
@@ -70,11 +71,12 @@ class SearchInterruption : public ::testing::Test {
   bool BoardUnchanged() const { return SameCells(Game.GameBoard, start_board_); }
 
   testing::SearchRig machine_;
+  testing::SearchProbe probe_;
   Position start_board_{};
 };
 
 TEST_F(SearchInterruption, EscBeforeAnyRootMoveStopsWithoutAQuestion) {
-  machine_.terminal.InjectWhen([] { return Search.DepthLimit == 1; }, ESC);
+  machine_.terminal.InjectWhen([this] { return probe_.progress.depth_limit == 1; }, ESC);
   ASSERT_TRUE(Turn());
   EXPECT_TRUE(Game.StopSearch);
   EXPECT_EQ(Game.StopReason, 1);
@@ -91,8 +93,8 @@ TEST_F(SearchInterruption, EscThenYesPlaysTheBestMoveSoFarAtOnce) {
   Game.PlayerType[WHITE] = 1;
   Game.MinThinkTime = 5.0f;
   MoveRecord offered{};
-  machine_.terminal.InjectWhen([] { return Game.ChosenMove.Valid > 0; }, ESC,
-                               [&] { offered = Game.ChosenMove; });
+  machine_.terminal.InjectWhen([this] { return probe_.progress.chosen.Valid > 0; }, ESC,
+                               [&] { offered = probe_.progress.chosen; });
   // The question sits on the line of the side that is not thinking, BLACK's (line 22).
   bool asked_on_black_line = false;
   machine_.terminal.When(
@@ -121,7 +123,7 @@ TEST_F(SearchInterruption, EscThenYesPlaysTheBestMoveSoFarAtOnce) {
 }
 
 TEST_F(SearchInterruption, EscThenNoStopsWithoutAMove) {
-  machine_.terminal.InjectWhen([] { return Game.ChosenMove.Valid > 0; }, ESC);
+  machine_.terminal.InjectWhen([this] { return probe_.progress.chosen.Valid > 0; }, ESC);
   machine_.terminal.WhenText(ACCEPT_QUESTION, VirtualTerminal::Keys("N"));
   ASSERT_TRUE(Turn());
   EXPECT_TRUE(Game.StopSearch);
@@ -135,7 +137,7 @@ TEST_F(SearchInterruption, EscThenNoStopsWithoutAMove) {
 
 TEST_F(SearchInterruption, WithSoundOffTheSameQuestionIsAskedSilently) {
   Game.SoundOn = 0;
-  machine_.terminal.InjectWhen([] { return Game.ChosenMove.Valid > 0; }, ESC);
+  machine_.terminal.InjectWhen([this] { return probe_.progress.chosen.Valid > 0; }, ESC);
   machine_.terminal.WhenText(ACCEPT_QUESTION, VirtualTerminal::Keys("N"));
   ASSERT_TRUE(Turn());
   EXPECT_TRUE(Game.StopSearch);
@@ -144,7 +146,7 @@ TEST_F(SearchInterruption, WithSoundOffTheSameQuestionIsAskedSilently) {
 }
 
 TEST_F(SearchInterruption, BangAnsweredYesAbortsTheGame) {
-  machine_.terminal.InjectWhen([] { return Search.DepthLimit == 2; }, "!");
+  machine_.terminal.InjectWhen([this] { return probe_.progress.depth_limit == 2; }, "!");
   machine_.terminal.WhenText(ABORT_QUESTION, VirtualTerminal::Keys("Y"));
   ASSERT_TRUE(Turn());
   EXPECT_TRUE(Game.StopSearch);
@@ -163,12 +165,13 @@ TEST_F(SearchInterruption, BangAnsweredNoLetsTheSearchGoOnUnchanged) {
   // The same search without the question, for comparison.
   LoadGamePosition();
   SeedRandom(9);
-  SearchMonitor monitor;
+  SearchMonitor monitor(&probe_);
   SearchBestMove(monitor);
   const testing::SearchResult undisturbed = testing::SearchResult::Take();
 
   bool asked = false;
-  machine_.terminal.InjectWhen([] { return Search.DepthLimit == 2 && Search.Ply == 2; }, "!");
+  machine_.terminal.InjectWhen(
+      [this] { return probe_.progress.depth_limit == 2 && probe_.progress.ply == 2; }, "!");
   machine_.terminal.When(
       [&](const TextScreen& s) {
         asked = s.RowText(2).find(ABORT_QUESTION) != std::string::npos;
@@ -193,10 +196,11 @@ TEST_F(SearchInterruption, AKeyTypedAsTheSearchEndsIsSeenBeforeItReturns) {
   // On a clock that stands still the keyboard was last asked as the search began.
   machine_.clock.ticking = false;
   Game.Level = 1;
-  machine_.terminal.InjectWhen([] { return Search.DepthLimit > Search.LastDepth; }, "!");
+  machine_.terminal.InjectWhen(
+      [this] { return probe_.progress.depth_limit > probe_.progress.last_depth; }, "!");
   machine_.terminal.WhenText(ABORT_QUESTION, VirtualTerminal::Keys("Y"));
   LoadGamePosition();
-  SearchMonitor monitor;
+  SearchMonitor monitor(&probe_);
   SearchBestMove(monitor);
   EXPECT_TRUE(Game.StopSearch);
   EXPECT_EQ(Game.StopReason, 2);
@@ -250,7 +254,7 @@ TEST_F(SearchInterruption, QuitRequestedDuringTheSearchStopsWithReasonThree) {
   // F1 as the shell binds it, with the quit already confirmed.
   sys::BindCommandKey(CommandKey::F1, [] { Game.QuitRequested = -1; });
   sys::SetCommandKey(CommandKey::F1, sys::KeyState::Enabled);
-  machine_.terminal.InjectWhen([] { return Search.DepthLimit == 2; }, FunctionKey(1));
+  machine_.terminal.InjectWhen([this] { return probe_.progress.depth_limit == 2; }, FunctionKey(1));
   ASSERT_TRUE(Turn());
   EXPECT_TRUE(Game.StopSearch);
   EXPECT_EQ(Game.StopReason, 3);
@@ -313,7 +317,7 @@ TEST_F(SearchInterruption, AStoppedSearchNeverLeavesAMoveHalfMade) {
     machine_.Install();
     Game.StopSearch = 0;
     Game.ChosenMove.Valid = 0;
-    machine_.terminal.InjectWhen([=] { return Search.EvalCount >= stop_at; }, ESC);
+    machine_.terminal.InjectWhen([=, this] { return probe_.progress.eval_count >= stop_at; }, ESC);
     machine_.terminal.WhenText(ACCEPT_QUESTION, VirtualTerminal::Keys("N"));
     ASSERT_TRUE(Turn());
     ASSERT_TRUE(Game.StopSearch);
@@ -342,10 +346,11 @@ TEST_F(SearchInterruption, AnAcceptedMoveStoppedAnywhereIsALegalMoveOfTheGame) {
                                         Game.MoveList[1].begin() + 1 + Game.MoveCount(1));
     SeedRandom(stop_at);
     MoveRecord offered{};
-    machine->terminal.InjectWhen([=] { return Search.EvalCount >= stop_at; }, ESC,
-                                 [&] { offered = Game.ChosenMove; });
+    testing::SearchProbe probe;
+    machine->terminal.InjectWhen([&] { return probe.progress.eval_count >= stop_at; }, ESC,
+                                 [&] { offered = probe.progress.chosen; });
     machine->terminal.WhenText(ACCEPT_QUESTION, VirtualTerminal::Keys("Y"));
-    ASSERT_NO_THROW(ComputerTurn());
+    ASSERT_NO_THROW(ComputerTurn(&probe));
     ASSERT_EQ(offered.Valid, 1);
     EXPECT_NE(std::find(legal.begin(), legal.end(), offered), legal.end());
     EXPECT_EQ(Game.GameBoard[offered.FromRow][offered.FromCol], EMPTY);
@@ -383,7 +388,7 @@ TEST_F(SearchInterruption, AQuitFromOutsideWhileItsQuestionsWaitEndsTheTurnUnmov
     // As the main loop does: a request from outside is a confirmed quit.
     sys::BindQuitEvent([] { Game.QuitRequested = -1; });
     const std::string key = question == ACCEPT_QUESTION ? ESC : "!";
-    machine_.terminal.InjectWhen([] { return Game.ChosenMove.Valid > 0; }, key);
+    machine_.terminal.InjectWhen([this] { return probe_.progress.chosen.Valid > 0; }, key);
     machine_.terminal.WhenText(question, {VirtualTerminal::QuitSignal()});
     ASSERT_TRUE(Turn());
     EXPECT_TRUE(Game.StopSearch);

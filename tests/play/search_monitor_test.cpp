@@ -1,8 +1,6 @@
 // What the search shows: move texts, the announcement, the monitor lines of display
 // modes 1 and 2, the evaluation count and the best line.
-#include "display/screen_map.h"
 #include "play/search_monitor.h"
-#include "shell/program_state.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +8,14 @@
 #include <regex>
 
 #include "display/board_display.h"
+#include "display/screen_map.h"
 #include "play/computer_turn.h"
 #include "play/game_search.h"
 #include "rules/history.h"
+#include "shell/program_state.h"
 #include "support/display_setup.h"
 #include "support/screen_assertions.h"
+#include "support/search_probe.h"
 #include "support/search_scenario.h"
 
 namespace velmoran {
@@ -49,7 +50,7 @@ class MonitorScreen : public ::testing::Test {
     Game.StopSearch = 0;
     Game.ChosenMove.Valid = 0;
     LoadGamePosition();
-    SearchMonitor monitor;
+    SearchMonitor monitor(&probe_);
     SearchBestMove(monitor);
   }
 
@@ -60,15 +61,17 @@ class MonitorScreen : public ::testing::Test {
     EXPECT_THROW(RunSearch(level), ScriptFinished);
   }
 
-  // The monitor line of a tried move, formatted independently.
-  static std::string TriedMoveLine(int p, int m) {
-    const MoveRecord& move = Game.MoveList[p][m];
-    return Printf("%s%2d %2d/%2d %d %d -> %d %d T", Game.LevelSide[p] == WHITE ? "W" : "B", p, m,
-                  Game.MoveCount(p), DisplayRow(move.FromRow), move.FromCol, DisplayRow(move.ToRow),
-                  move.ToCol);
+  // The monitor line of the move being tried at ply p, formatted independently.
+  std::string TriedMoveLine(int p) const {
+    const SearchProgress& pr = probe_.progress;
+    const MoveRecord& move = pr.tried[p];
+    return Printf("%s%2d %2d/%2d %d %d -> %d %d T", pr.side[p] == WHITE ? "W" : "B", p,
+                  pr.move_index[p], pr.move_count[p], DisplayRow(move.FromRow), move.FromCol,
+                  DisplayRow(move.ToRow), move.ToCol);
   }
 
   testing::SearchRig machine_;
+  testing::SearchProbe probe_;
 };
 
 TEST_F(MonitorScreen, MoveTextsAreWrittenInThePlayersRows) {
@@ -113,18 +116,19 @@ TEST_F(MonitorScreen, AnnounceMoveWritesTheMoveAndItsValueInTheMoversColour) {
 
 TEST_F(MonitorScreen, SingleStepShowsTheFirstMoveTriedAndTheBoardAfterIt) {
   StepUntil([] { return true; }, 1);
-  ASSERT_EQ(Search.Ply, 1);
-  ASSERT_EQ(Search.MoveIndex[1], 1);
-  const std::string line = TriedMoveLine(1, 1);
+  const SearchProgress& pr = probe_.progress;
+  ASSERT_EQ(pr.ply, 1);
+  ASSERT_EQ(pr.move_index[1], 1);
+  const std::string line = TriedMoveLine(1);
   ASSERT_EQ(line.size(), 22u);
   EXPECT_EQ(CellText(6, 1, 22), line);
   EXPECT_TRUE(CellsInColours(6, 1, 22, 15, BLUE));
   // The board shows level 1 with the move made: drawing it again changes nothing, while
   // the game position looks different.
   const TextScreen shown = sys::Screen();
-  ShowLevelBoard(1);
-  EXPECT_EQ(sys::Screen().RowText(Game.MoveList[1][1].ToRow * 2 + 1),
-            shown.RowText(Game.MoveList[1][1].ToRow * 2 + 1));
+  ShowBoardCopy(probe_.boards[1]);
+  EXPECT_EQ(sys::Screen().RowText(pr.tried[1].ToRow * 2 + 1),
+            shown.RowText(pr.tried[1].ToRow * 2 + 1));
   for (int row = 1; row <= 25; ++row) ASSERT_EQ(sys::Screen().RowText(row), shown.RowText(row));
   DrawBoard(Game.GameBoard);
   bool differs = false;
@@ -134,27 +138,27 @@ TEST_F(MonitorScreen, SingleStepShowsTheFirstMoveTriedAndTheBoardAfterIt) {
 
 TEST_F(MonitorScreen, SingleStepDeepInTheTreeShowsEveryPlyOfThePath) {
   // The twelfth move tried at ply 3 of the third iteration.
-  StepUntil([] { return Search.DepthLimit == 3 && Search.Ply == 3 && Search.MoveIndex[3] == 12; },
-            2);
-  const std::string ply3 = TriedMoveLine(3, 12);
-  ASSERT_EQ(ply3.substr(0, 9), Printf("W 3 12/%2d", Game.MoveCount(3)));
+  const SearchProgress& pr = probe_.progress;
+  StepUntil([&] { return pr.depth_limit == 3 && pr.ply == 3 && pr.move_index[3] == 12; }, 2);
+  const std::string ply3 = TriedMoveLine(3);
+  ASSERT_EQ(ply3.substr(0, 9), Printf("W 3 12/%2d", pr.move_count[3]));
   EXPECT_EQ(CellText(7, 1, 22), ply3);
   EXPECT_TRUE(CellsInColours(7, 1, 22, 15, BLUE));
   // Plies 1 and 2 share line 6; ply 2, BLACK, wrote last, in bright red. (Its bounds went
   // to column 28, where the board drawn at every node covers all but their first place.)
-  EXPECT_EQ(CellText(6, 1, 22), TriedMoveLine(2, Search.MoveIndex[2]));
+  EXPECT_EQ(CellText(6, 1, 22), TriedMoveLine(2));
   EXPECT_TRUE(CellsInColours(6, 1, 22, 12, BLUE));
   EXPECT_TRUE(CellsInColours(6, 28, 1, 3, BLUE));
   // The status of the last reply scored, at ply 3 after move 11.
-  EXPECT_EQ(CellText(2, 1, 45), Printf("L:%2d Q:%6d LO:%6d HI:%6d BEST:%6d", 3, Search.PlyValue[3],
-                                       Search.PlyLo[3], Search.PlyHi[3], Search.PlyBest[3]));
+  EXPECT_EQ(CellText(2, 1, 45), Printf("L:%2d Q:%6d LO:%6d HI:%6d BEST:%6d", 3, pr.value[3],
+                                       pr.lo[3], pr.hi[3], pr.best[3]));
   EXPECT_TRUE(CellsInColours(2, 1, 45, 15, BLUE));
 }
 
 TEST_F(MonitorScreen, TheLineOfAPlyLeftIsDimmed) {
   // Ply 2 has made its second move: the node at ply 3 below its first move is done.
-  StepUntil([] { return Search.DepthLimit == 3 && Search.Ply == 2 && Search.MoveIndex[2] == 2; },
-            2);
+  const SearchProgress& pr = probe_.progress;
+  StepUntil([&] { return pr.depth_limit == 3 && pr.ply == 2 && pr.move_index[2] == 2; }, 2);
   const std::string ply3 = CellText(7, 1, 22);
   EXPECT_EQ(ply3.substr(0, 4), "W 3 ");
   EXPECT_TRUE(CellsInColours(7, 1, 1, 7, BLUE));
@@ -167,23 +171,23 @@ TEST_F(MonitorScreen, TheLineOfAPlyLeftIsDimmed) {
 }
 
 TEST_F(MonitorScreen, NumbersTooWideForTheirFieldsAreWrittenWholeAfterAPercentSign) {
-  LoadGamePosition();
-  Game.LevelSide[1] = BLACK;
-  Game.MoveCount(1) = 150;
-  Game.MoveList[1][123] = {1, 9, 4, 7, 4};
-  ShowTriedMove(1, 123, false);
+  SearchProgress pr;
+  pr.side[1] = BLACK;
+  pr.move_count[1] = 150;
+  pr.tried[1] = {1, 9, 4, 7, 4};
+  ShowTriedMove(pr, 1, 123, false);
   EXPECT_EQ(CellText(6, 1, 26), "B 1 %123/%150 9 4 -> 7 4 F");
   EXPECT_TRUE(CellsInColours(6, 1, 26, 12, BLUE));
 
-  Search.PlyLo[3] = -32767;
-  Search.PlyHi[3] = 1234567 % 32768;
-  ShowBounds(3);
+  pr.lo[3] = -32767;
+  pr.hi[3] = 1234567 % 32768;
+  ShowBounds(pr, 3);
   EXPECT_EQ(CellText(7, 28, 13), Printf("%6d %6d", -32767, 1234567 % 32768));
-  Search.PlyValue[4] = -32767;
-  Search.PlyLo[4] = 5;
-  Search.PlyHi[4] = 32767;
-  Search.PlyBest[4] = -250;
-  ShowNodeStatus(4);
+  pr.value[4] = -32767;
+  pr.lo[4] = 5;
+  pr.hi[4] = 32767;
+  pr.best[4] = -250;
+  ShowNodeStatus(pr, 4);
   EXPECT_EQ(CellText(2, 1, 45), "L: 4 Q:-32767 LO:     5 HI: 32767 BEST:  -250");
 }
 
@@ -193,7 +197,7 @@ TEST_F(MonitorScreen, ModeOneShowsTheCountAndTheBestMoveOnTheThinkingSidesLine) 
   Game.SearchDisplayMode = 1;
   RunSearch(1);
   // BLACK's message line is line 22, below the board.
-  EXPECT_EQ(CellText(22, 1, 15), Printf("EVALS:%9u", Search.EvalCount));
+  EXPECT_EQ(CellText(22, 1, 15), Printf("EVALS:%9u", probe_.progress.eval_count));
   EXPECT_TRUE(CellsInColours(22, 1, 15, 7, BLUE));
   const MoveRecord& m = Game.ChosenMove;
   const std::string best = "BEST MOVE (1): " + MoveText(m.FromRow, m.FromCol, m.ToRow, m.ToCol) +
@@ -225,7 +229,7 @@ TEST_F(MonitorScreen, TheBestLineShowsOneMovePerPlyBelowTheLastAndClearsWhatWasT
   }
   for (int i = 4; i <= 9; ++i) EXPECT_EQ(CellText(21 - i, 12, 10), std::string(10, ' ')) << i;
   EXPECT_EQ(CellText(12, 11, 1), "#");  // only the items' own places are cleared
-  EXPECT_EQ(CellText(22, 1, 15), Printf("EVALS:%9u", Search.EvalCount));
+  EXPECT_EQ(CellText(22, 1, 15), Printf("EVALS:%9u", probe_.progress.eval_count));
 }
 
 TEST_F(MonitorScreen, WithTheHomeEdgeAtTheTopTheBestLineGoesDownColumnOne) {
@@ -236,22 +240,23 @@ TEST_F(MonitorScreen, WithTheHomeEdgeAtTheTopTheBestLineGoesDownColumnOne) {
   EXPECT_EQ(CellText(2, 29, static_cast<int>(best.size())), best);
   EXPECT_TRUE(std::regex_match(CellText(5, 1, 10), std::regex("[0-9],[0-9]->[0-9],[0-9]  ")));
   EXPECT_EQ(CellText(6, 1, 10), std::string(10, ' '));
-  EXPECT_EQ(CellText(2, 1, 15), Printf("EVALS:%9u", Search.EvalCount));
+  EXPECT_EQ(CellText(2, 1, 15), Printf("EVALS:%9u", probe_.progress.eval_count));
 }
 
 TEST_F(MonitorScreen, WithTheDisplayOffTheCountIsNotWrittenAtEveryLeaf) {
   Game.SearchDisplayMode = 0;
+  SearchMonitor monitor;
   const uint64_t before = sys::Screen().Revision();
-  for (int n = 0; n < 100; ++n) {
-    ++Search.EvalCount;
-    ShowEvalCount();
+  for (uint32_t n = 1; n <= 100; ++n) {
+    monitor.NoteEvalCount(n);
+    monitor.ShowEvalCount();
   }
   EXPECT_EQ(sys::Screen().Revision(), before);
   Game.SearchDisplayMode = 1;
-  ShowEvalCount();
-  EXPECT_EQ(CellText(2, 1, 15), Printf("EVALS:%9u", Search.EvalCount));
-  Search.EvalCount = 1234567890;
-  ShowEvalCount();
+  monitor.ShowEvalCount();
+  EXPECT_EQ(CellText(2, 1, 15), Printf("EVALS:%9u", 100u));
+  monitor.NoteEvalCount(1234567890);
+  monitor.ShowEvalCount();
   EXPECT_EQ(CellText(2, 1, 17), "EVALS:%1234567890");
 }
 

@@ -9,6 +9,7 @@
 #include "play/game_search.h"
 #include "rules/history.h"
 #include "shell/program_state.h"
+#include "support/search_probe.h"
 #include "support/search_scenario.h"
 
 namespace velmoran {
@@ -67,11 +68,12 @@ class SearchKnownAnswers : public ::testing::Test {
     Game.ChosenMove.Valid = 0;
     LoadGamePosition();
     SeedRandom(seed);
-    SearchMonitor monitor;
+    SearchMonitor monitor(&probe_);
     SearchBestMove(monitor);
   }
 
   testing::SearchRig machine_;
+  testing::SearchProbe probe_;
 };
 
 TEST_F(SearchKnownAnswers, AMoveThatWinsAtOnceEndsTheSearchAfterTheFirstIteration) {
@@ -198,8 +200,8 @@ TEST_F(SearchKnownAnswers, LevelOneRunsTwoIterationsAndUsesTheFirstOnlyForAWin) 
   Game.SearchDisplayMode = 1;
   machine_.clock.ticking = true;
   bool valid_at_second = true;
-  machine_.terminal.InjectWhen([] { return Search.DepthLimit == 2; }, "\x1b",
-                               [&] { valid_at_second = Game.ChosenMove.Valid > 0; });
+  machine_.terminal.InjectWhen([this] { return probe_.progress.depth_limit == 2; }, "\x1b",
+                               [&] { valid_at_second = probe_.progress.chosen.Valid > 0; });
   NewGamePosition();
   Run(1, 3);
   EXPECT_FALSE(valid_at_second);
