@@ -264,6 +264,10 @@ struct LeafBase {
   // The same, one line a vector lane (lane i: line i).
   alignas(32) int16_t row_lanes[3][16] = {};
   alignas(32) int16_t col_lanes[3][16] = {};
+  // Where each side's count of each line stands in the move-count tables: a square's
+  // digits added give the count with that square changed.
+  alignas(32) int32_t row_index[3][16] = {};
+  alignas(32) int32_t col_index[3][16] = {};
   int total[3] = {};  // along all lines, BLACK's without its stops on the throne
   int closeness = 0;
   int roads = 0;
@@ -427,8 +431,11 @@ struct SearchMachine::State {
     }
   }
   void CountRow(LeafBase& lb, int r) const {
-    const int w = RowMovesOf(WHITE, r);
-    const int k = RowMovesOf(BLACK, r);
+    const int occupied = board.occupied_row_digits[r];
+    lb.row_index[WHITE][r] = row_table[WHITE][r] + occupied + board.side_row_digits[WHITE][r];
+    lb.row_index[BLACK][r] = row_table[BLACK][r] + occupied + board.side_row_digits[BLACK][r];
+    const int w = tables[lb.row_index[WHITE][r]];
+    const int k = tables[lb.row_index[BLACK][r]];
     lb.total[WHITE] += w - lb.row_moves[WHITE][r];
     lb.total[BLACK] += k - lb.row_moves[BLACK][r];
     lb.row_moves[WHITE][r] = static_cast<int8_t>(w);
@@ -437,8 +444,11 @@ struct SearchMachine::State {
     lb.row_lanes[BLACK][r] = static_cast<int16_t>(k);
   }
   void CountCol(LeafBase& lb, int c) const {
-    const int w = ColMovesOf(WHITE, c);
-    const int k = ColMovesOf(BLACK, c);
+    const int occupied = board.occupied_col_digits[c];
+    lb.col_index[WHITE][c] = col_table[WHITE][c] + occupied + board.side_col_digits[WHITE][c];
+    lb.col_index[BLACK][c] = col_table[BLACK][c] + occupied + board.side_col_digits[BLACK][c];
+    const int w = tables[lb.col_index[WHITE][c]];
+    const int k = tables[lb.col_index[BLACK][c]];
     lb.total[WHITE] += w - lb.col_moves[WHITE][c];
     lb.total[BLACK] += k - lb.col_moves[BLACK][c];
     lb.col_moves[WHITE][c] = static_cast<int8_t>(w);
@@ -451,6 +461,8 @@ struct SearchMachine::State {
     std::memcpy(to.col_moves, from.col_moves, sizeof to.col_moves);
     std::memcpy(to.row_lanes, from.row_lanes, sizeof to.row_lanes);
     std::memcpy(to.col_lanes, from.col_lanes, sizeof to.col_lanes);
+    std::memcpy(to.row_index[WHITE], from.row_index[WHITE], 2 * sizeof to.row_index[WHITE]);
+    std::memcpy(to.col_index[WHITE], from.col_index[WHITE], 2 * sizeof to.col_index[WHITE]);
     to.total[WHITE] = from.total[WHITE];
     to.total[BLACK] = from.total[BLACK];
   }
@@ -462,16 +474,16 @@ struct SearchMachine::State {
   template <int S>
   int BoardLeaf(int p, int fr, int fc, int tr, int tc, int& white_moves, int& black_moves);
   template <int S, bool Vertical>
-  void LaneLeaves(int r, int c, uint32_t lines, int from_white, int from_black,
-                  int from_closeness, int16_t* values, int16_t* whites, int16_t* blacks,
-                  uint32_t& capturing, int& top);
+  void LaneLeaves(int r, int c, uint32_t lines, int from_white, int from_black, int from_closeness,
+                  int best, int16_t* values, int16_t* whites, int16_t* blacks, uint32_t& capturing,
+                  uint32_t& beats);
   template <int S, bool Vertical, bool King>
   int FastLeaf(int fr, int fc, int tr, int tc, int from_delta_white, int from_delta_black,
                int from_closeness, bool watched, int& white_moves, int& black_moves);
 
   void SearchAll();
 
-  void KingMoveCloseness();
+  void KingMoveCloseness(bool vertical);
 
   void SetLineTables() {
     for (int side = 0; side <= 2; ++side) {
@@ -575,23 +587,14 @@ template <int S, bool Vertical, bool King>
     const int a_from = Vertical ? fr : fc;
     const int a_to = Vertical ? tr : tc;
     const int change = kPow3[a_to] - kPow3[a_from];
-    const int occupied = (Vertical ? b.occupied_col_digits[line] : b.occupied_row_digits[line]) +
-                         change;
-    const int own = (Vertical ? b.side_col_digits[S][line] : b.side_row_digits[S][line]) + change;
-    const int opp = Vertical ? b.side_col_digits[O][line] : b.side_row_digits[O][line];
-    const int s_along = tables[(Vertical ? col_table[S][line] : row_table[S][line]) + occupied + own];
-    const int o_along = tables[(Vertical ? col_table[O][line] : row_table[O][line]) + occupied + opp];
+    const auto& along_index = Vertical ? lb.col_index : lb.row_index;
+    const auto& across_index = Vertical ? lb.row_index : lb.col_index;
+    const int s_along = tables[along_index[S][line] + 2 * change];
+    const int o_along = tables[along_index[O][line] + change];
     const int arrived = Vertical ? tr : tc;
     const int at = kPow3[Vertical ? tc : tr];
-    const int occupied2 =
-        (Vertical ? b.occupied_row_digits[arrived] : b.occupied_col_digits[arrived]) + at;
-    const int own2 =
-        (Vertical ? b.side_row_digits[S][arrived] : b.side_col_digits[S][arrived]) + at;
-    const int opp2 = Vertical ? b.side_row_digits[O][arrived] : b.side_col_digits[O][arrived];
-    const int s_arrived =
-        tables[(Vertical ? row_table[S][arrived] : col_table[S][arrived]) + occupied2 + own2];
-    const int o_arrived =
-        tables[(Vertical ? row_table[O][arrived] : col_table[O][arrived]) + occupied2 + opp2];
+    const int s_arrived = tables[across_index[S][arrived] + 2 * at];
+    const int o_arrived = tables[across_index[O][arrived] + at];
     const int ds = s_along + s_arrived - (Vertical ? lb.col_moves[S][line] : lb.row_moves[S][line]) -
                    (Vertical ? lb.row_moves[S][arrived] : lb.col_moves[S][arrived]);
     const int d_o = o_along + o_arrived -
@@ -649,11 +652,15 @@ template <int S, bool Vertical, bool King>
 // Along the king's column, the men of each row count by their distance in columns (the
 // same for every square of the column), their distance in rows to the king's square, and
 // whether they stand on its column or beside it: from those sums, BLACK's closeness for
-// any square the king may move to. The same across its row, by columns.
-void SearchMachine::State::KingMoveCloseness() {
+// any square the king may move to. The same across its row, by columns. Only the
+// king's own moves, one way, read them.
+void SearchMachine::State::KingMoveCloseness(bool vertical) {
   const auto fill = [](const search_board::Lines& lines, int length, int at, KingLine& out) {
-    out = KingLine{};
     out.length = length;
+    out.base = 0;
+    // The squares past the line's ends have no men on the king's line.
+    out.on[0] = 0;
+    out.on[length + 1] = 0;
     const uint32_t next_to = (1u << (at - 1)) | (1u << (at + 1));
     for (int l = 1; l <= length; ++l) {
       const uint32_t men = lines[l];
@@ -676,8 +683,11 @@ void SearchMachine::State::KingMoveCloseness() {
       away += behind - ahead;
     }
   };
-  fill(board.side_row[BLACK], rules.rows, leaf_base.king_col, king_down);
-  fill(board.side_col[BLACK], rules.cols, leaf_base.king_row, king_across);
+  if (vertical) {
+    fill(board.side_row[BLACK], rules.rows, leaf_base.king_col, king_down);
+  } else {
+    fill(board.side_col[BLACK], rules.cols, leaf_base.king_row, king_across);
+  }
 }
 
 int SearchMachine::State::KingLine::At(int i) const {
@@ -702,8 +712,8 @@ constexpr std::array<std::array<int16_t, 16>, 16> kLaneOnly = [] {
 // lanes, its branches turned into selections.
 template <int S, bool Vertical>
 [[gnu::always_inline]] inline void SearchMachine::State::LaneLeaves(
-    int r, int c, uint32_t lines, int from_white, int from_black, int from_closeness,
-    int16_t* values, int16_t* whites, int16_t* blacks, uint32_t& capturing, int& top) {
+    int r, int c, uint32_t lines, int from_white, int from_black, int from_closeness, int best,
+    int16_t* values, int16_t* whites, int16_t* blacks, uint32_t& capturing, uint32_t& beats) {
   constexpr int O = 3 - S;
   using search_board::kPow3;
   const Board& b = board;
@@ -713,18 +723,11 @@ template <int S, bool Vertical>
   const int along = Vertical ? c : r;
   const int from = Vertical ? r : c;
   const int across_at = Vertical ? c : r;
-  const uint16_t* along_occupied = Vertical ? b.occupied_col_digits.data() : b.occupied_row_digits.data();
-  const uint16_t* along_own = Vertical ? b.side_col_digits[S].data() : b.side_row_digits[S].data();
-  const uint16_t* along_opp = Vertical ? b.side_col_digits[O].data() : b.side_row_digits[O].data();
-  const uint16_t* across_occupied = Vertical ? b.occupied_row_digits.data() : b.occupied_col_digits.data();
-  const uint16_t* across_own = Vertical ? b.side_row_digits[S].data() : b.side_col_digits[S].data();
-  const uint16_t* across_opp = Vertical ? b.side_row_digits[O].data() : b.side_col_digits[O].data();
-  const int32_t* across_own_table = Vertical ? row_table[S] : col_table[S];
-  const int32_t* across_opp_table = Vertical ? row_table[O] : col_table[O];
-  const int own_base = (Vertical ? col_table[S][along] : row_table[S][along]) +
-                       along_occupied[along] + along_own[along] - 2 * kPow3[from];
-  const int opp_base = (Vertical ? col_table[O][along] : row_table[O][along]) +
-                       along_occupied[along] - kPow3[from] + along_opp[along];
+  const int32_t* across_own_index = Vertical ? lb.row_index[S] : lb.col_index[S];
+  const int32_t* across_opp_index = Vertical ? lb.row_index[O] : lb.col_index[O];
+  const int own_base =
+      (Vertical ? lb.col_index[S][along] : lb.row_index[S][along]) - 2 * kPow3[from];
+  const int opp_base = (Vertical ? lb.col_index[O][along] : lb.row_index[O][along]) - kPow3[from];
   const int at = kPow3[across_at];
   const Lane16 zero{};
   // Each lane's two table sums are put in place in the registers (a vector read back
@@ -737,12 +740,10 @@ template <int S, bool Vertical>
   for (uint32_t left = lines; left != 0; left &= left - 1) {
     const int i = std::countr_zero(left);
     captures |= (capture_across[i] >> across_at & 1u) << i;
-    const int16_t own_found = static_cast<int16_t>(
-        tables[own_base + 2 * kPow3[i]] +
-        tables[across_own_table[i] + across_occupied[i] + across_own[i] + 2 * at]);
-    const int16_t opp_found = static_cast<int16_t>(
-        tables[opp_base + kPow3[i]] +
-        tables[across_opp_table[i] + across_occupied[i] + at + across_opp[i]]);
+    const int16_t own_found = static_cast<int16_t>(tables[own_base + 2 * kPow3[i]] +
+                                                   tables[across_own_index[i] + 2 * at]);
+    const int16_t opp_found =
+        static_cast<int16_t>(tables[opp_base + kPow3[i]] + tables[across_opp_index[i] + at]);
     Lane16 only;
     std::memcpy(&only, kLaneOnly[i].data(), sizeof only);
     own_sum |= only & (zero + own_found);
@@ -821,26 +822,19 @@ template <int S, bool Vertical>
   diff = diff < -limit ? -limit : diff;
   const Lane16 value = -diff;
   std::memcpy(values, &value, sizeof value);
-  // The best of the other leaves: the lanes of other lines and of captures count as the
-  // least value.
+  // The leaves that better the best so far, by line (the lanes of other lines and of
+  // captures never do): each lane's bit, the lanes' bits gathered in one word.
   const Lane16 lane_bit = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384,
                            static_cast<int16_t>(-32768)};
   const int16_t plain = static_cast<int16_t>(lines & ~captures);
-  const Lane16 counted = (lane_bit & (zero + plain)) != 0;
-  const int16_t least = static_cast<int16_t>(-32768);
-  Lane16 most_of = counted ? value : zero + least;
-  most_of = most_of > __builtin_shufflevector(most_of, most_of, 8, 9, 10, 11, 12, 13, 14, 15, 0,
-                                              1, 2, 3, 4, 5, 6, 7)
-                ? most_of
-                : __builtin_shufflevector(most_of, most_of, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2,
-                                          3, 4, 5, 6, 7);
-  const Lane16 quarter =
-      __builtin_shufflevector(most_of, most_of, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3);
-  most_of = most_of > quarter ? most_of : quarter;
-  const Lane16 eighth =
-      __builtin_shufflevector(most_of, most_of, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1);
-  most_of = most_of > eighth ? most_of : eighth;
-  top = most_of[0] > most_of[1] ? most_of[0] : most_of[1];
+  const Lane16 better = lane_bit & (zero + plain) & (value > static_cast<int16_t>(best));
+  using Quads = uint64_t __attribute__((vector_size(32)));
+  Quads quads;
+  std::memcpy(&quads, &better, sizeof quads);
+  uint64_t word = quads[0] | quads[1] | quads[2] | quads[3];
+  word |= word >> 32;
+  word |= word >> 16;
+  beats = static_cast<uint32_t>(word & 0xFFFFu);
   capturing = captures;
 }
 
@@ -861,20 +855,16 @@ int SearchMachine::State::CaptureLeaf(int r, int c, int tr, int tc, int cr, int 
     const int gone = (x == r ? kPow3[c] : 0);
     const int come = (x == tr ? kPow3[tc] : 0);
     const int taken = (x == cr ? kPow3[cc] : 0);
-    const int occupied = b.occupied_row_digits[x] - gone + come - taken;
-    moves[S] += RowLineMoves(S, x, occupied + b.side_row_digits[S][x] - gone + come) -
-                lb.row_moves[S][x];
-    moves[O] += RowLineMoves(O, x, occupied + b.side_row_digits[O][x] - taken) - lb.row_moves[O][x];
+    moves[S] += tables[lb.row_index[S][x] + 2 * (come - gone) - taken] - lb.row_moves[S][x];
+    moves[O] += tables[lb.row_index[O][x] + come - gone - 2 * taken] - lb.row_moves[O][x];
   }
   for (uint32_t cols = Bit(c) | Bit(tc) | Bit(cc); cols != 0; cols &= cols - 1) {
     const int x = std::countr_zero(cols);
     const int gone = (x == c ? kPow3[r] : 0);
     const int come = (x == tc ? kPow3[tr] : 0);
     const int taken = (x == cc ? kPow3[cr] : 0);
-    const int occupied = b.occupied_col_digits[x] - gone + come - taken;
-    moves[S] += ColLineMoves(S, x, occupied + b.side_col_digits[S][x] - gone + come) -
-                lb.col_moves[S][x];
-    moves[O] += ColLineMoves(O, x, occupied + b.side_col_digits[O][x] - taken) - lb.col_moves[O][x];
+    moves[S] += tables[lb.col_index[S][x] + 2 * (come - gone) - taken] - lb.col_moves[S][x];
+    moves[O] += tables[lb.col_index[O][x] + come - gone - 2 * taken] - lb.col_moves[O][x];
   }
   const int white = std::min(moves[WHITE], kMostMoves);
   const int black = std::min(moves[BLACK], kMostMoves);
@@ -983,20 +973,15 @@ void SearchMachine::State::FastLeafMoves(int p) {
       uint32_t vertical = 0, horizontal = 0, target_rows = 0, target_cols = 0;
       PieceTargets(s, b, rules, r, c, vertical, horizontal, target_rows, target_cols);
       const bool king = (b.king_row[r] >> c & 1u) != 0;
-      if (S == WHITE && king) KingMoveCloseness();
       // What every move of the piece one way shares: the line it leaves.
       int row_left[3] = {}, col_left[3] = {};
       if (vertical != 0) {
-        const int occupied = b.occupied_row_digits[r] - kPow3[c];
-        row_left[S] =
-            RowLineMoves(S, r, occupied + b.side_row_digits[S][r] - kPow3[c]) - lb.row_moves[S][r];
-        row_left[O] = RowLineMoves(O, r, occupied + b.side_row_digits[O][r]) - lb.row_moves[O][r];
+        row_left[S] = tables[lb.row_index[S][r] - 2 * kPow3[c]] - lb.row_moves[S][r];
+        row_left[O] = tables[lb.row_index[O][r] - kPow3[c]] - lb.row_moves[O][r];
       }
       if (horizontal != 0) {
-        const int occupied = b.occupied_col_digits[c] - kPow3[r];
-        col_left[S] =
-            ColLineMoves(S, c, occupied + b.side_col_digits[S][c] - kPow3[r]) - lb.col_moves[S][c];
-        col_left[O] = ColLineMoves(O, c, occupied + b.side_col_digits[O][c]) - lb.col_moves[O][c];
+        col_left[S] = tables[lb.col_index[S][c] - 2 * kPow3[r]] - lb.col_moves[S][c];
+        col_left[O] = tables[lb.col_index[O][c] - kPow3[r]] - lb.col_moves[O][c];
       }
       const int from_closeness =
           S == BLACK ? search_board::ClosenessTerm(r, c, lb.king_row, lb.king_col) : 0;
@@ -1005,31 +990,61 @@ void SearchMachine::State::FastLeafMoves(int p) {
       const bool piece_watched = ((lb.watched_rows >> r | lb.watched_cols >> c) & 1u) != 0;
       for (int way = 0; way < 2; ++way) {
         uint32_t targets = way == 0 ? vertical : horizontal;
+        if (S == WHITE && king && targets != 0) KingMoveCloseness(way == 0);
         // After the node's first leaf (scored alone, as most nodes of the opening cut
         // there), a man's moves one way are scored together in vector lanes.
         bool in_lanes = false;
         alignas(32) int16_t lane_value[16], lane_white[16], lane_black[16];
         uint32_t capturing = 0;
         if (targets != 0 && !king && m > 0) {
-          int top = 0;
+          uint32_t beats = 0;
           if (way == 0) {
-            LaneLeaves<S, true>(r, c, target_rows, row_left[WHITE], row_left[BLACK],
-                                from_closeness, lane_value, lane_white, lane_black, capturing,
-                                top);
+            LaneLeaves<S, true>(r, c, target_rows, row_left[WHITE], row_left[BLACK], from_closeness,
+                                best, lane_value, lane_white, lane_black, capturing, beats);
           } else {
             LaneLeaves<S, false>(r, c, target_cols, col_left[WHITE], col_left[BLACK],
-                                 from_closeness, lane_value, lane_white, lane_black, capturing,
-                                 top);
+                                 from_closeness, best, lane_value, lane_white, lane_black,
+                                 capturing, beats);
           }
           in_lanes = true;
-          if (capturing == 0 && top <= best) {
-            // No leaf of these betters the best (so none cuts off): they are counted, and
-            // the last in the stream's order leaves its move counts.
-            const int n = std::popcount(targets);
+          if (capturing == 0) {
+            // Only the leaves that better the best as the piece's moves began can better
+            // it (or cut off): those are taken in the stream's order, the leaves between
+            // them counted together, and the last one scored leaves its move counts.
+            const uint64_t order = way == 0 ? s.target_row_order : s.target_col_order;
+            const OrderMap& places = way == 0 ? s.target_row_position : s.target_col_position;
+            uint32_t unscored = targets;
+            for (uint32_t ahead = places.Positions(beats); ahead != 0; ahead &= ahead - 1) {
+              const int k = std::countr_zero(ahead) + 1;
+              const int line = At(order, k);
+              const int value = lane_value[line];
+              if (value <= best) continue;
+              const uint32_t upto = unscored & ((2u << (k - 1)) - 1);
+              const int n = std::popcount(upto);
+              unscored &= ~upto;
+              m += n;
+              leaves += static_cast<uint32_t>(n);
+              best = value;
+              pr.best[p] = static_cast<int16_t>(best);
+              const int tr = way == 0 ? line : r;
+              const int tc = way == 0 ? c : line;
+              const MoveRecord move{1, static_cast<int16_t>(r), static_cast<int16_t>(c),
+                                    static_cast<int16_t>(tr), static_cast<int16_t>(tc)};
+              if (p == 1) flush();  // the root's best is shown with the progress up to date
+              RecordBest(p, move, m);
+              if (best >= hi) {
+                last_white = lane_white[line];
+                last_black = lane_black[line];
+                finish();
+                pr.value[p] = static_cast<int16_t>(best);
+                return;
+              }
+              if (best > lo) lo = best;
+            }
+            const int n = std::popcount(unscored);
             m += n;
             leaves += static_cast<uint32_t>(n);
-            const int last = std::bit_width(targets);
-            const int i = At(way == 0 ? s.target_row_order : s.target_col_order, last);
+            const int i = At(order, std::bit_width(targets));
             last_white = lane_white[i];
             last_black = lane_black[i];
             continue;
@@ -1068,15 +1083,15 @@ void SearchMachine::State::FastLeafMoves(int p) {
                                                         col_left[BLACK], 0, true, white, black);
           } else if (m > 1) {
             if (!in_lanes) {
-              int top = 0;
+              uint32_t beats = 0;
               if (way == 0) {
                 LaneLeaves<S, true>(r, c, target_rows, row_left[WHITE], row_left[BLACK],
-                                    from_closeness, lane_value, lane_white, lane_black, capturing,
-                                    top);
+                                    from_closeness, best, lane_value, lane_white, lane_black,
+                                    capturing, beats);
               } else {
                 LaneLeaves<S, false>(r, c, target_cols, col_left[WHITE], col_left[BLACK],
-                                     from_closeness, lane_value, lane_white, lane_black, capturing,
-                                     top);
+                                     from_closeness, best, lane_value, lane_white, lane_black,
+                                     capturing, beats);
               }
               in_lanes = true;
             }
