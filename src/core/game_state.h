@@ -25,10 +25,6 @@ enum StopCode : int16_t {
   STOP_PLAY_BEST = 5,     // Esc, and the best move so far accepted
 };
 
-// The range of MinThinkTime, in seconds.
-inline constexpr float MIN_THINK_LOW = 0.1f;
-inline constexpr float MIN_THINK_HIGH = 9.9f;
-
 struct GameState {
   // Settings kept in the settings file.
   BySide<int16_t> PlayerType{{0, KBD, CMP}};   // PlayerKind

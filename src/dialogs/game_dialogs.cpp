@@ -10,7 +10,7 @@
 #include "display/side_messages.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
-#include "rules/history.h"
+#include "rules/game_outcome.h"
 
 namespace velmoran {
 namespace {
@@ -50,7 +50,9 @@ bool ComputerAcceptsDraw(int replier) {
   const GameState& g = Game;
   // Scores run to +-32767: their difference needs more than 16 bits.
   const int lead = int{g.SideScore.slots[replier]} - int{g.SideScore.slots[g.SideToMove]};
-  return lead < REFUSE_MARGIN || CountRepeats(10, 1);
+  // It also takes the draw when the position has come round again.
+  return lead < REFUSE_MARGIN ||
+         DecideOutcome({.history = &g.History, .rows = g.Rows, .cols = g.Cols}).Over();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Key texts as the keyboard delivers them: empty when no key waits, one character for an
 // ordinary key, a zero character and the PC scan code for an extended key.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -26,13 +27,32 @@ inline constexpr int SCAN_DOWN = 80;
 inline constexpr int SCAN_PGDN = 81;
 inline constexpr int SCAN_INSERT = 82;
 inline constexpr int SCAN_DELETE = 83;
+inline constexpr int SCAN_KEYPAD_CENTRE = 76;  // the keypad's 5 without Num Lock
+inline constexpr int SCAN_BACK_TAB = 15;
 
 inline std::string FunctionKey(int n) {
   return ExtendedKey(SCAN_F1 + n - 1);
 }  // n = 1..10
 
+// A PC keyboard buffer held 15 keys and beeped at the 16th; endless input (a pipe, a
+// stuck key) must not fill the memory either.
+inline constexpr std::size_t KEY_BUFFER_KEYS = 16;
+
 inline constexpr char KEY_ESC = 27;
 inline constexpr char KEY_BS = 8;  // Backspace
 inline constexpr char KEY_CTRL_D = 4;
+
+// The keys that run a command wherever the program is, numbered as they are bound: F1..F10,
+// then cursor up, left, right and down.
+enum class CommandKey { F1 = 1, F2, F3, F4, F5, F6, F7, F8, F9, F10, Up, Left, Right, Down };
+inline constexpr int COMMAND_KEYS = static_cast<int>(CommandKey::Down);
+
+constexpr int KeyNumber(CommandKey key) {
+  return static_cast<int>(key);
+}
+// The command key of a number 1..COMMAND_KEYS.
+constexpr CommandKey CommandKeyOf(int number) {
+  return static_cast<CommandKey>(number);
+}
 
 }  // namespace velmoran

@@ -11,7 +11,7 @@
 namespace velmoran::sys {
 namespace {
 
-struct CommandKey {
+struct BoundKey {
   std::function<void()> handler;
   KeyState state = KeyState::Disabled;
   bool running = false;
@@ -23,7 +23,7 @@ struct Layer {
   TextScreen screen;
   std::deque<std::string> keys;
   std::deque<MouseReport> mouse_reports;
-  std::array<CommandKey, COMMAND_KEYS + 1> commands;
+  std::array<BoundKey, COMMAND_KEYS + 1> commands;  // by KeyNumber; slot 0 unused
   std::function<void()> clock_handler;
   bool clock_enabled = false;
   bool clock_running = false;
@@ -51,9 +51,6 @@ struct Layer {
 
 Layer layer;
 constexpr size_t MAX_MOUSE_REPORTS = 32;
-// A PC keyboard buffer held 15 keys and beeped at the 16th; endless input (a pipe, a
-// stuck key) must not fill the memory either.
-constexpr size_t MAX_KEYS = 16;
 // Events taken from the terminal in one step, so that a step always ends.
 constexpr int MAX_EVENTS_PER_STEP = 256;
 constexpr double POLL_INTERVAL = 0.005;
@@ -84,20 +81,20 @@ int CommandKeyNumber(const std::string& key) {
   if (scan >= SCAN_F1 && scan < SCAN_F1 + 10) return scan - SCAN_F1 + 1;
   switch (scan) {
     case SCAN_UP:
-      return 11;
+      return KeyNumber(CommandKey::Up);
     case SCAN_LEFT:
-      return 12;
+      return KeyNumber(CommandKey::Left);
     case SCAN_RIGHT:
-      return 13;
+      return KeyNumber(CommandKey::Right);
     case SCAN_DOWN:
-      return 14;
+      return KeyNumber(CommandKey::Down);
     default:
       return 0;
   }
 }
 
 void RunCommand(int number) {
-  CommandKey& key = layer.commands[number];
+  BoundKey& key = layer.commands[number];
   key.pending = false;
   if (!key.handler) return;
   const RunningFlag running(key.running);
@@ -108,7 +105,7 @@ void RunCommand(int number) {
 // Under endless input the beeps come at most once a second, so that waiting for the
 // music to end still ends.
 void QueueKey(const std::string& key) {
-  if (layer.keys.size() >= MAX_KEYS) {
+  if (layer.keys.size() >= KEY_BUFFER_KEYS) {
     layer.keys.pop_front();
     SpeakerDevice* speaker = layer.devices.speaker;
     const double now = layer.devices.clock->Now();
@@ -155,7 +152,7 @@ void Dispatch(const InputEvent& event) {
     QueueKey(event.key);
     return;
   }
-  CommandKey& key = layer.commands[number];
+  BoundKey& key = layer.commands[number];
   if (key.state == KeyState::Stopped || key.running) {
     key.pending = true;
     return;
@@ -218,7 +215,7 @@ void StepInternal(bool force_poll) {
     PollTerminal();
   }
   for (int n = 1; n <= COMMAND_KEYS; ++n) {
-    CommandKey& key = layer.commands[n];
+    BoundKey& key = layer.commands[n];
     if (key.pending && key.state == KeyState::Enabled && !key.running) RunCommand(n);
   }
   if (layer.quit_pending && layer.quit_handler && !layer.quit_running) {
@@ -334,25 +331,28 @@ std::string WaitKey() {
   }
 }
 
-void BindCommandKey(int number, std::function<void()> handler) {
+void BindCommandKey(CommandKey key, std::function<void()> handler) {
+  const int number = KeyNumber(key);
   if (number < 1 || number > COMMAND_KEYS) return;
   layer.commands[number].handler = std::move(handler);
 }
 
-void SetCommandKey(int number, KeyState state) {
+void SetCommandKey(CommandKey key, KeyState state) {
+  const int number = KeyNumber(key);
   if (number < 1 || number > COMMAND_KEYS) return;
-  CommandKey& key = layer.commands[number];
-  key.state = state;
-  if (state == KeyState::Disabled) key.pending = false;
+  BoundKey& bound = layer.commands[number];
+  bound.state = state;
+  if (state == KeyState::Disabled) bound.pending = false;
 }
 
-KeyState CommandKeyState(int number) {
+KeyState CommandKeyState(CommandKey key) {
+  const int number = KeyNumber(key);
   if (number < 1 || number > COMMAND_KEYS) return KeyState::Disabled;
   return layer.commands[number].state;
 }
 
 void SetAllCommandKeys(KeyState state) {
-  for (int n = 1; n <= COMMAND_KEYS; ++n) SetCommandKey(n, state);
+  for (int n = 1; n <= COMMAND_KEYS; ++n) SetCommandKey(CommandKeyOf(n), state);
 }
 
 void BindClockEvent(std::function<void()> handler) {

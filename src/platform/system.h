@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/devices.h"
+#include "platform/key_codes.h"
 #include "platform/text_screen.h"
 
 namespace velmoran::sys {
@@ -50,12 +51,12 @@ void FlushKeys();
 // Waits for a key and returns it; "" when the wait is cut short (CutShort).
 std::string WaitKey();
 
-// Command keys: 1..10 are F1..F10, 11 cursor up, 12 left, 13 right, 14 down.
+// Command keys (CommandKey): each is disabled, enabled, or stopped (pressed, it runs once
+// enabled again).
 enum class KeyState { Disabled, Enabled, Stopped };
-inline constexpr int COMMAND_KEYS = 14;
-void BindCommandKey(int number, std::function<void()> handler);
-void SetCommandKey(int number, KeyState state);
-KeyState CommandKeyState(int number);
+void BindCommandKey(CommandKey key, std::function<void()> handler);
+void SetCommandKey(CommandKey key, KeyState state);
+KeyState CommandKeyState(CommandKey key);
 void SetAllCommandKeys(KeyState state);
 
 void BindClockEvent(std::function<void()> handler);

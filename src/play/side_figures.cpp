@@ -43,4 +43,8 @@ int SideScoreFigure(int side) {
                        : Game.SideScore.slots[side];
 }
 
+SideFigures RecordedFigures(const GameState& g) {
+  return {g.Mobility.slots, g.SideScore.slots};
+}
+
 }  // namespace velmoran

@@ -1,5 +1,8 @@
 #pragma once
 // Both sides' move counts and values for the game position, as each turn shows them.
+#include "core/game_state.h"
+#include "rules/game_outcome.h"
+
 namespace velmoran {
 
 // The value of level L's position for `side` (its header's counts and king square);
@@ -7,6 +10,8 @@ namespace velmoran {
 int EvaluateSide(int level, int side);
 // The same without the screen: Mobility and SideScore only (level 1 holds GameBoard).
 void ComputeSideFigures();
+// The figures ComputeSideFigures left in the record, for the game's end.
+SideFigures RecordedFigures(const GameState& g);
 // The figure shown for a side's score: BLACK's is raised by 2896.
 int SideScoreFigure(int side);
 // LoadGamePosition then CopyLevelDown(1).

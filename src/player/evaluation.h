@@ -8,12 +8,11 @@
 #include "core/board.h"
 #include "core/random_source.h"
 #include "rules/fast_board.h"
+#include "rules/game_outcome.h"
 
 namespace velmoran {
 
-// A decided game: the side has won, or lost. Only a decided game scores +-32767.
-inline constexpr int WIN_SCORE = 32767;
-inline constexpr int LOSS_SCORE = -WIN_SCORE;
+// Below a decided game's WIN_SCORE: the king's free roads to an edge.
 inline constexpr int OPEN_ROADS_SCORE = 32766;  // two or more free roads from the king to an edge
 inline constexpr int OPEN_ROAD_SCORE = 32765;   // exactly one
 
@@ -42,10 +41,6 @@ int EvaluateSide(const fast_board::Board& board, const fast_board::Rules& rules,
 // the opponent's moves listed first, then the mover's, both into `list` (each list's
 // shuffles drawn from `random`), then each side's value on the position as a working
 // level reads it.
-struct SideFigures {
-  std::array<int16_t, 3> mobility{};  // [WHITE], [BLACK]; [0] as given
-  std::array<int16_t, 3> score{};
-};
 SideFigures FiguresOf(const Position& game_board, const fast_board::Rules& rules, int side_to_move,
                       const std::array<int16_t, 3>& mobility, const std::array<int16_t, 3>& score,
                       RandomSource& random, MoveListSlots& list);

@@ -20,23 +20,23 @@ void RecordPosition() {
 
 namespace {
 
-bool SameRecordedPosition(int a, int b) {
-  for (int r = 0; r <= Game.Rows; ++r)
-    for (int c = 0; c <= Game.Cols; ++c)
-      if (Game.History[a][r][c] != Game.History[b][r][c]) return false;
+bool SamePosition(const Position& a, const Position& b, int rows, int cols) {
+  for (int r = 0; r <= rows; ++r)
+    for (int c = 0; c <= cols; ++c)
+      if (a[r][c] != b[r][c]) return false;
   return true;
 }
 
 }  // namespace
 
-bool CountRepeats(int back, int times) {
-  const int cur = Game.HistorySlot();
+bool CountRepeats(const PositionHistory& history, int rows, int cols, int back, int times) {
+  const int cur = history[0][0][0];
   if (back <= 1 || back > 10 || cur <= 0 || cur > 10) return false;
   int j = cur;
   int found = 0;
   for (int k = 1; k <= back - 1; ++k) {
     if (--j < 1) j = 10;
-    if (SameRecordedPosition(j, cur) && ++found >= times) return true;
+    if (SamePosition(history[j], history[cur], rows, cols) && ++found >= times) return true;
   }
   return false;
 }

@@ -1,12 +1,20 @@
 #pragma once
 // The last ten positions of the game, for the draw rules.
+#include <array>
+
+#include "core/board.h"
+
 namespace velmoran {
+
+// Slots 1..10; element (0, 0) of slot 0 is the newest slot's number (0 while none is kept).
+using PositionHistory = std::array<Position, 11>;
 
 // HistorySlot = 0 and every cell of slots 1..10 (rows 0..Rows, columns 0..Cols) = 0.
 void ClearHistory();
 // Appends GameBoard to History.
 void RecordPosition();
-// True when the newest slot equals at least `times` of the `back` - 1 slots before it.
-bool CountRepeats(int back, int times);
+// True when the newest slot equals at least `times` of the `back` - 1 slots before it,
+// compared over rows 0..rows and columns 0..cols.
+bool CountRepeats(const PositionHistory& history, int rows, int cols, int back, int times);
 
 }  // namespace velmoran

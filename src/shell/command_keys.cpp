@@ -1,6 +1,7 @@
 #include "shell/command_keys.h"
 
 #include <functional>
+#include <utility>
 
 #include "core/game_state.h"
 #include "core/random_source.h"
@@ -10,11 +11,13 @@
 #include "display/board_display.h"
 #include "display/move_list.h"
 #include "help/instructions_viewer.h"
+#include "platform/key_codes.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
 #include "play/ponder.h"
 #include "shell/quit_dialog.h"
 #include "shell/score_file.h"
+#include "shell/settings_file.h"
 #include "shell/status_rows.h"
 
 namespace velmoran {
@@ -38,8 +41,8 @@ void PutBack(const CursorAndColours& kept) {
   sys::Screen().SetColour(kept.fg, kept.bg);
 }
 
-void SetKeys(std::initializer_list<int> keys, sys::KeyState state) {
-  for (int key : keys) sys::SetCommandKey(key, state);
+void SetKeys(std::initializer_list<CommandKey> keys, sys::KeyState state) {
+  for (CommandKey key : keys) sys::SetCommandKey(key, state);
 }
 
 // A handler that draws in the middle of other work keeps that work's cursor and colours.
@@ -68,9 +71,9 @@ void NextColour(int16_t& own, int16_t other) {
   }
 }
 
-void ColourCommand(int key, int partner, const std::function<void()>& next) {
+void ColourCommand(CommandKey key, CommandKey partner, const std::function<void()>& next) {
   if (!Game.ColourMode) return;
-  SetKeys({key, partner, F3, F4}, sys::KeyState::Disabled);
+  SetKeys({key, partner, CommandKey::F3, CommandKey::F4}, sys::KeyState::Disabled);
   KeepingTextState([&] {
     const int old_white = Game.WhiteColour;
     const int old_black = Game.BlackColour;
@@ -80,7 +83,7 @@ void ColourCommand(int key, int partner, const std::function<void()>& next) {
     ShowTallies();
     ShowPlayerTypes();
   });
-  SetKeys({F4, F3, partner, key}, sys::KeyState::Enabled);
+  SetKeys({CommandKey::F4, CommandKey::F3, partner, key}, sys::KeyState::Enabled);
 }
 
 void ChangeLevel(int step) {
@@ -113,12 +116,12 @@ void NextBlackColour() {
 
 void QuitCommand() {
   const PonderingPaused paused;
-  sys::SetCommandKey(F1, sys::KeyState::Disabled);
+  sys::SetCommandKey(CommandKey::F1, sys::KeyState::Disabled);
   SoundTone(1900, 1);
   const CursorAndColours kept = KeepCursorAndColours();
   RunQuitDialog();
   PutBack(kept);
-  sys::SetCommandKey(F1, sys::KeyState::Enabled);
+  sys::SetCommandKey(CommandKey::F1, sys::KeyState::Enabled);
 }
 
 void SoundCommand() {
@@ -143,7 +146,7 @@ void SwitchBlackPlayer() {
 
 void HelpCommand() {
   const PonderingPaused paused;
-  sys::SetCommandKey(F5, sys::KeyState::Disabled);
+  sys::SetCommandKey(CommandKey::F5, sys::KeyState::Disabled);
   const bool pointer_shown = Mouse.MouseCursorShown != 0;
   MouseHide();
   const CursorAndColours kept = KeepCursorAndColours();
@@ -162,14 +165,14 @@ void HelpCommand() {
   RecolourMen(old_white, old_black);
   PutBack(kept);
   if (pointer_shown) MouseShow();
-  sys::SetCommandKey(F5, sys::KeyState::Enabled);
+  sys::SetCommandKey(CommandKey::F5, sys::KeyState::Enabled);
 }
 
 void NextWhiteColourCommand() {
-  ColourCommand(F6, F9, NextWhiteColour);
+  ColourCommand(CommandKey::F6, CommandKey::F9, NextWhiteColour);
 }
 void NextBlackColourCommand() {
-  ColourCommand(F9, F6, NextBlackColour);
+  ColourCommand(CommandKey::F9, CommandKey::F6, NextBlackColour);
 }
 
 void LevelDown() {
@@ -201,22 +204,23 @@ void LessThinkTime() {
 
 void InstallCommandKeys() {
   // Cursor left and right do nothing, but while bound they never reach a prompt.
-  const std::function<void()> handlers[sys::COMMAND_KEYS + 1] = {nullptr,
-                                                                 QuitCommand,
-                                                                 SoundCommand,
-                                                                 SwitchWhitePlayer,
-                                                                 SwitchBlackPlayer,
-                                                                 HelpCommand,
-                                                                 NextWhiteColourCommand,
-                                                                 LevelDown,
-                                                                 LevelUp,
-                                                                 NextBlackColourCommand,
-                                                                 NextBorderColour,
-                                                                 MoreThinkTime,
-                                                                 [] {},
-                                                                 [] {},
-                                                                 LessThinkTime};
-  for (int key = 1; key <= sys::COMMAND_KEYS; ++key) sys::BindCommandKey(key, handlers[key]);
+  const std::pair<CommandKey, std::function<void()>> bindings[] = {
+      {CommandKey::F1, QuitCommand},
+      {CommandKey::F2, SoundCommand},
+      {CommandKey::F3, SwitchWhitePlayer},
+      {CommandKey::F4, SwitchBlackPlayer},
+      {CommandKey::F5, HelpCommand},
+      {CommandKey::F6, NextWhiteColourCommand},
+      {CommandKey::F7, LevelDown},
+      {CommandKey::F8, LevelUp},
+      {CommandKey::F9, NextBlackColourCommand},
+      {CommandKey::F10, NextBorderColour},
+      {CommandKey::Up, MoreThinkTime},
+      {CommandKey::Left, [] {}},
+      {CommandKey::Right, [] {}},
+      {CommandKey::Down, LessThinkTime},
+  };
+  for (const auto& [key, handler] : bindings) sys::BindCommandKey(key, handler);
   sys::BindClockEvent(ClockTick);
   sys::SetAllCommandKeys(sys::KeyState::Disabled);
   sys::EnableClockEvent(false);

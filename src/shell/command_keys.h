@@ -1,27 +1,6 @@
 #pragma once
 // The fourteen command keys and the clock event.
-#include "platform/system.h"
-
 namespace velmoran {
-
-// The command keys by the numbers the machine binds them under.
-enum CommandKey : int {
-  F1 = 1,
-  F2,
-  F3,
-  F4,
-  F5,
-  F6,
-  F7,
-  F8,
-  F9,
-  F10,
-  CURSOR_UP,
-  CURSOR_LEFT,
-  CURSOR_RIGHT,
-  CURSOR_DOWN,
-};
-static_assert(CURSOR_DOWN == sys::COMMAND_KEYS);
 
 // Binds F1..F10, the cursor keys and the one-second clock event; all stay disabled.
 void InstallCommandKeys();

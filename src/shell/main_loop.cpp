@@ -14,6 +14,7 @@
 #include "display/last_move.h"
 #include "display/number_fields.h"
 #include "display/side_messages.h"
+#include "platform/key_codes.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
 #include "play/computer_turn.h"
@@ -21,11 +22,12 @@
 #include "play/human_move_entry.h"
 #include "play/move_marks_setting.h"
 #include "play/ponder.h"
+#include "play/side_figures.h"
 #include "play/side_scores.h"
 #include "play/take_back.h"
 #include "play/turn_pitches.h"
 #include "player/evaluation.h"
-#include "player/game_outcome.h"
+#include "rules/game_outcome.h"
 #include "rules/history.h"
 #include "play/game_position.h"
 #include "shell/closing_notice.h"
@@ -154,12 +156,12 @@ void GameStart() {
   DrawBoard(g.GameBoard);
   ShowBoardCoordinates();
 
-  sys::SetCommandKey(F7, sys::KeyState::Disabled);
-  sys::SetCommandKey(F8, sys::KeyState::Disabled);
+  sys::SetCommandKey(CommandKey::F7, sys::KeyState::Disabled);
+  sys::SetCommandKey(CommandKey::F8, sys::KeyState::Disabled);
   if (g.AskQuestions) g.Level = static_cast<int16_t>(AskLevel(palette, g.MaxLevel));
   ShowLevel();
-  sys::SetCommandKey(F8, sys::KeyState::Enabled);
-  sys::SetCommandKey(F7, sys::KeyState::Enabled);
+  sys::SetCommandKey(CommandKey::F8, sys::KeyState::Enabled);
+  sys::SetCommandKey(CommandKey::F7, sys::KeyState::Enabled);
 
   g.StopSearch = false;
   g.QuitFromTurn = false;
@@ -190,59 +192,41 @@ void TurnTone() {
   SoundTone(TurnTonePitch(), 0.5);
 }
 
-GameEnding EndingOf(Ending ending) {
-  switch (ending) {
-    case Ending::KingEscaped:
-      return GameEnding::KingEscaped;
-    case Ending::KingCaptured:
-      return GameEnding::KingCaptured;
-    case Ending::NoMove:
-      return GameEnding::NoMove;
-    case Ending::NeitherCanMove:
-      return GameEnding::NeitherCanMove;
-    case Ending::None:
-      break;
-  }
-  return GameEnding::None;
+void EndGame(const GameOutcome& outcome) {
+  GameState& g = Game;
+  g.Winner = static_cast<int16_t>(outcome.winner);
+  g.GameOver = true;
+  g.EndedBy = outcome.ending;
 }
 
 // The decided game: a side whose score says it has won (BLACK when both do). A side to
 // move without a legal move has lost, as the search already values that position; when
 // neither side can move the game is drawn.
 void CheckScores() {
-  GameState& g = Game;
   ComputeSideScores();
-  const GameOutcome outcome = DecideOutcome();
-  if (!outcome.Over()) return;
-  g.Winner = static_cast<int16_t>(outcome.winner);
-  g.GameOver = true;
-  g.EndedBy = EndingOf(outcome.ending);
+  const SideFigures figures = RecordedFigures(Game);
+  const GameOutcome outcome = DecideOutcome({.figures = &figures, .side_to_move = Game.SideToMove});
+  if (outcome.Over()) EndGame(outcome);
 }
 
-// Two computers would repeat the same moves for ever: between them a repeated position
-// ends the game as a draw, as it does during a draw countdown.
-bool ComputersRepeat() {
-  GameState& g = Game;
-  if (g.PlayerType[Side::WHITE] != CMP || g.PlayerType[Side::BLACK] != CMP || !CountRepeats(10, 1))
-    return false;
-  g.Winner = 0;
-  g.GameOver = true;
-  g.EndedBy = GameEnding::Repetition;
+// After the move. Two computers would repeat the same moves for ever: between them a
+// repeated position ends the game as a draw, as it does during a declined draw's countdown,
+// which also ends at the decliner's turn in the deadline round.
+bool DrawnAfterTheMove() {
+  const GameState& g = Game;
+  const bool countdown = g.DrawCountdown;
+  const bool computers = g.PlayerType[Side::WHITE] == CMP && g.PlayerType[Side::BLACK] == CMP;
+  const GameOutcome outcome = DecideOutcome({
+      .history = countdown || computers ? &g.History : nullptr,
+      .rows = g.Rows,
+      .cols = g.Cols,
+      .countdown = {countdown, g.DrawCountdownSide, g.DrawDeadline},
+      .side_to_move = g.SideToMove,
+      .round = g.RoundNumber,
+  });
+  if (!outcome.Over()) return false;
+  EndGame(outcome);
   return true;
-}
-
-// After a declined draw: a repeated position, or the decliner's turn at the deadline.
-bool DrawCountdownEnds() {
-  GameState& g = Game;
-  if (!g.DrawCountdown) return false;
-  const bool repeated = CountRepeats(10, 1);
-  if (repeated || (g.DrawCountdownSide == g.SideToMove && g.RoundNumber >= g.DrawDeadline)) {
-    g.Winner = 0;
-    g.GameOver = true;
-    g.EndedBy = repeated ? GameEnding::Repetition : GameEnding::DrawCountdown;
-    return true;
-  }
-  return false;
 }
 
 // Turns until the game ends; returns when it has (ExitProgram when the player quits).
@@ -284,7 +268,7 @@ void TurnLoop() {
     }
     // A resignation or an accepted draw is noticed at the next pass, after its header; the
     // repetition tests decide only a game still running, so a resignation stays a loss.
-    if (!g.GameOver && (DrawCountdownEnds() || ComputersRepeat())) return;
+    if (!g.GameOver && DrawnAfterTheMove()) return;
     // A take-back in the turn may have given it to the other side.
     g.SideToMove = static_cast<int16_t>(SideNumber(Opponent(SideOfNumber(g.SideToMove))));
   }
@@ -317,7 +301,7 @@ void WaitForNextGame() {
 void GameEnd() {
   GameState& g = Game;
   EndPondering();
-  sys::SetCommandKey(F1, sys::KeyState::Disabled);
+  sys::SetCommandKey(CommandKey::F1, sys::KeyState::Disabled);
   game_ending = true;
   g.ClockRunning = false;
   if (g.SoundOn) sys::PlayTune(GAME_END_TUNE);
@@ -328,11 +312,11 @@ void GameEnd() {
   SaveScores();
   // Before the saved game goes: a crash in between may record the game twice, never lose it.
   AppendGameRecord();
-  sys::SetCommandKey(F5, sys::KeyState::Disabled);
+  sys::SetCommandKey(CommandKey::F5, sys::KeyState::Disabled);
   DeleteSavedGame();
   DeleteGameMoves();
-  sys::SetCommandKey(F5, sys::KeyState::Enabled);
-  sys::SetCommandKey(F1, sys::KeyState::Enabled);
+  sys::SetCommandKey(CommandKey::F5, sys::KeyState::Enabled);
+  sys::SetCommandKey(CommandKey::F1, sys::KeyState::Enabled);
   game_ending = false;
   // F1 is off since the game ended, so a request here came in its last turn or while the
   // result showed: the result is counted and the finished game is not saved for the next

@@ -24,10 +24,8 @@ int WhiteSeconds(const GameTerminal& game) {
 TEST(AdditionsAtTheTerminal, BackspaceClearedTextsColoursAndPausedClocks) {
   if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   GameTerminal game;
-  ASSERT_TRUE(game.Start(testing::GameStart().Args({"S"})));
-  ASSERT_TRUE(game.PassTitle()) << game.Screen();
   // Level 3: BLACK's best line shows moves beside the board while it thinks.
-  ASSERT_TRUE(game.AnswerSetup("2", "N", "3")) << game.Screen();
+  ASSERT_TRUE(game.StartGame(testing::GameStart().Args({"S"}), {.level = "3"})) << game.Screen();
 
   // Backspace takes the typed digit back; then the move is typed whole.
   ASSERT_TRUE(game.Answer("YOUR MOVE?", {"3"}, "YOUR MOVE? 3,")) << game.Screen();

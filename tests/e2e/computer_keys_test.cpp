@@ -17,9 +17,9 @@ TEST(ComputerKeysAtTheTerminal, BangDuringALevelOneComputerMatchAsksToAbort) {
   GameTerminal game;
   // Both sides by the computer, a second of thinking time, level 1.
   std::ofstream(game.Directory() / "VELMORAN.SET", std::ios::binary) << " 2 2 1 1\r\n 3 4 2 0\r\n";
-  ASSERT_TRUE(game.Start(testing::GameStart().Args({"S"})));
-  ASSERT_TRUE(game.PassTitle()) << game.Screen();
-  ASSERT_TRUE(game.AnswerSetup("2", "n", "1", "BEST MOVE (1):")) << game.Screen();
+  ASSERT_TRUE(
+      game.StartGame(testing::GameStart().Args({"S"}), {.king = "n", .then = "BEST MOVE (1):"}))
+      << game.Screen();
   // A key that lands in the pause after a move is announced ends that pause instead, so
   // the player may have to press it again; it used to be lost every time.
   const std::string question = "ABORT GAME AND START ANOTHER (Y/N)?";

@@ -19,10 +19,10 @@ TEST_P(CoordinatesAtTheTerminal, NameTheRowsAndColumnsAsTheyAreTyped) {
   if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   const auto& [colour, home_row] = GetParam();
   GameTerminal game;
-  ASSERT_TRUE(game.Start(testing::GameStart().Args(colour ? std::vector<std::string>{"S"}
-                                                          : std::vector<std::string>{"M", "S"})));
-  ASSERT_TRUE(game.PassTitle()) << game.Screen();
-  ASSERT_TRUE(game.AnswerSetup(home_row, "N", "1")) << game.Screen();
+  ASSERT_TRUE(game.StartGame(testing::GameStart().Args(colour ? std::vector<std::string>{"S"}
+                                                              : std::vector<std::string>{"M", "S"}),
+                             {.home_row = home_row}))
+      << game.Screen();
   const auto cells = game.Cells();
   // Dark grey on blue; on a monochrome screen plain white on black.
   const int fg = colour ? 8 : 7;

@@ -48,13 +48,8 @@ TEST(EngineSavedGame, TheGameResumesWhatTheProtocolSaved) {
   ASSERT_EQ(engine.Ask("home_row top"), "=");
   const std::string picture = PictureOf(engine.Ask("show_board"));
 
-  ASSERT_TRUE(game.Start());
-  ASSERT_TRUE(game.PassTitle()) << game.Screen();
   // A resumed game asks for the home row and the level, not the king option.
-  ASSERT_TRUE(game.Answer("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN?", {"2"},
-                          "DIFFICULTY LEVEL ("))
-      << game.Screen();
-  ASSERT_TRUE(game.Answer("DIFFICULTY LEVEL (", {"1"}, "YOUR MOVE?")) << game.Screen();
+  ASSERT_TRUE(game.StartGame({}, {.king = ""})) << game.Screen();
   EXPECT_EQ(game.Line(1).substr(0, 50), "GAME:    1  ROUND:    3  MOVE:    5  PLAYER: WHITE");
   EXPECT_NE(game.Screen().find("KING CAN CAPTURE"), std::string::npos) << game.Screen();
   EXPECT_EQ(game.BoardPicture(), picture);

@@ -17,12 +17,7 @@ TEST(GameEndRulesAtTheTerminal, AWalledInKingLosesWithinOneTurn) {
   if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   GameTerminal game;
   std::ofstream(game.Directory() / "VELMORAN.TMP", std::ios::binary) << testing::WalledInKingGame();
-  ASSERT_TRUE(game.Start());
-  ASSERT_TRUE(game.PassTitle()) << game.Screen();
-  ASSERT_TRUE(game.Answer("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN?", {"2"},
-                          "DIFFICULTY LEVEL ("))
-      << game.Screen();
-  ASSERT_TRUE(game.Answer("DIFFICULTY LEVEL (", {"1"}, "PRESS ANY KEY FOR NEXT GAME"))
+  ASSERT_TRUE(game.StartGame({}, {.king = "", .then = "PRESS ANY KEY FOR NEXT GAME"}))
       << game.Screen();
   const std::string screen = game.Screen();
   EXPECT_NE(screen.find("BLACK WINS GAME NUMBER 1 IN 40 ROUNDS (TIME: 900 SEC)"), std::string::npos)
@@ -42,9 +37,8 @@ TEST(GameEndRulesAtTheTerminal, TwoComputersAtLevelOneEndTheirGameByThemselves) 
   GameTerminal game;
   // Both sides by the computer, the least thinking time, level 1.
   std::ofstream(game.Directory() / "VELMORAN.SET", std::ios::binary) << " 2 2 .1 1\r\n 3 4 2 0\r\n";
-  ASSERT_TRUE(game.Start(testing::GameStart().Args({"S"})));
-  ASSERT_TRUE(game.PassTitle()) << game.Screen();
-  ASSERT_TRUE(game.AnswerSetup("2", "n", "1", "EVALS:")) << game.Screen();
+  ASSERT_TRUE(game.StartGame(testing::GameStart().Args({"S"}), {.king = "n", .then = "EVALS:"}))
+      << game.Screen();
   // Hundreds of rounds of the same two moves took minutes; a repetition now ends it.
   ASSERT_TRUE(game.WaitFor("PRESS ANY KEY FOR NEXT GAME", 240)) << game.Screen();
   const std::string result = game.Line(22);

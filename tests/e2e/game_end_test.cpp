@@ -22,13 +22,8 @@ TEST(GameToItsEnd, TheKingEscapesAndTheWinIsCounted) {
     std::ofstream out(game.Directory() / "VELMORAN.TMP", std::ios::binary);
     out << testing::KingBesideTheEdgeGame();
   }
-  ASSERT_TRUE(game.Start());
-  ASSERT_TRUE(game.PassTitle()) << game.Screen();
   // Resumed: no king question.
-  ASSERT_TRUE(game.Answer("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN?", {"2"},
-                          "DIFFICULTY LEVEL ("))
-      << game.Screen();
-  ASSERT_TRUE(game.Answer("DIFFICULTY LEVEL (", {"1"}, "YOUR MOVE?")) << game.Screen();
+  ASSERT_TRUE(game.StartGame({}, {.king = ""})) << game.Screen();
   EXPECT_EQ(game.Line(1).substr(0, 50), "GAME:    1  ROUND:    8  MOVE:   15  PLAYER: WHITE");
   EXPECT_EQ(GameTerminal::Square(game.Cells(), 2, 2).shows, testing::SquareShows::King);
 

@@ -25,12 +25,8 @@ void WinAndQuit(GameTerminal& game) {
   std::ofstream(game.Directory() / "VELMORAN.TMP", std::ios::binary)
       << testing::KingBesideTheEdgeGame();
   const std::string errors = (game.NotesDirectory() / "stderr").string();
-  ASSERT_TRUE(game.Start(GameStart().Around("", " 2>" + errors)));
-  ASSERT_TRUE(game.PassTitle()) << game.Screen();
-  ASSERT_TRUE(game.Answer("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN?", {"2"},
-                          "DIFFICULTY LEVEL ("))
+  ASSERT_TRUE(game.StartGame(GameStart().Around("", " 2>" + errors), {.king = ""}))
       << game.Screen();
-  ASSERT_TRUE(game.Answer("DIFFICULTY LEVEL (", {"1"}, "YOUR MOVE?")) << game.Screen();
   ASSERT_TRUE(game.TypeMove("2212")) << game.Screen();
   ASSERT_TRUE(game.WaitFor("PRESS ANY KEY FOR NEXT GAME")) << game.Screen();
   ASSERT_TRUE(game.Answer("PRESS ANY KEY FOR NEXT GAME", {"F1"}, "QUIT?")) << game.Screen();

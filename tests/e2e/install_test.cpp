@@ -97,9 +97,7 @@ TEST_F(Installed, TheMovedGameFindsItsInstructionsFromAnEmptyDirectory) {
   for (bool with_instructions : {true, false}) {
     if (!with_instructions) fs::remove(moved / "share/velmoran/VELMORAN.DOC");
     GameTerminal game;
-    ASSERT_TRUE(game.Start(GameStart().Binary(binary)));
-    ASSERT_TRUE(game.PassTitle()) << game.Screen();
-    ASSERT_TRUE(game.AnswerSetup("2", "N", "1")) << game.Screen();
+    ASSERT_TRUE(game.StartGame(GameStart().Binary(binary))) << game.Screen();
     game.Pane().SendKeys({"F5"});
     if (with_instructions) {
       ASSERT_TRUE(game.WaitFor("ESC TO EXIT")) << game.Screen();

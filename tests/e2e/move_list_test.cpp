@@ -27,9 +27,8 @@ bool PlayOneRound(GameTerminal& game, int width, int height) {
   testing::GameStart start = testing::GameStart().Args({"S"});
   start.width = width;
   start.height = height;
-  return game.Start(start) && game.PassTitle() && game.AnswerSetup("2", "N", "1") &&
-         game.TypeMove("3531") && game.WaitFor("ROUND:    2  MOVE:    3") &&
-         game.WaitFor("YOUR MOVE?");
+  return game.StartGame(start) && game.TypeMove("3531") &&
+         game.WaitFor("ROUND:    2  MOVE:    3") && game.WaitFor("YOUR MOVE?");
 }
 
 TEST(MoveListAtTheTerminal, StandsBesideTheScreenWhereThereIsRoom) {

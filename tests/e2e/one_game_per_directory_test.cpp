@@ -32,9 +32,7 @@ const std::string IN_USE = "another velmoran game is running in this directory";
 TEST(OneGamePerDirectory, ASecondStartSaysSoAndTouchesNothing) {
   if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   GameTerminal first;
-  ASSERT_TRUE(first.Start());
-  ASSERT_TRUE(first.PassTitle());
-  ASSERT_TRUE(first.AnswerSetup("2", "N", "1")) << first.Screen();
+  ASSERT_TRUE(first.StartGame()) << first.Screen();
   ASSERT_TRUE(first.Answer("YOUR MOVE?", {"F1"}, "QUIT?"));
   first.Pane().SendKeys({"y"});
   ASSERT_EQ(first.ExitStatus(), 0);
@@ -71,9 +69,7 @@ TEST(OneGamePerDirectory, ADirectoryThatCannotBeReadIsLockedToo) {
   if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   GameTerminal first;
   // Permissions bind only a user without root's override: both games run as nobody.
-  ASSERT_TRUE(first.Start(GameStart().AsNobody().Around("chmod 333 . && ")));
-  ASSERT_TRUE(first.PassTitle()) << first.Screen();
-  ASSERT_TRUE(first.AnswerSetup("2", "N", "1")) << first.Screen();
+  ASSERT_TRUE(first.StartGame(GameStart().AsNobody().Around("chmod 333 . && "))) << first.Screen();
 
   GameTerminal second;
   ASSERT_TRUE(second.Start(

@@ -48,7 +48,7 @@ class PlayerAtTerminal : public ::testing::Test {
     game = std::make_unique<GameTerminal>();
   }
 
-  void StartGame(const GameStart& start = {}) {
+  void PassTheTitle(const GameStart& start = {}) {
     ASSERT_TRUE(game->Start(start));
     ASSERT_TRUE(game->PassTitle()) << game->Screen();
   }
@@ -71,8 +71,7 @@ class PlayerAtTerminal : public ::testing::Test {
 };
 
 TEST_F(PlayerAtTerminal, FirstRunPlaysByDigitsAndMouseQuitsAndResumes) {
-  StartGame(GameStart().Term("xterm-256color"));
-  ASSERT_TRUE(game->AnswerSetup("2", "N", "1")) << game->Screen();
+  ASSERT_TRUE(game->StartGame(GameStart().Term("xterm-256color"))) << game->Screen();
   EXPECT_EQ(Header(), "GAME:    1  ROUND:    1  MOVE:    1  PLAYER: WHITE");
   EXPECT_EQ(game->Line(24).substr(0, 43), "MATCHES: TIE:     0  WHITE:   0  BLACK:   0");
   EXPECT_NE(game->Line(24).find("F3:WHITE=KBD F4:BLACK=CMP"), std::string::npos);
@@ -131,7 +130,7 @@ TEST_F(PlayerAtTerminal, FirstRunPlaysByDigitsAndMouseQuitsAndResumes) {
   ASSERT_TRUE(game->HasFile("VELMORAN.TMP"));
 
   // The next start: the home row and the level are asked again, the king option is not.
-  StartGame(GameStart().Term("xterm-256color"));
+  PassTheTitle(GameStart().Term("xterm-256color"));
   ASSERT_TRUE(game->Answer(HOME_PROMPT, {"2"}, LEVEL_PROMPT)) << game->Screen();
   EXPECT_EQ(game->Screen().find(KING_PROMPT), std::string::npos);
   ASSERT_TRUE(game->Answer(LEVEL_PROMPT, {"1"}, "YOUR MOVE?")) << game->Screen();
@@ -145,8 +144,7 @@ TEST_F(PlayerAtTerminal, FirstRunPlaysByDigitsAndMouseQuitsAndResumes) {
 // The instructions open over the game by F5 or Alt+5, page on, and close leaving the game
 // as it was.
 TEST_F(PlayerAtTerminal, InstructionsOpenOverTheGameAndCloseAgain) {
-  StartGame();
-  ASSERT_TRUE(game->AnswerSetup("2", "N", "1")) << game->Screen();
+  ASSERT_TRUE(game->StartGame()) << game->Screen();
   const std::string board = game->BoardPicture();
   const std::string header = Header();
   for (const std::string key : {"F5", "M-5"}) {
@@ -170,8 +168,8 @@ TEST_F(PlayerAtTerminal, InstructionsOpenOverTheGameAndCloseAgain) {
 // Under tmux's own terminal type the mouse speaks the old X10 encoding. An aborted game
 // counts as a tie, and a quit at the next-game prompt ends at once with no saved game.
 TEST_F(PlayerAtTerminal, X10ClicksPlayAndAnAbortedGameCountsAsATie) {
-  StartGame(GameStart().Term("tmux-256color"));
-  ASSERT_TRUE(game->AnswerSetup("1", "Y", "1")) << game->Screen();
+  ASSERT_TRUE(game->StartGame(GameStart().Term("tmux-256color"), {.home_row = "1", .king = "Y"}))
+      << game->Screen();
   EXPECT_NE(game->Screen().find("KING CAN CAPTURE"), std::string::npos);
   const auto step = FindWhiteStep(game->Cells(), TERMINAL_CYAN);
   ASSERT_TRUE(step.has_value()) << game->Screen();
@@ -212,8 +210,7 @@ TEST_F(PlayerAtTerminal, SoundOffIsSilentSoundOnIsHeard) {
     GameStart start =
         GameStart().Environment({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + recording});
     if (!sound) start.args = {"S"};
-    StartGame(start);
-    ASSERT_TRUE(game->AnswerSetup("2", "N", "1")) << game->Screen();
+    ASSERT_TRUE(game->StartGame(start)) << game->Screen();
     EXPECT_NE(game->Line(25).find(sound ? "F2=MUTE" : "F2=SOUND"), std::string::npos);
     ASSERT_TRUE(game->TypeMove("3531")) << game->Screen();
     ASSERT_TRUE(game->WaitFor("ROUND:    2  MOVE:    3  PLAYER: WHITE")) << game->Screen();
@@ -233,8 +230,7 @@ TEST_F(PlayerAtTerminal, SoundOffIsSilentSoundOnIsHeard) {
 
 // Monochrome, no sound and no mouse, asked for in one lower-case word.
 TEST_F(PlayerAtTerminal, MonochromeWithoutSoundOrMouse) {
-  StartGame(GameStart().Args({"msd"}).Term("xterm-256color"));
-  ASSERT_TRUE(game->AnswerSetup("2", "N", "1")) << game->Screen();
+  ASSERT_TRUE(game->StartGame(GameStart().Args({"msd"}).Term("xterm-256color"))) << game->Screen();
   EXPECT_NE(game->Line(25).find("F2=SOUND"), std::string::npos);
   EXPECT_EQ(game->Line(24).find("F6="), std::string::npos);  // no colour samples
   for (const StyledLine& line : game->Cells()) {

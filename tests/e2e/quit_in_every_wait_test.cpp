@@ -71,9 +71,7 @@ class EveryWaitInTheRealProgram : public ::testing::TestWithParam<OpenWait> {
 
 TEST_P(EveryWaitInTheRealProgram, EndsAtOnceAndSavesTheGame) {
   GameTerminal game;
-  ASSERT_TRUE(game.Start());
-  ASSERT_TRUE(game.PassTitle()) << game.Screen();
-  ASSERT_TRUE(game.AnswerSetup("2", "N", GetParam().level)) << game.Screen();
+  ASSERT_TRUE(game.StartGame({}, {.level = GetParam().level})) << game.Screen();
   ASSERT_TRUE(GetParam().open(game)) << game.Screen();
   Request(game, GetParam().signal);
   EXPECT_EQ(game.ExitStatus(15), 0) << game.Screen();
@@ -141,9 +139,7 @@ TEST(EveryWaitInTheRealProgramWindowClosed, TheProgramEndsAndTheGameIsKept) {
   for (const char* key : {"F5", "F1"}) {
     SCOPED_TRACE(key);
     GameTerminal game;
-    ASSERT_TRUE(game.Start());
-    ASSERT_TRUE(game.PassTitle()) << game.Screen();
-    ASSERT_TRUE(game.AnswerSetup("2", "N", "1")) << game.Screen();
+    ASSERT_TRUE(game.StartGame()) << game.Screen();
     ASSERT_TRUE(
         game.Answer("YOUR MOVE?", {key}, key == std::string("F5") ? "HIT SPACE BAR" : "QUIT?"));
     const int pid = game.GamePid();
@@ -166,9 +162,7 @@ TEST(QuitRequestedTwice, OnlyHurriesTheExit) {
   for (const char* how : {"two signals", "two Ctrl+C in one read"}) {
     SCOPED_TRACE(how);
     GameTerminal game;
-    ASSERT_TRUE(game.Start());
-    ASSERT_TRUE(game.PassTitle()) << game.Screen();
-    ASSERT_TRUE(game.AnswerSetup("2", "N", "1")) << game.Screen();
+    ASSERT_TRUE(game.StartGame()) << game.Screen();
     ASSERT_TRUE(game.WaitFor("YOUR MOVE?"));
     if (how == std::string("two signals")) {
       const int pid = game.GamePid();
@@ -192,19 +186,14 @@ TEST(QuitRequestedTwice, OnlyHurriesTheExit) {
 TEST(QuitWhileTheResultShows, CountsTheGameAndLeavesNoSavedGame) {
   if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   GameTerminal game;
-  ASSERT_TRUE(game.Start());
-  ASSERT_TRUE(game.PassTitle()) << game.Screen();
-  ASSERT_TRUE(game.AnswerSetup("2", "N", "1")) << game.Screen();
+  ASSERT_TRUE(game.StartGame()) << game.Screen();
   ASSERT_TRUE(game.Answer("YOUR MOVE?", {"F1"}, "QUIT?"));
   game.Pane().SendKeys({"y"});
   ASSERT_EQ(game.ExitStatus(), 0);
   ASSERT_TRUE(game.HasFile("VELMORAN.TMP"));
 
   // The resumed game is resigned, with the result held on the screen for five seconds.
-  ASSERT_TRUE(game.Start());
-  ASSERT_TRUE(game.PassTitle()) << game.Screen();
-  ASSERT_TRUE(game.Answer("WHITE HOME ROW AT BOTTOM", {"2"}, "DIFFICULTY LEVEL ("));
-  ASSERT_TRUE(game.Answer("DIFFICULTY LEVEL (", {"1"}, "YOUR MOVE?"));
+  ASSERT_TRUE(game.StartGame({}, {.king = ""})) << game.Screen();
   for (int i = 0; i < 40; ++i) game.Pane().SendKeys({"Up"});
   ASSERT_TRUE(game.WaitFor("5.0")) << game.Screen();
   ASSERT_TRUE(game.Answer("YOUR MOVE?", {"r"}, "RESIGN (Y/N)?"));

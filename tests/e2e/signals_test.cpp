@@ -56,8 +56,7 @@ class OutsideQuit : public ::testing::TestWithParam<Ending> {
 };
 
 TEST_P(OutsideQuit, DuringAGameSavesItForTheNextStart) {
-  StartAndPass();
-  ASSERT_TRUE(game->AnswerSetup("2", "N", "1")) << game->Screen();
+  ASSERT_TRUE(game->StartGame()) << game->Screen();
   ASSERT_TRUE(game->TypeMove("3531")) << game->Screen();
   ASSERT_TRUE(game->WaitFor("ROUND:    2  MOVE:    3  PLAYER: WHITE")) << game->Screen();
   ASSERT_TRUE(game->WaitFor("YOUR MOVE?"));
@@ -71,9 +70,7 @@ TEST_P(OutsideQuit, DuringAGameSavesItForTheNextStart) {
   EXPECT_TRUE(game->HasFile("VELMORAN.SCR"));
   EXPECT_TRUE(game->HasFile("VELMORAN.SET"));
 
-  StartAndPass();
-  ASSERT_TRUE(game->Answer(HOME_PROMPT, {"2"}, LEVEL_PROMPT)) << game->Screen();
-  ASSERT_TRUE(game->Answer(LEVEL_PROMPT, {"1"}, "YOUR MOVE?")) << game->Screen();
+  ASSERT_TRUE(game->StartGame({}, {.king = ""})) << game->Screen();
   EXPECT_EQ(game->Line(1).substr(0, 50), header);
   EXPECT_EQ(game->BoardPicture(), board);
 }
@@ -93,8 +90,7 @@ TEST_P(OutsideQuit, BeforeTheGameEndsAtOnceWithoutASavedGame) {
 // A resumed game is not running yet while its questions are asked: ending then leaves
 // the saved game as it was, and the start after resumes it once more.
 TEST_P(OutsideQuit, DuringTheQuestionsOfAResumedGameKeepsItSaved) {
-  StartAndPass();
-  ASSERT_TRUE(game->AnswerSetup("2", "N", "1")) << game->Screen();
+  ASSERT_TRUE(game->StartGame()) << game->Screen();
   ASSERT_TRUE(game->TypeMove("3531")) << game->Screen();
   ASSERT_TRUE(game->WaitFor("ROUND:    2  MOVE:    3  PLAYER: WHITE")) << game->Screen();
   ASSERT_TRUE(game->Answer("F1=QUIT", {"F1"}, "QUIT?")) << game->Screen();
@@ -110,9 +106,7 @@ TEST_P(OutsideQuit, DuringTheQuestionsOfAResumedGameKeepsItSaved) {
   EXPECT_TRUE(game->TerminalRestored());
   EXPECT_EQ(game->FileText("VELMORAN.TMP"), saved);
 
-  StartAndPass();
-  ASSERT_TRUE(game->Answer(HOME_PROMPT, {"2"}, LEVEL_PROMPT)) << game->Screen();
-  ASSERT_TRUE(game->Answer(LEVEL_PROMPT, {"1"}, "YOUR MOVE?")) << game->Screen();
+  ASSERT_TRUE(game->StartGame({}, {.king = ""})) << game->Screen();
   EXPECT_NE(game->Line(1).find("ROUND:    2  MOVE:    3  PLAYER: WHITE"), std::string::npos);
 }
 
@@ -147,9 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, OutsideQuit,
 TEST(OutsideQuitTwice, LeavesOnlyWholeFiles) {
   if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   GameTerminal game;
-  ASSERT_TRUE(game.Start());
-  ASSERT_TRUE(game.PassTitle());
-  ASSERT_TRUE(game.AnswerSetup("2", "N", "1")) << game.Screen();
+  ASSERT_TRUE(game.StartGame()) << game.Screen();
   const int pid = game.GamePid();
   ASSERT_GT(pid, 0);
   ASSERT_EQ(kill(pid, SIGHUP), 0);
@@ -197,9 +189,7 @@ TEST(WindowClosed, TheProgramEndsAndTheGameIsKept) {
   game.CloseWindow();
   EXPECT_TRUE(Ends(pid, 5)) << "the program stayed at the title screen";
 
-  ASSERT_TRUE(game.Start());
-  ASSERT_TRUE(game.PassTitle());
-  ASSERT_TRUE(game.AnswerSetup("2", "N", "1")) << game.Screen();
+  ASSERT_TRUE(game.StartGame()) << game.Screen();
   ASSERT_TRUE(game.TypeMove("3531")) << game.Screen();
   ASSERT_TRUE(game.WaitFor("ROUND:    2  MOVE:    3  PLAYER: WHITE")) << game.Screen();
   ASSERT_TRUE(game.WaitFor("YOUR MOVE?"));
@@ -209,10 +199,7 @@ TEST(WindowClosed, TheProgramEndsAndTheGameIsKept) {
   EXPECT_TRUE(Ends(pid, 10)) << "the program stayed in the game";
   EXPECT_TRUE(game.HasFile("VELMORAN.TMP"));
 
-  ASSERT_TRUE(game.Start());
-  ASSERT_TRUE(game.PassTitle());
-  ASSERT_TRUE(game.Answer(HOME_PROMPT, {"2"}, LEVEL_PROMPT)) << game.Screen();
-  ASSERT_TRUE(game.Answer(LEVEL_PROMPT, {"1"}, "YOUR MOVE?")) << game.Screen();
+  ASSERT_TRUE(game.StartGame({}, {.king = ""})) << game.Screen();
   EXPECT_NE(game.Line(1).find("ROUND:    2  MOVE:    3  PLAYER: WHITE"), std::string::npos);
 }
 
@@ -221,9 +208,7 @@ TEST(WindowClosed, TheProgramEndsAndTheGameIsKept) {
 TEST(HarmlessSignals, TheGameGoesOn) {
   if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   GameTerminal game;
-  ASSERT_TRUE(game.Start());
-  ASSERT_TRUE(game.PassTitle());
-  ASSERT_TRUE(game.AnswerSetup("2", "N", "1")) << game.Screen();
+  ASSERT_TRUE(game.StartGame()) << game.Screen();
   const int pid = game.GamePid();
   ASSERT_GT(pid, 0);
   for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXFSZ}) {
@@ -244,9 +229,8 @@ TEST(HarmlessSignals, TheGameGoesOn) {
 TEST(CpuTimeLimit, NoPonderingAndTheLimitReachedSavesTheGame) {
   if (!testing::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   GameTerminal game;
-  ASSERT_TRUE(game.Start(testing::GameStart().Around("ulimit -S -t 2; ")));
-  ASSERT_TRUE(game.PassTitle()) << game.Screen();
-  ASSERT_TRUE(game.AnswerSetup("2", "N", "7")) << game.Screen();
+  ASSERT_TRUE(game.StartGame(testing::GameStart().Around("ulimit -S -t 2; "), {.level = "7"}))
+      << game.Screen();
   // Four seconds at the prompt: pondering would have spent the two seconds by then.
   std::this_thread::sleep_for(std::chrono::seconds(4));
   ASSERT_EQ(game.ExitStatus(0.1), -1) << "the game ended at the prompt";

@@ -58,7 +58,7 @@ TEST(KeyTexts, ExtendedKeysAreZeroAndScanCode) {
 
 TEST_F(SystemLayer, OrdinaryAndDisabledKeysReachTheKeyboardInput) {
   int runs = 0;
-  sys::BindCommandKey(2, [&] { ++runs; });
+  sys::BindCommandKey(CommandKey::F2, [&] { ++runs; });
   vp.terminal.Then({VT::Key("a"), VT::Key(FunctionKey(2)), VT::Key(ExtendedKey(SCAN_PGUP))});
   const std::vector<std::string> keys = WaitLoop();
   EXPECT_EQ(runs, 0);
@@ -73,8 +73,8 @@ TEST_F(SystemLayer, EachEnabledCommandKeyRunsItsHandlerAndIsTaken) {
       FunctionKey(9),          FunctionKey(10),       ExtendedKey(SCAN_UP), ExtendedKey(SCAN_LEFT),
       ExtendedKey(SCAN_RIGHT), ExtendedKey(SCAN_DOWN)};
   std::vector<int> ran;
-  for (int n = 1; n <= sys::COMMAND_KEYS; ++n)
-    sys::BindCommandKey(n, [&ran, n] { ran.push_back(n); });
+  for (int n = 1; n <= COMMAND_KEYS; ++n)
+    sys::BindCommandKey(CommandKeyOf(n), [&ran, n] { ran.push_back(n); });
   sys::SetAllCommandKeys(sys::KeyState::Enabled);
   std::vector<InputEvent> events;
   for (const std::string& t : texts) events.push_back(VT::Key(t));
@@ -85,12 +85,12 @@ TEST_F(SystemLayer, EachEnabledCommandKeyRunsItsHandlerAndIsTaken) {
 
 TEST_F(SystemLayer, StoppedKeyIsRememberedAndRunsWhenEnabledAgain) {
   int runs = 0;
-  sys::BindCommandKey(7, [&] { ++runs; });
-  sys::SetCommandKey(7, sys::KeyState::Stopped);
+  sys::BindCommandKey(CommandKey::F7, [&] { ++runs; });
+  sys::SetCommandKey(CommandKey::F7, sys::KeyState::Stopped);
   vp.terminal.Then({VT::Key(FunctionKey(7))});
   EXPECT_TRUE(WaitLoop().empty());  // taken by the command even while stopped
   EXPECT_EQ(runs, 0);
-  sys::SetCommandKey(7, sys::KeyState::Enabled);
+  sys::SetCommandKey(CommandKey::F7, sys::KeyState::Enabled);
   sys::Step();
   EXPECT_EQ(runs, 1);
   sys::Step();
@@ -99,12 +99,12 @@ TEST_F(SystemLayer, StoppedKeyIsRememberedAndRunsWhenEnabledAgain) {
 
 TEST_F(SystemLayer, DisablingAStoppedKeyForgetsItsPress) {
   int runs = 0;
-  sys::BindCommandKey(8, [&] { ++runs; });
-  sys::SetCommandKey(8, sys::KeyState::Stopped);
+  sys::BindCommandKey(CommandKey::F8, [&] { ++runs; });
+  sys::SetCommandKey(CommandKey::F8, sys::KeyState::Stopped);
   vp.terminal.Then({VT::Key(FunctionKey(8))});
   WaitLoop();
-  sys::SetCommandKey(8, sys::KeyState::Disabled);
-  sys::SetCommandKey(8, sys::KeyState::Enabled);
+  sys::SetCommandKey(CommandKey::F8, sys::KeyState::Disabled);
+  sys::SetCommandKey(CommandKey::F8, sys::KeyState::Enabled);
   sys::Step();
   EXPECT_EQ(runs, 0);
 }
@@ -114,13 +114,13 @@ TEST_F(SystemLayer, DisablingAStoppedKeyForgetsItsPress) {
 TEST_F(SystemLayer, HandlerIsNeverEnteredTwiceAtOnce) {
   int depth = 0, max_depth = 0, runs = 0;
   std::vector<std::string> read_inside;
-  sys::BindCommandKey(2, [&] {
+  sys::BindCommandKey(CommandKey::F2, [&] {
     ++runs;
     max_depth = std::max(max_depth, ++depth);
     if (runs == 1) read_inside.push_back(sys::WaitKey());
     --depth;
   });
-  sys::SetCommandKey(2, sys::KeyState::Enabled);
+  sys::SetCommandKey(CommandKey::F2, sys::KeyState::Enabled);
   vp.terminal.Then({VT::Key(FunctionKey(2)), VT::Key(FunctionKey(2)), VT::Key("y")});
   EXPECT_TRUE(WaitLoop().empty());
   EXPECT_EQ(max_depth, 1);

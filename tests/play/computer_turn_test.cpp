@@ -86,8 +86,8 @@ TEST_F(ComputerTurnInTheGame, AbortAnsweredYesEndsTheGameWithoutAWinner) {
 }
 
 TEST_F(ComputerTurnInTheGame, AQuitRequestDuringTheSearchEndsTheTurnForTheExit) {
-  sys::BindCommandKey(1, [] { Game.QuitRequested = true; });
-  sys::SetCommandKey(1, sys::KeyState::Enabled);
+  sys::BindCommandKey(CommandKey::F1, [] { Game.QuitRequested = true; });
+  sys::SetCommandKey(CommandKey::F1, sys::KeyState::Enabled);
   machine_.terminal.InjectWhen(BestMoveShown, FunctionKey(1));
   PlayTurn();
   EXPECT_TRUE(Game.QuitFromTurn);

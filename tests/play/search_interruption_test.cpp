@@ -252,8 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SearchInterruption, QuitRequestedDuringTheSearchStopsWithReasonThree) {
   // F1 as the shell binds it, with the quit already confirmed.
-  sys::BindCommandKey(1, [] { Game.QuitRequested = true; });
-  sys::SetCommandKey(1, sys::KeyState::Enabled);
+  sys::BindCommandKey(CommandKey::F1, [] { Game.QuitRequested = true; });
+  sys::SetCommandKey(CommandKey::F1, sys::KeyState::Enabled);
   machine_.terminal.InjectWhen([this] { return probe_.progress.depth_limit == 2; }, FunctionKey(1));
   ASSERT_TRUE(Turn());
   EXPECT_TRUE(Game.StopSearch);

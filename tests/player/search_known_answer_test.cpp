@@ -230,6 +230,9 @@ TEST(PositionHistory, CountRepeatsLooksAtTheNineRecordedBeforeTheNewest) {
     Game.GameBoard[6][6] = static_cast<int16_t>(n >= 9 ? WHITE_MAN : EMPTY);
     RecordPosition();
   };
+  const auto CountRepeats = [](int back, int times) {
+    return velmoran::CountRepeats(Game.History, Game.Rows, Game.Cols, back, times);
+  };
   EXPECT_FALSE(CountRepeats(10, 1));
   record_variant(0);
   EXPECT_FALSE(CountRepeats(10, 1));  // one position alone never repeats

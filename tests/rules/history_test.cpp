@@ -19,6 +19,9 @@ class History : public ::testing::Test {
     Game.GameBoard[9][9] = marker;
     RecordPosition();
   }
+  static bool CountRepeats(int back, int times) {
+    return velmoran::CountRepeats(Game.History, Game.Rows, Game.Cols, back, times);
+  }
 };
 
 TEST_F(History, SlotsRunOneToTenAndWrap) {

@@ -83,7 +83,7 @@ TEST_F(CommandKeys, ColourKeysRedrawTheSampleTalliesAndLabelsAndKeepTheCursor) {
   EXPECT_EQ(s.CursorRow(), 6);
   EXPECT_EQ(s.CursorCol(), 51);
   EXPECT_EQ(s.Foreground(), 14);
-  EXPECT_EQ(sys::CommandKeyState(6), sys::KeyState::Enabled);
+  EXPECT_EQ(sys::CommandKeyState(CommandKey::F6), sys::KeyState::Enabled);
 }
 
 TEST_F(CommandKeys, ColourAndBorderKeysDoNothingVisibleOnMonochrome) {
@@ -164,8 +164,8 @@ TEST_F(CommandKeys, HandlersThatDrawKeepTheWaitingPromptsCursorAndColours) {
 
 TEST_F(CommandKeys, InstalledKeysStartDisabledAndRunTheirCommandsOnceEnabled) {
   InstallCommandKeys();
-  for (int key = 1; key <= sys::COMMAND_KEYS; ++key) {
-    EXPECT_EQ(sys::CommandKeyState(key), sys::KeyState::Disabled);
+  for (int key = 1; key <= COMMAND_KEYS; ++key) {
+    EXPECT_EQ(sys::CommandKeyState(CommandKeyOf(key)), sys::KeyState::Disabled);
   }
   EXPECT_FALSE(sys::ClockEventEnabled());
   sys::SetAllCommandKeys(sys::KeyState::Enabled);
@@ -289,7 +289,7 @@ TEST_F(QuitDialog, EveryOtherKeyIsNo) {
 // the window, which then takes it away with itself.
 TEST_F(QuitDialog, TheAnswerStaysInTheWindowAfterAPlayerSwitch) {
   InstallCommandKeys();
-  sys::SetCommandKey(3, sys::KeyState::Enabled);
+  sys::SetCommandKey(CommandKey::F3, sys::KeyState::Enabled);
   const ScreenCell after_labels = sys::Screen().CellAt(24, 80);
   vp.terminal.WhenText("QUIT?  ", {VT::Key(FunctionKey(3)), VT::Key("n")});
   RunQuitDialog();

@@ -126,6 +126,11 @@ bool GameTerminal::AnswerSetup(const std::string& home_row, const std::string& k
   return Answer(level_prompt, {level}, then);
 }
 
+bool GameTerminal::StartGame(const GameStart& start, const SetupAnswers& answers) {
+  return Start(start) && PassTitle() &&
+         AnswerSetup(answers.home_row, answers.king, answers.level, answers.then);
+}
+
 bool GameTerminal::TypeMove(const std::string& digits) {
   // The capture cuts trailing blanks: the prompt is seen as "YOUR MOVE?".
   if (digits.size() != 4 || !WaitFor("YOUR MOVE?")) return false;

@@ -77,6 +77,15 @@ struct GameStart {
   }
 };
 
+// The answers to the set-up questions: the home row "1" or "2", the king option ("" for a
+// resumed game, which does not ask it), the level, and what shows once they are in.
+struct SetupAnswers {
+  std::string home_row = "2";
+  std::string king = "N";
+  std::string level = "1";
+  std::string then = "YOUR MOVE?";
+};
+
 class GameTerminal {
  public:
   // A fresh, empty game directory (removed again with the object).
@@ -108,6 +117,10 @@ class GameTerminal {
   // and the level; true once WHITE is asked for its move.
   bool AnswerSetup(const std::string& home_row, const std::string& king,
                    const std::string& level, const std::string& then = "YOUR MOVE?");
+
+  // Starts the program, passes the title and answers the set-up questions: true once
+  // `answers.then` shows.
+  bool StartGame(const GameStart& start = {}, const SetupAnswers& answers = {});
 
   // Types a move of four digits at "YOUR MOVE? ". The first digit goes again until it is
   // echoed: a key typed while the prompt is still being written may be flushed.

@@ -272,7 +272,7 @@ TEST_F(EngineCommandLine, MatchResultsAndRecordsDoNotDependOnTheWorkers) {
     EXPECT_EQ(std::to_string((played + 1) / 2), read.record.Tag("Rounds"));
     const GameOutcome outcome = CurrentOutcome();
     if (ending == "repeated position") {
-      EXPECT_TRUE(CountRepeats(10, 1)) << name;
+      EXPECT_TRUE(CountRepeats(Game.History, Game.Rows, Game.Cols, 10, 1)) << name;
       EXPECT_EQ(result, "DRAW");
     } else if (ending == "round limit") {
       EXPECT_EQ(played, 120) << name;

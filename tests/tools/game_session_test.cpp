@@ -29,34 +29,34 @@ TEST(GameSession, TheOutcomeFollowsTheGamesRules) {
     const char* what;
     std::vector<std::string> rows;
     int side_to_move;
-    Ending ending;
+    GameEnding ending;
     int winner;
     const char* text;
   };
   const std::vector<Case> cases = {
-      {"a game going on", {".B.", "BK.", "..."}, BLACK, Ending::None, 0, "BLACK to move"},
+      {"a game going on", {".B.", "BK.", "..."}, BLACK, GameEnding::None, 0, "BLACK to move"},
       {"the king on an edge",
        {"K..", ".B.", "..."},
        BLACK,
-       Ending::KingEscaped,
+       GameEnding::KingEscaped,
        WHITE,
        "WHITE wins: the king escaped"},
       {"no king",
        {"...", ".B.", "..."},
        WHITE,
-       Ending::KingCaptured,
+       GameEnding::KingCaptured,
        BLACK,
        "BLACK wins: the king was captured"},
       {"WHITE walled in",
        {".B...", ".BBB.", "BBKB.", ".BBB.", "....."},
        WHITE,
-       Ending::NoMove,
+       GameEnding::NoMove,
        BLACK,
        "BLACK wins: WHITE has no legal move"},
       {"neither side can move",
        {"BXB", "XKX", "BXB"},
        BLACK,
-       Ending::NeitherCanMove,
+       GameEnding::NeitherCanMove,
        0,
        "draw: neither side can move"},
   };
@@ -65,7 +65,7 @@ TEST(GameSession, TheOutcomeFollowsTheGamesRules) {
     const GameOutcome outcome = CurrentOutcome();
     EXPECT_EQ(outcome.ending, c.ending) << c.what;
     EXPECT_EQ(outcome.winner, c.winner) << c.what;
-    EXPECT_EQ(outcome.Over(), c.ending != Ending::None) << c.what;
+    EXPECT_EQ(outcome.Over(), c.ending != GameEnding::None) << c.what;
     EXPECT_EQ(OutcomeText(outcome), c.text) << c.what;
   }
 }

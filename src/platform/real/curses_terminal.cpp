@@ -71,9 +71,9 @@ std::optional<std::string> KeyTextOfCode(int code) {
     case KEY_DC:
       return ExtendedKey(SCAN_DELETE);
     case KEY_B2:
-      return ExtendedKey(76);
+      return ExtendedKey(SCAN_KEYPAD_CENTRE);
     case KEY_BTAB:
-      return ExtendedKey(15);
+      return ExtendedKey(SCAN_BACK_TAB);
     case KEY_ENTER:
       return std::string("\r");
     case KEY_BACKSPACE:
@@ -389,7 +389,7 @@ std::optional<InputEvent> CursesTerminal::Poll() {
       continue;
     }
     if (event->kind == InputEvent::Kind::Key) {
-      if (held_.size() >= kHeldKeys) held_.pop_front();
+      if (held_.size() >= KEY_BUFFER_KEYS) held_.pop_front();  // as the buffer would keep
       held_.push_back(std::move(*event));
     }
   }

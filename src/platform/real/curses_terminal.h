@@ -79,7 +79,6 @@ class CursesTerminal : public TerminalDevice {
   int mouse_row_ = -1;     // 0-based terminal cell of the last mouse report
   int mouse_col_ = -1;
   static constexpr int kReadsPerPoll = 64;
-  static constexpr size_t kHeldKeys = 16;
   std::deque<InputEvent> pending_;
   std::deque<InputEvent> held_;  // keys typed while the screen was too small
   bool input_lost_ = false;      // the terminal hung up

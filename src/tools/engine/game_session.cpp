@@ -59,24 +59,29 @@ void StartNewGame(bool king_assists) {
   StartMoveLog(Game.Moves, Game.GameBoard, WHITE, 1, false);
 }
 
-GameOutcome CurrentOutcome() {
+SideFigures CurrentFigures() {
   ComputeSideFigures();
-  return DecideOutcome();
+  return RecordedFigures(Game);
+}
+
+GameOutcome CurrentOutcome() {
+  const SideFigures figures = CurrentFigures();
+  return DecideOutcome({.figures = &figures, .side_to_move = Game.SideToMove});
 }
 
 std::string OutcomeText(const GameOutcome& outcome) {
   const std::string winner = outcome.winner == WHITE ? "WHITE" : "BLACK";
   switch (outcome.ending) {
-    case Ending::KingEscaped:
+    case GameEnding::KingEscaped:
       return "WHITE wins: the king escaped";
-    case Ending::KingCaptured:
+    case GameEnding::KingCaptured:
       return "BLACK wins: the king was captured";
-    case Ending::NoMove:
+    case GameEnding::NoMove:
       return winner + " wins: " + (outcome.winner == WHITE ? "BLACK" : "WHITE") +
              " has no legal move";
-    case Ending::NeitherCanMove:
+    case GameEnding::NeitherCanMove:
       return "draw: neither side can move";
-    case Ending::None:
+    default:
       break;
   }
   return Game.SideToMove == BLACK ? "BLACK to move" : "WHITE to move";

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/board.h"
-#include "player/game_outcome.h"
+#include "rules/game_outcome.h"
 
 namespace velmoran {
 
@@ -19,6 +19,8 @@ void InstallQuietMachine();
 // A new game from the initial position, WHITE to move, with the rule option given.
 void StartNewGame(bool king_assists);
 
+// The position's figures, computed as the game computes them before a turn.
+SideFigures CurrentFigures();
 // The result by the game's own tests (DecideOutcome): the king on an edge wins for WHITE, a captured king
 // for BLACK (BLACK when both would hold), and a side to move without a legal move loses,
 // unless neither side can move, which is a draw.

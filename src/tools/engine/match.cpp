@@ -1,24 +1,36 @@
 #include "tools/engine/match.h"
 
 #include "core/game_state.h"
-#include "rules/history.h"
+#include "rules/game_outcome.h"
 #include "tools/engine/game_session.h"
 #include "tools/engine/search_adapter.h"
 
 namespace velmoran {
 namespace {
 
-MatchEnding EndingOf(Ending ending) {
+MatchEnding EndingOf(GameEnding ending) {
   switch (ending) {
-    case Ending::KingEscaped:
+    case GameEnding::KingEscaped:
       return MatchEnding::KingEscaped;
-    case Ending::KingCaptured:
+    case GameEnding::KingCaptured:
       return MatchEnding::KingCaptured;
-    case Ending::NeitherCanMove:
+    case GameEnding::NeitherCanMove:
       return MatchEnding::NeitherCanMove;
+    case GameEnding::Repetition:
+      return MatchEnding::Repetition;
     default:
       return MatchEnding::NoMove;
   }
+}
+
+// Between two computers a repeated position would come round for ever: it draws.
+GameOutcome MatchOutcome() {
+  const SideFigures figures = CurrentFigures();
+  return DecideOutcome({.figures = &figures,
+                        .history = &Game.History,
+                        .rows = Game.Rows,
+                        .cols = Game.Cols,
+                        .side_to_move = Game.SideToMove});
 }
 
 void WriteResultTags(MatchGame& game) {
@@ -72,7 +84,7 @@ MatchGame PlayMatchGame(const MatchSettings& settings, int index) {
   StartNewGame(settings.king_assists);
   int played = 0;
   for (;;) {
-    const GameOutcome outcome = CurrentOutcome();
+    const GameOutcome outcome = MatchOutcome();
     if (outcome.Over()) {
       game.winner = outcome.winner;
       game.ending = EndingOf(outcome.ending);
@@ -91,10 +103,6 @@ MatchGame PlayMatchGame(const MatchSettings& settings, int index) {
     ++played;
     ++game.moves[SideOfNumber(side)];
     game.seconds[SideOfNumber(side)] += s.seconds;
-    if (CountRepeats(10, 1) && !CurrentOutcome().Over()) {
-      game.ending = MatchEnding::Repetition;
-      break;
-    }
   }
   game.rounds = (played + 1) / 2;
   WriteResultTags(game);

@@ -199,17 +199,17 @@ class Session {
     if (!WriteToolFile(a[0], WriteGameRecord(record), error)) return Error(a[0] + ": " + error);
     return Ok();
   }
-  static const char* EndingText(Ending ending) {
+  static const char* EndingText(GameEnding ending) {
     switch (ending) {
-      case Ending::KingEscaped:
+      case GameEnding::KingEscaped:
         return "king escaped";
-      case Ending::KingCaptured:
+      case GameEnding::KingCaptured:
         return "king captured";
-      case Ending::NoMove:
+      case GameEnding::NoMove:
         return "no legal move";
-      case Ending::NeitherCanMove:
+      case GameEnding::NeitherCanMove:
         return "neither side can move";
-      case Ending::None:
+      default:
         break;
     }
     return "";
