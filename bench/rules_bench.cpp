@@ -8,11 +8,11 @@
 
 #include "core/game_state.h"
 #include "core/random_source.h"
-#include "player/evaluation.h"
+#include "play/game_position.h"
+#include "play/working_levels.h"
 #include "rules/fast_board.h"
 #include "rules/move_generation.h"
-#include "play/working_levels.h"
-#include "play/game_position.h"
+#include "search/evaluation.h"
 #include "twin/literal_rules.h"
 #include "twin/position_walk.h"
 

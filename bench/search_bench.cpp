@@ -5,10 +5,10 @@
 #include "core/game_state.h"
 #include "core/random_source.h"
 #include "platform/virtual/virtual_platform.h"
-#include "play/search_monitor.h"
-#include "play/game_search.h"
-#include "player/search_state.h"
 #include "play/game_position.h"
+#include "play/game_search.h"
+#include "play/search_monitor.h"
+#include "search/search_state.h"
 #include "tools/engine/bench_positions.h"
 #include "twin/literal_search.h"
 

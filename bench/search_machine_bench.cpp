@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "core/game_state.h"
-#include "player/search_machine.h"
 #include "play/game_position.h"
+#include "search/search_machine.h"
 #include "tools/engine/bench_positions.h"
 
 namespace velmoran {

@@ -9,13 +9,13 @@ declare -A allowed=(
   [core]=""
   [platform]=""
   [rules]="core"
-  [player]="rules core"
+  [search]="rules core"
   [display]="rules core platform"
   [dialogs]="display rules core platform"
   [help]="dialogs display core platform"
-  [play]="player dialogs display rules core platform help"
-  [shell]="play help dialogs display player rules core platform"
-  [twin]="rules player core"
+  [play]="search dialogs display rules core platform help"
+  [shell]="play help dialogs display search rules core platform"
+  [twin]="rules search core"
   [tools]="*"
 )
 

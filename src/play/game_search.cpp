@@ -2,8 +2,8 @@
 
 #include "core/game_state.h"
 #include "core/random_source.h"
-#include "player/search_machine.h"
-#include "player/search_state.h"
+#include "search/search_machine.h"
+#include "search/search_state.h"
 
 namespace velmoran {
 

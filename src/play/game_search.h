@@ -1,7 +1,7 @@
 #pragma once
 // The computer player's search of the game position: the game record's side of the
-// search machine (player/search_machine.h).
-#include "player/search_observer.h"
+// search machine (search/search_machine.h).
+#include "search/search_observer.h"
 
 namespace velmoran {
 

@@ -9,7 +9,7 @@
 #include "platform/system.h"
 #include "play/game_search.h"
 #include "play/working_levels.h"
-#include "player/search_machine.h"
+#include "search/search_machine.h"
 
 namespace velmoran {
 namespace {

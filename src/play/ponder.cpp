@@ -22,11 +22,11 @@
 #include "play/side_figures.h"
 #include "play/turn_pitches.h"
 #include "play/working_levels.h"
-#include "player/evaluation.h"
-#include "player/search_machine.h"
-#include "player/search_state.h"
 #include "rules/move_generation.h"
 #include "rules/position.h"
+#include "search/evaluation.h"
+#include "search/search_machine.h"
+#include "search/search_state.h"
 
 namespace velmoran {
 namespace {

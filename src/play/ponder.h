@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "core/board.h"
-#include "player/search_observer.h"
+#include "search/search_observer.h"
 
 namespace velmoran {
 

@@ -14,7 +14,7 @@
 #include "platform/system.h"
 #include "play/game_position.h"
 #include "play/monitor_text.h"
-#include "player/search_state.h"
+#include "search/search_state.h"
 
 namespace velmoran {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "display/side_messages.h"
-#include "player/search_observer.h"
+#include "search/search_observer.h"
 
 namespace velmoran {
 

@@ -4,7 +4,7 @@
 #include "core/random_source.h"
 #include "play/game_position.h"
 #include "play/working_levels.h"
-#include "player/evaluation.h"
+#include "search/evaluation.h"
 
 namespace velmoran {
 

@@ -3,7 +3,7 @@
 #include "core/board.h"
 #include "display/side_score_panel.h"
 #include "play/side_figures.h"
-#include "player/evaluation.h"
+#include "search/evaluation.h"
 
 namespace velmoran {
 

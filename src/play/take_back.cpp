@@ -14,7 +14,7 @@
 #include "platform/text_screen.h"
 #include "play/ponder.h"
 #include "play/side_figures.h"
-#include "player/evaluation.h"
+#include "search/evaluation.h"
 
 namespace velmoran {
 namespace {

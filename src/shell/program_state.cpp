@@ -5,7 +5,7 @@
 #include "dialogs/mouse.h"
 #include "play/ponder.h"
 #include "play/take_back.h"
-#include "player/search_state.h"
+#include "search/search_state.h"
 
 namespace velmoran {
 

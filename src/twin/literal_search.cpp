@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/game_state.h"
-#include "player/search_observer.h"
-#include "player/search_state.h"
+#include "search/search_observer.h"
+#include "search/search_state.h"
 #include "twin/literal_rules.h"
 
 namespace velmoran::twin {

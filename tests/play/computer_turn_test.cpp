@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "platform/key_codes.h"
-#include "player/search_state.h"
 #include "rules/history.h"
+#include "search/search_state.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 #include "support/display_setup.h"

@@ -31,9 +31,9 @@
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
 #include "play/game_search.h"
-#include "player/search_machine.h"
-#include "player/search_state.h"
 #include "play/working_levels.h"
+#include "search/search_machine.h"
+#include "search/search_state.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 

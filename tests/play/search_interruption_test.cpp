@@ -8,10 +8,10 @@
 
 #include "platform/key_codes.h"
 #include "play/computer_turn.h"
-#include "play/search_monitor.h"
 #include "play/game_search.h"
-#include "player/search_machine.h"
+#include "play/search_monitor.h"
 #include "rules/history.h"
+#include "search/search_machine.h"
 #include "shell/program_state.h"
 #include "support/display_setup.h"
 #include "support/search_probe.h"

@@ -3,7 +3,7 @@
 // (the game keeps none of it): hand the probe to the monitor as its listener.
 #include <array>
 
-#include "player/search_observer.h"
+#include "search/search_observer.h"
 
 namespace velmoran::testing {
 

@@ -9,9 +9,9 @@
 #include "core/random_source.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
-#include "player/search_state.h"
-#include "play/working_levels.h"
 #include "play/game_position.h"
+#include "play/working_levels.h"
+#include "search/search_state.h"
 
 namespace velmoran::testing {
 

@@ -11,10 +11,10 @@
 
 #include "core/game_state.h"
 #include "core/random_source.h"
-#include "play/search_monitor.h"
-#include "play/game_search.h"
-#include "player/search_state.h"
 #include "play/game_position.h"
+#include "play/game_search.h"
+#include "play/search_monitor.h"
+#include "search/search_state.h"
 #include "shell/program_state.h"
 #include "shell/saved_game.h"
 #include "support/engine_tool.h"

@@ -1,20 +1,21 @@
 // The rules and evaluation against the literal twin, on positions reached by
 // random play: the same moves in the same order for the same random draws, the same
 // counts, captures, headers, side values and leaf scores.
+#include "twin/literal_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "core/game_state.h"
 #include "core/random_source.h"
+#include "play/game_position.h"
 #include "play/side_figures.h"
-#include "player/evaluation.h"
+#include "play/working_levels.h"
 #include "rules/fast_board.h"
 #include "rules/move_generation.h"
-#include "play/working_levels.h"
-#include "play/game_position.h"
+#include "search/evaluation.h"
 #include "shell/program_state.h"
-#include "twin/literal_rules.h"
 #include "twin/position_walk.h"
 
 namespace velmoran {

@@ -10,9 +10,9 @@
 #include "play/game_position.h"
 #include "play/side_figures.h"
 #include "play/working_levels.h"
-#include "player/evaluation.h"
-#include "player/search_state.h"
 #include "rules/history.h"
+#include "search/evaluation.h"
+#include "search/search_state.h"
 
 namespace velmoran {
 namespace {

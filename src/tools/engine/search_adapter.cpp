@@ -8,7 +8,7 @@
 #include "play/game_search.h"
 #include "play/search_monitor.h"
 #include "play/working_levels.h"
-#include "player/search_state.h"
+#include "search/search_state.h"
 #include "tools/engine/game_session.h"
 
 namespace velmoran {

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "core/board.h"
-#include "player/search_observer.h"
+#include "search/search_observer.h"
 
 namespace velmoran {
 

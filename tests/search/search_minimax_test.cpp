@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "play/search_monitor.h"
-#include "player/evaluation.h"
 #include "play/game_search.h"
+#include "play/search_monitor.h"
 #include "play/working_levels.h"
+#include "search/evaluation.h"
 #include "shell/program_state.h"
 #include "support/search_scenario.h"
 #include "twin/position_walk.h"

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "play/computer_turn.h"
-#include "play/search_monitor.h"
 #include "play/game_search.h"
+#include "play/search_monitor.h"
 #include "rules/history.h"
 #include "shell/program_state.h"
 #include "support/search_probe.h"

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "player/search_machine.h"
-#include "player/search_observer.h"
+#include "search/search_machine.h"
+#include "search/search_observer.h"
 
 namespace velmoran {
 

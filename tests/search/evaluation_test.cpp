@@ -1,8 +1,5 @@
 // Position evaluation: side values, leaf scores and the per-turn figures.
-#include "play/side_scores.h"
-#include "play/side_figures.h"
-#include "player/evaluation.h"
-#include "shell/program_state.h"
+#include "search/evaluation.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +12,10 @@
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
 #include "play/game_position.h"
+#include "play/side_figures.h"
+#include "play/side_scores.h"
 #include "play/working_levels.h"
+#include "shell/program_state.h"
 #include "support/rules_board.h"
 
 namespace velmoran {

@@ -1,4 +1,4 @@
-#include "player/search_state.h"
+#include "search/search_state.h"
 
 namespace velmoran {
 

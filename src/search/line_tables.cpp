@@ -1,4 +1,4 @@
-#include "player/line_tables.h"
+#include "search/line_tables.h"
 
 #include <array>
 #include <mutex>

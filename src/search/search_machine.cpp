@@ -1,25 +1,24 @@
-#include "player/search_machine.h"
+#include "search/search_machine.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
 
-#include "player/line_tables.h"
 #include "rules/fast_board.h"
 #include "rules/line_moves.h"
+#include "search/line_tables.h"
 
 namespace velmoran {
-// The board the search plays on is the rules' fast board.
-namespace search_board = fast_board;
+
 namespace {
 
-using search_board::Bit;
-using search_board::Board;
-using search_board::Reach;
-using search_board::Rules;
-using search_board::Undo;
-using search_board::Walled;
+using fast_board::Bit;
+using fast_board::Board;
+using fast_board::Reach;
+using fast_board::Rules;
+using fast_board::Undo;
+using fast_board::Walled;
 
 constexpr int kMostMoves = MAX_MOVES;
 // The key poll comes at the first move tried and then at every seventh, a node of leaves
@@ -194,8 +193,7 @@ void StartStream(MoveStream& s, int side, const Rules& rules, const ShufflePlan&
 
 // The targets of the piece on (r, c), as positions in the target orders.
 inline void PieceTargets(const MoveStream& s, const Board& b, const Rules& rules, int r, int c,
-                         uint32_t& vertical, uint32_t& horizontal, uint32_t& rows,
-                         uint32_t& cols) {
+                         uint32_t& vertical, uint32_t& horizontal, uint32_t& rows, uint32_t& cols) {
   uint32_t v = Reach(Walled(b.occupied_col[c], rules.rows), r);
   uint32_t h = Reach(Walled(b.occupied_row[r], rules.cols), c);
   if (s.side == BLACK && rules.throne_on_board) {
@@ -276,13 +274,13 @@ struct LeafBase {
   uint32_t watched_cols = 0;
   // The squares on the king's four roads (for OpenRoads without the spans).
   uint32_t road_up = 0, road_down = 0, road_left = 0, road_right = 0;
-  search_board::Lines capture_row{};  // bit c: landing on (r, c) captures
-  search_board::Lines capture_col{};  // bit r: the same, found along column c
+  fast_board::Lines capture_row{};  // bit c: landing on (r, c) captures
+  fast_board::Lines capture_col{};  // bit r: the same, found along column c
   // The man captures among them, by the side of the landing square the man stands on.
-  search_board::Lines man_below_row{};  // landing on (r, c) takes the man on (r, c - 1)
-  search_board::Lines man_above_row{};  // ... the man on (r, c + 1)
-  search_board::Lines man_below_col{};  // bit r of column c: the man on (r - 1, c)
-  search_board::Lines man_above_col{};  // ... the man on (r + 1, c)
+  fast_board::Lines man_below_row{};  // landing on (r, c) takes the man on (r, c - 1)
+  fast_board::Lines man_above_row{};  // ... the man on (r, c + 1)
+  fast_board::Lines man_below_col{};  // bit r of column c: the man on (r - 1, c)
+  fast_board::Lines man_above_col{};  // ... the man on (r + 1, c)
 };
 
 }  // namespace
@@ -350,7 +348,7 @@ struct SearchMachine::State {
     showing = display_mode > 0;
   }
 
-  Position Cells() const { return search_board::ToPosition(board, fixed, rules); }
+  Position Cells() const { return fast_board::ToPosition(board, fixed, rules); }
 
   void SetMobility(int side, int count) {
     if (side >= 0 && side <= 2) mobility[side] = static_cast<int16_t>(count);
@@ -373,15 +371,15 @@ struct SearchMachine::State {
   }
 
   void AfterMove(int side, const MoveRecord& m, int p) {
-    search_board::MakeMove(board, rules, side, m.FromRow, m.FromCol, m.ToRow, m.ToCol, undo[p]);
-    if (recount_kings) search_board::RecountKing(board, rules);
+    fast_board::MakeMove(board, rules, side, m.FromRow, m.FromCol, m.ToRow, m.ToCol, undo[p]);
+    if (recount_kings) fast_board::RecountKing(board, rules);
   }
 
   // Both sides' counts and the score of the position on the board, from the view of the
   // side to move there.
   int ScoreLeaf(int side) {
-    const int white = std::min(search_board::CountMoves(board, rules, WHITE), kMostMoves);
-    const int black = std::min(search_board::CountMoves(board, rules, BLACK), kMostMoves);
+    const int white = std::min(fast_board::CountMoves(board, rules, WHITE), kMostMoves);
+    const int black = std::min(fast_board::CountMoves(board, rules, BLACK), kMostMoves);
     mobility[WHITE] = static_cast<int16_t>(white);
     mobility[BLACK] = static_cast<int16_t>(black);
     random.Skip(leaf_draws);
@@ -465,8 +463,7 @@ struct SearchMachine::State {
   template <int S>
   void FastLeafMoves(int p);
   template <int S>
-  int CaptureLeaf(int r, int c, int tr, int tc, int cr, int cc, int& white_moves,
-                  int& black_moves);
+  int CaptureLeaf(int r, int c, int tr, int tc, int cr, int cc, int& white_moves, int& black_moves);
   template <int S>
   int BoardLeaf(int p, int fr, int fc, int tr, int tc, int& white_moves, int& black_moves);
   template <int S, bool Vertical>
@@ -486,8 +483,10 @@ struct SearchMachine::State {
       for (int i = 0; i < 16; ++i) row_table[side][i] = col_table[side][i] = 0;
     }
     if (!rules.throne_on_board) return;
-    row_table[BLACK][rules.throne_row] = line_tables::ThroneLineOffset(rules.cols, rules.throne_col);
-    col_table[BLACK][rules.throne_col] = line_tables::ThroneLineOffset(rules.rows, rules.throne_row);
+    row_table[BLACK][rules.throne_row] =
+        line_tables::ThroneLineOffset(rules.cols, rules.throne_col);
+    col_table[BLACK][rules.throne_col] =
+        line_tables::ThroneLineOffset(rules.rows, rules.throne_row);
   }
 };
 
@@ -527,21 +526,21 @@ void SearchMachine::State::ComputeLeafBase(int p) {
   lb.king_col = kc;
   lb.king_row_pieces = b.side_row[WHITE][kr] | b.side_row[BLACK][kr];
   lb.king_col_pieces = b.side_col[WHITE][kc] | b.side_col[BLACK][kc];
-  lb.roads = search_board::OpenRoads(rules, lb.king_row_pieces, lb.king_col_pieces, kr, kc);
-  lb.closeness = search_board::KnownCloseness(board, rules);
-  lb.road_up = search_board::Span(1, kr - 1);
-  lb.road_down = search_board::Span(kr + 1, rules.rows);
-  lb.road_left = search_board::Span(1, kc - 1);
-  lb.road_right = search_board::Span(kc + 1, rules.cols);
+  lb.roads = fast_board::OpenRoads(rules, lb.king_row_pieces, lb.king_col_pieces, kr, kc);
+  lb.closeness = fast_board::KnownCloseness(board, rules);
+  lb.road_up = fast_board::Span(1, kr - 1);
+  lb.road_down = fast_board::Span(kr + 1, rules.rows);
+  lb.road_left = fast_board::Span(1, kc - 1);
+  lb.road_right = fast_board::Span(kc + 1, rules.cols);
   lb.watched_rows = Bit(kr);
   lb.watched_cols = Bit(kc);
   // A man landing beside an enemy man with a piece of its own beyond captures; the moving
   // man itself is never that piece, as the square between would lie on its path. All
   // lines at once, one line a vector lane.
   using Lanes = uint16_t __attribute__((vector_size(32)));
-  const auto hits = [&](const search_board::Lines& own_lines, const search_board::Lines& opp_lines,
-                        const search_board::Lines& king_lines, search_board::Lines& out,
-                        search_board::Lines& below_out, search_board::Lines& above_out) {
+  const auto hits = [&](const fast_board::Lines& own_lines, const fast_board::Lines& opp_lines,
+                        const fast_board::Lines& king_lines, fast_board::Lines& out,
+                        fast_board::Lines& below_out, fast_board::Lines& above_out) {
     Lanes own, opp, kings;
     std::memcpy(&own, own_lines.data(), sizeof own);
     std::memcpy(&opp, opp_lines.data(), sizeof opp);
@@ -569,12 +568,12 @@ void SearchMachine::State::ComputeLeafBase(int p) {
 // Returns the value for the parent (the leaf's score negated).
 template <int S, bool Vertical, bool King>
 [[gnu::always_inline]] inline int SearchMachine::State::FastLeaf(
-    int fr, int fc, int tr, int tc, int from_delta_white, int from_delta_black,
-    int from_closeness, bool watched, int& white_moves, int& black_moves) {
+    int fr, int fc, int tr, int tc, int from_delta_white, int from_delta_black, int from_closeness,
+    bool watched, int& white_moves, int& black_moves) {
   constexpr int O = Opponent(S);
   const Board& b = board;
   const LeafBase& lb = leaf_base;
-  using search_board::kPow3;
+  using fast_board::kPow3;
   // Mobility: the line moved along and the line arrived on.
   int white = lb.total[WHITE] + from_delta_white;
   int black = lb.total[BLACK] + from_delta_black;
@@ -591,7 +590,8 @@ template <int S, bool Vertical, bool King>
     const int at = kPow3[Vertical ? tc : tr];
     const int s_arrived = tables[across_index[S][arrived] + 2 * at];
     const int o_arrived = tables[across_index[O][arrived] + at];
-    const int ds = s_along + s_arrived - (Vertical ? lb.col_moves[S][line] : lb.row_moves[S][line]) -
+    const int ds = s_along + s_arrived -
+                   (Vertical ? lb.col_moves[S][line] : lb.row_moves[S][line]) -
                    (Vertical ? lb.row_moves[S][arrived] : lb.col_moves[S][arrived]);
     const int d_o = o_along + o_arrived -
                     (Vertical ? lb.col_moves[O][line] : lb.row_moves[O][line]) -
@@ -636,13 +636,12 @@ template <int S, bool Vertical, bool King>
       row_pieces ^= Bit(fc) | Bit(tc);
       col_pieces |= Bit(tr);
     }
-    roads = search_board::OpenRoads(rules, row_pieces, col_pieces, tr, tc);
+    roads = fast_board::OpenRoads(rules, row_pieces, col_pieces, tr, tc);
     closeness = Vertical ? king_down.At(tr) : king_across.At(tc);
   } else if constexpr (S == BLACK) {
-    closeness += search_board::ClosenessTerm(tr, tc, lb.king_row, lb.king_col) - from_closeness;
+    closeness += fast_board::ClosenessTerm(tr, tc, lb.king_row, lb.king_col) - from_closeness;
   }
-  return -ScoreFromParts(O, roads, white, black, closeness, b.count[WHITE],
-                                       b.count[BLACK]);
+  return -ScoreFromParts(O, roads, white, black, closeness, b.count[WHITE], b.count[BLACK]);
 }
 
 // Along the king's column, the men of each row count by their distance in columns (the
@@ -651,7 +650,7 @@ template <int S, bool Vertical, bool King>
 // any square the king may move to. The same across its row, by columns. Only the
 // king's own moves, one way, read them.
 void SearchMachine::State::KingMoveCloseness(bool vertical) {
-  const auto fill = [](const search_board::Lines& lines, int length, int at, KingLine& out) {
+  const auto fill = [](const fast_board::Lines& lines, int length, int at, KingLine& out) {
     out.length = length;
     out.base = 0;
     // The squares past the line's ends have no men on the king's line.
@@ -663,7 +662,7 @@ void SearchMachine::State::KingMoveCloseness(bool vertical) {
       out.men[l] = static_cast<int16_t>(LineBits(men));
       out.on[l] = static_cast<int16_t>(men >> at & 1u);
       out.beside[l] = static_cast<int16_t>(LineBits(men & next_to));
-      out.base += 280 * out.men[l] - 10 * search_board::LineDistance(men, at) - 500 * out.on[l];
+      out.base += 280 * out.men[l] - 10 * fast_board::LineDistance(men, at) - 500 * out.on[l];
     }
     // The men's distances to square i summed: one step on adds the men behind and takes
     // off those ahead.
@@ -711,7 +710,7 @@ template <int S, bool Vertical>
     int r, int c, uint32_t lines, int from_white, int from_black, int from_closeness, int best,
     int16_t* values, int16_t* whites, int16_t* blacks, uint32_t& capturing, uint32_t& beats) {
   constexpr int O = Opponent(S);
-  using search_board::kPow3;
+  using fast_board::kPow3;
   const Board& b = board;
   const LeafBase& lb = leaf_base;
   // The line moved along and the piece's place on it; the lines across, and the piece's
@@ -778,11 +777,15 @@ template <int S, bool Vertical>
   const int right = (row_pieces & lb.road_right) == 0;
   Lane16 roads = (zero + static_cast<int16_t>(up + down + left + right));
   if constexpr (Vertical) {
-    if (c == kc) roads -= ((lane < kr) & (zero + static_cast<int16_t>(up))) + ((lane > kr) & (zero + static_cast<int16_t>(down)));
+    if (c == kc)
+      roads -= ((lane < kr) & (zero + static_cast<int16_t>(up))) +
+               ((lane > kr) & (zero + static_cast<int16_t>(down)));
     const int16_t side_road = static_cast<int16_t>(c < kc ? left : c > kc ? right : 0);
     roads -= (lane == kr) & (zero + side_road);
   } else {
-    if (r == kr) roads -= ((lane < kc) & (zero + static_cast<int16_t>(left))) + ((lane > kc) & (zero + static_cast<int16_t>(right)));
+    if (r == kr)
+      roads -= ((lane < kc) & (zero + static_cast<int16_t>(left))) +
+               ((lane > kc) & (zero + static_cast<int16_t>(right)));
     const int16_t side_road = static_cast<int16_t>(r < kr ? up : r > kr ? down : 0);
     roads -= (lane == kc) & (zero + side_road);
   }
@@ -796,8 +799,9 @@ template <int S, bool Vertical>
     const Lane16 d = d_line + static_cast<int16_t>(d_fixed);
     const int16_t fixed_on_line = static_cast<int16_t>(d_fixed == 0 ? -1 : 0);
     const Lane16 on_line = (d_line == 0) | (zero + fixed_on_line);
-    const Lane16 term =
-        d == 1 ? (zero + static_cast<int16_t>(1000)) : (zero + static_cast<int16_t>(280)) - d * 10 - (on_line & (zero + static_cast<int16_t>(500)));
+    const Lane16 term = d == 1 ? (zero + static_cast<int16_t>(1000))
+                               : (zero + static_cast<int16_t>(280)) - d * 10 -
+                                     (on_line & (zero + static_cast<int16_t>(500)));
     closeness += term - static_cast<int16_t>(from_closeness);
   }
 
@@ -808,10 +812,12 @@ template <int S, bool Vertical>
   const Lane16 closed = roads == 0;
   const Lane16 white_value =
       closed ? white + static_cast<int16_t>(10 * (16 * white_count - 9 * black_count))
-             : (roads >= 2 ? (zero + static_cast<int16_t>(OPEN_ROADS_SCORE)) : (zero + static_cast<int16_t>(OPEN_ROAD_SCORE)));
-  Lane16 black_value =
-      black + closeness + (closed & (zero + static_cast<int16_t>(16 * black_count - 9 * white_count)));
-  black_value = closed ? black_value : (black_value < -1 ? (zero + static_cast<int16_t>(-1)) : black_value);
+             : (roads >= 2 ? (zero + static_cast<int16_t>(OPEN_ROADS_SCORE))
+                           : (zero + static_cast<int16_t>(OPEN_ROAD_SCORE)));
+  Lane16 black_value = black + closeness +
+                       (closed & (zero + static_cast<int16_t>(16 * black_count - 9 * white_count)));
+  black_value =
+      closed ? black_value : (black_value < -1 ? (zero + static_cast<int16_t>(-1)) : black_value);
   Lane16 diff = O == WHITE ? white_value - black_value : black_value - white_value;
   const Lane16 limit = (zero + static_cast<int16_t>(WIN_SCORE - 1));
   diff = diff > limit ? limit : diff;
@@ -820,8 +826,8 @@ template <int S, bool Vertical>
   std::memcpy(values, &value, sizeof value);
   // The leaves that better the best so far, by line (the lanes of other lines and of
   // captures never do): each lane's bit, the lanes' bits gathered in one word.
-  const Lane16 lane_bit = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384,
-                           static_cast<int16_t>(-32768)};
+  const Lane16 lane_bit = {1,   2,   4,    8,    16,   32,   64,    128,
+                           256, 512, 1024, 2048, 4096, 8192, 16384, static_cast<int16_t>(-32768)};
   const int16_t plain = static_cast<int16_t>(lines & ~captures);
   const Lane16 better = lane_bit & (zero + plain) & (value > static_cast<int16_t>(best));
   using Quads = uint64_t __attribute__((vector_size(32)));
@@ -842,7 +848,7 @@ template <int S>
 int SearchMachine::State::CaptureLeaf(int r, int c, int tr, int tc, int cr, int cc,
                                       int& white_moves, int& black_moves) {
   constexpr int O = Opponent(S);
-  using search_board::kPow3;
+  using fast_board::kPow3;
   const Board& b = board;
   const LeafBase& lb = leaf_base;
   int moves[3] = {0, lb.total[WHITE], lb.total[BLACK]};
@@ -880,14 +886,14 @@ int SearchMachine::State::CaptureLeaf(int r, int c, int tr, int tc, int cr, int 
                     ((row_pieces & lb.road_left) == 0) + ((row_pieces & lb.road_right) == 0);
   int closeness = lb.closeness;
   if constexpr (S == BLACK) {
-    closeness += search_board::ClosenessTerm(tr, tc, kr, kc) - search_board::ClosenessTerm(r, c, kr, kc);
+    closeness +=
+        fast_board::ClosenessTerm(tr, tc, kr, kc) - fast_board::ClosenessTerm(r, c, kr, kc);
   } else {
-    closeness -= search_board::ClosenessTerm(cr, cc, kr, kc);
+    closeness -= fast_board::ClosenessTerm(cr, cc, kr, kc);
   }
   int counts[3] = {0, b.count[WHITE], b.count[BLACK]};
   if (--counts[O] < 0) counts[O] = 0;
-  return -ScoreFromParts(O, roads, white, black, closeness, counts[WHITE],
-                                       counts[BLACK]);
+  return -ScoreFromParts(O, roads, white, black, closeness, counts[WHITE], counts[BLACK]);
 }
 
 // The leaf after a king move or a capture, made on the board and scored there.
@@ -921,7 +927,7 @@ int SearchMachine::State::BoardLeaf(int p, int fr, int fc, int tr, int tc, int& 
   white_moves = std::min(white, kMostMoves);
   black_moves = std::min(black, kMostMoves);
   const int value = -EvaluateLeaf(board, rules, Opponent(S), white_moves, black_moves);
-  search_board::UndoMove(board, u);
+  fast_board::UndoMove(board, u);
   return value;
 }
 
@@ -931,7 +937,7 @@ int SearchMachine::State::BoardLeaf(int p, int fr, int fc, int tr, int tc, int& 
 template <int S>
 void SearchMachine::State::FastLeafMoves(int p) {
   constexpr int O = Opponent(S);
-  using search_board::kPow3;
+  using fast_board::kPow3;
   const MoveStream& s = streams[p];
   SearchProgress& pr = progress;
   const LeafBase& lb = leaf_base;
@@ -980,7 +986,7 @@ void SearchMachine::State::FastLeafMoves(int p) {
         col_left[O] = tables[lb.col_index[O][c] - kPow3[r]] - lb.col_moves[O][c];
       }
       const int from_closeness =
-          S == BLACK ? search_board::ClosenessTerm(r, c, lb.king_row, lb.king_col) : 0;
+          S == BLACK ? fast_board::ClosenessTerm(r, c, lb.king_row, lb.king_col) : 0;
       // A move on the throne's or the king's lines may change who reaches the throne or
       // the king's roads.
       const bool piece_watched = ((lb.watched_rows >> r | lb.watched_cols >> c) & 1u) != 0;
@@ -1061,13 +1067,13 @@ void SearchMachine::State::FastLeafMoves(int p) {
             // A man's capture of a man comes first (along the row, the lower side first,
             // then along the column); otherwise the king may be taken, which the board
             // decides.
-            const int cc = (lb.man_below_row[tr] >> tc & 1u) ? tc - 1
+            const int cc = (lb.man_below_row[tr] >> tc & 1u)   ? tc - 1
                            : (lb.man_above_row[tr] >> tc & 1u) ? tc + 1
-                                                                : tc;
+                                                               : tc;
             const int cr = cc != tc                            ? tr
                            : (lb.man_below_col[tc] >> tr & 1u) ? tr - 1
                            : (lb.man_above_col[tc] >> tr & 1u) ? tr + 1
-                                                                : 0;
+                                                               : 0;
             value = cr != 0 ? CaptureLeaf<S>(r, c, tr, tc, cr, cc, white, black)
                             : BoardLeaf<S>(p, r, c, tr, tc, white, black);
           } else if (may_capture || (king && S == BLACK)) {
@@ -1202,7 +1208,7 @@ void SearchMachine::State::TryMoves(int p, int count) {
       observer->MoveTakenBack(pr, p);
       Refresh();
     }
-    search_board::UndoMove(board, undo[p]);
+    fast_board::UndoMove(board, undo[p]);
     if (showing) {
       observer->LevelChanged(pr, p, Cells());
       Refresh();
@@ -1290,7 +1296,7 @@ void SearchMachine::State::SearchNode(int p) {
   if (!fast || !(side == WHITE ? WhiteLeafNode(p) : BlackLeafNode(p))) {
     // The stream of a node of leaves with too many moves is started already.
     if (!fast) StartStream(streams[p], side, rules, shuffle_plan, random);
-    const int count = search_board::CountMoves(board, rules, side);
+    const int count = fast_board::CountMoves(board, rules, side);
     const int listed = std::min(count, kMostMoves);
     pr.move_count[p] = static_cast<int16_t>(listed);
     SetMobility(side, listed);
@@ -1334,11 +1340,11 @@ SearchMachine::~SearchMachine() = default;
 
 SearchOutcome SearchMachine::Run(const SearchSetup& setup, SearchObserver& observer) {
   State& s = *state_;
-  s.rules = search_board::MakeRules(setup.rows, setup.cols, setup.throne_row, setup.throne_col,
-                                    setup.king_assists);
+  s.rules = fast_board::MakeRules(setup.rows, setup.cols, setup.throne_row, setup.throne_col,
+                                  setup.king_assists);
   s.shuffle_plan = MakeShufflePlan(setup.rows, setup.cols);
   s.fixed = setup.board;
-  s.board = search_board::FromPosition(setup.board, s.rules);
+  s.board = fast_board::FromPosition(setup.board, s.rules);
   int kings = 0;
   bool king_of_black = false;
   for (int r = 1; r <= setup.rows; ++r) {
@@ -1383,7 +1389,7 @@ SearchOutcome SearchMachine::Run(const SearchSetup& setup, SearchObserver& obser
 }
 
 Position SearchMachine::CurrentBoard() const {
-  return search_board::ToPosition(state_->board, state_->fixed, state_->rules);
+  return fast_board::ToPosition(state_->board, state_->fixed, state_->rules);
 }
 
 const SearchProgress& SearchMachine::Progress() const {

@@ -1,6 +1,8 @@
 // The search on its own data: a machine reads nothing global while it runs, so two
 // searches of different positions on two threads at once give exactly what each gives
 // alone, and a machine used again starts afresh.
+#include "search/search_machine.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,8 +11,7 @@
 
 #include "core/board.h"
 #include "play/game_search.h"
-#include "player/search_machine.h"
-#include "player/search_state.h"
+#include "search/search_state.h"
 
 namespace velmoran {
 namespace {
@@ -39,16 +40,14 @@ SearchSetup Setup(const std::vector<std::string>& rows, int side, int level, boo
   return s;
 }
 
-const SearchSetup kOpening =
-    Setup({"...BB....", "....B.B..", "..W.W....", "B....W..B", "BBW.K.WBB", "B..W....B",
-           "....W....", ".B..B....", "...B.B..."},
-          WHITE, 3, false, 11);
-const SearchSetup kMiddle =
-    Setup({"...B.B...", "..B......", "....W.B..", "B.W.....B", ".B.W.KW.B", "B...W..B.",
-           "..B......", "....B.W..", "...B.B..."},
-          BLACK, 3, true, 12);
-const SearchSetup kSmall = Setup({"..B.B..", ".W...B.", "B..K..X", ".W.W...", "..B...B"},
-                                 BLACK, 3, true, 13);
+const SearchSetup kOpening = Setup({"...BB....", "....B.B..", "..W.W....", "B....W..B", "BBW.K.WBB",
+                                    "B..W....B", "....W....", ".B..B....", "...B.B..."},
+                                   WHITE, 3, false, 11);
+const SearchSetup kMiddle = Setup({"...B.B...", "..B......", "....W.B..", "B.W.....B", ".B.W.KW.B",
+                                   "B...W..B.", "..B......", "....B.W..", "...B.B..."},
+                                  BLACK, 3, true, 12);
+const SearchSetup kSmall =
+    Setup({"..B.B..", ".W...B.", "B..K..X", ".W.W...", "..B...B"}, BLACK, 3, true, 13);
 
 void ExpectSame(const SearchOutcome& a, const SearchOutcome& b) {
   EXPECT_EQ(a.chosen, b.chosen);

@@ -26,8 +26,8 @@ struct SearchProgress {
   int depth_limit = 0;  // the iteration: a node below this ply is a leaf
   int last_depth = 0;   // the deepest iteration, search level + 1
   int search_level = 0;
-  uint32_t eval_count = 0;  // the game's count, which wraps past 2^32 - 1
-  uint64_t evaluations = 0;  // the same count without the wrap
+  uint32_t eval_count = 0;            // the game's count, which wraps past 2^32 - 1
+  uint64_t evaluations = 0;           // the same count without the wrap
   std::array<int16_t, PLIES> side{};  // side to move at each ply
   std::array<int16_t, PLIES> value{};
   std::array<int16_t, PLIES> best{};

@@ -1,4 +1,4 @@
-#include "player/evaluation.h"
+#include "search/evaluation.h"
 
 #include "rules/move_generation.h"
 #include "rules/position.h"

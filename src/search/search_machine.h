@@ -22,8 +22,8 @@
 
 #include "core/board.h"
 #include "core/random_source.h"
-#include "player/evaluation.h"
-#include "player/search_observer.h"
+#include "search/evaluation.h"
+#include "search/search_observer.h"
 
 namespace velmoran {
 
