@@ -72,33 +72,6 @@ void TextScreen::PutCell(int row, int col, uint8_t ch, uint8_t attr) {
   ++revision_;
 }
 
-CellBlock TextScreen::CopyRect(int top, int left, int bottom, int right) const {
-  top = std::max(top, 1);
-  left = std::max(left, 1);
-  bottom = std::min(bottom, ROWS);
-  right = std::min(right, COLS);
-  CellBlock block;
-  if (top > bottom || left > right) return block;
-  block.Rows = bottom - top + 1;
-  block.Cols = right - left + 1;
-  block.Cells.reserve(static_cast<size_t>(block.Rows * block.Cols));
-  for (int r = top; r <= bottom; ++r) {
-    for (int c = left; c <= right; ++c) block.Cells.push_back(CellAt(r, c));
-  }
-  return block;
-}
-
-void TextScreen::PasteRect(int top, int left, const CellBlock& block) {
-  // A block whose size does not match its cells is not trusted past its cells.
-  const size_t count = std::min(
-      block.Cells.size(), static_cast<size_t>(std::max(0, block.Rows) * std::max(0, block.Cols)));
-  for (size_t i = 0; i < count; ++i) {
-    const int r = top + static_cast<int>(i) / block.Cols;
-    const int c = left + static_cast<int>(i) % block.Cols;
-    PutCell(r, c, block.Cells[i].Char, block.Cells[i].Attr);
-  }
-}
-
 std::string TextScreen::RowText(int row) const {
   std::string text;
   for (int c = 1; c <= COLS; ++c) text += static_cast<char>(CharAt(row, c));

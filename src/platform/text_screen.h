@@ -27,14 +27,6 @@ constexpr int AttrBg(uint8_t attr) {
   return (attr >> 4) & 7;
 }
 
-// The cells of a rectangle, row by row, as windows save what they cover.
-struct CellBlock {
-  int Rows = 0;
-  int Cols = 0;
-  std::vector<ScreenCell> Cells;
-  friend bool operator==(const CellBlock&, const CellBlock&) = default;
-};
-
 class TextScreen {
  public:
   static constexpr int ROWS = 25;
@@ -84,13 +76,6 @@ class TextScreen {
   uint8_t AttrAt(int row, int col) const { return cells_[Index(row, col)].Attr; }
   const ScreenCell& CellAt(int row, int col) const { return cells_[Index(row, col)]; }
   void PutCell(int row, int col, uint8_t ch, uint8_t attr);
-
-  // The cells of rows top..bottom and columns left..right (1-based, inclusive); only the
-  // part that lies on the screen, empty when nothing does.
-  CellBlock CopyRect(int top, int left, int bottom, int right) const;
-  // Writes a block back with its first cell at (top, left); cells that would fall off
-  // the screen are left out.
-  void PasteRect(int top, int left, const CellBlock& block);
 
   // The characters of one line as code page 437 bytes (80 of them).
   std::string RowText(int row) const;

@@ -113,49 +113,6 @@ TEST(TextScreen, RevisionGrowsOnlyWhenCellsChange) {
   EXPECT_GT(s.Revision(), r0);
 }
 
-// A window keeps the cells it covers and puts them back exactly.
-TEST(TextScreen, RectangleCopiedAndPastedBackExactly) {
-  TextScreen s;
-  for (int r = 1; r <= TextScreen::ROWS; ++r) {
-    for (int c = 1; c <= TextScreen::COLS; ++c) {
-      s.PutCell(r, c, static_cast<uint8_t>(r * 7 + c), static_cast<uint8_t>(r + c * 3));
-    }
-  }
-  const TextScreen original = s;
-  const CellBlock kept = s.CopyRect(11, 35, 13, 45);
-  EXPECT_EQ(kept.Rows, 3);
-  EXPECT_EQ(kept.Cols, 11);
-  ASSERT_EQ(kept.Cells.size(), 33u);
-  EXPECT_EQ(kept.Cells[0], original.CellAt(11, 35));
-  EXPECT_EQ(kept.Cells[32], original.CellAt(13, 45));
-  s.SetColour(15, 4);
-  for (int r = 11; r <= 13; ++r) {
-    s.Locate(r, 35);
-    s.Print(std::string(11, '\xB1'));
-  }
-  s.PasteRect(11, 35, kept);
-  for (int r = 1; r <= TextScreen::ROWS; ++r) {
-    for (int c = 1; c <= TextScreen::COLS; ++c) ASSERT_EQ(s.CellAt(r, c), original.CellAt(r, c));
-  }
-}
-
-TEST(TextScreen, RectangleIsClippedToTheScreen) {
-  TextScreen s;
-  s.PutCell(25, 80, 'Z', 0x4E);
-  const CellBlock corner = s.CopyRect(24, 79, 30, 90);
-  EXPECT_EQ(corner.Rows, 2);
-  EXPECT_EQ(corner.Cols, 2);
-  EXPECT_EQ(corner.Cells.back(), (ScreenCell{'Z', 0x4E}));
-  EXPECT_TRUE(s.CopyRect(5, 5, 4, 10).Cells.empty());
-  TextScreen t;
-  t.PasteRect(25, 80, corner);  // only the first cell lands on the screen
-  EXPECT_EQ(t.CellAt(25, 80), corner.Cells[0]);
-  CellBlock lying{10, 10, {ScreenCell{'Q', 0x07}}};  // says 100 cells, has one
-  t.PasteRect(1, 1, lying);
-  EXPECT_EQ(t.CharAt(1, 1), 'Q');
-  EXPECT_EQ(t.CharAt(1, 2), ' ');
-}
-
 TEST(Cp437, PicturesAndLineCharactersMapToUnicode) {
   struct Case {
     uint8_t byte;
