@@ -10,6 +10,7 @@
 
 #include "core/game_state.h"
 #include "rules/recorded_moves.h"
+#include "shell/game_record_tags.h"
 #include "shell/saved_game.h"
 #include "tools/engine/board_diagram.h"
 #include "tools/engine/command_line.h"
@@ -193,26 +194,11 @@ class Session {
       record.SetTag("Result", outcome.winner == WHITE   ? "WHITE"
                               : outcome.winner == BLACK ? "BLACK"
                                                         : "DRAW");
-      record.SetTag("Termination", EndingText(outcome.ending));
+      record.SetTag("Termination", EndingName(outcome.ending));
     }
     std::string error;
     if (!WriteToolFile(a[0], WriteGameRecord(record), error)) return Error(a[0] + ": " + error);
     return Ok();
-  }
-  static const char* EndingText(GameEnding ending) {
-    switch (ending) {
-      case GameEnding::KingEscaped:
-        return "king escaped";
-      case GameEnding::KingCaptured:
-        return "king captured";
-      case GameEnding::NoMove:
-        return "no legal move";
-      case GameEnding::NeitherCanMove:
-        return "neither side can move";
-      default:
-        break;
-    }
-    return "";
   }
   Reply KingAssists(const std::vector<std::string>& a) {
     if (a[0] != "on" && a[0] != "off") return Error("king_assists takes on or off");
