@@ -37,6 +37,12 @@ constexpr int kGuessLevel = 3;
 // While a turn waits for the reply being pondered, the keyboard is looked at this often.
 constexpr auto kWaitSlice = std::chrono::milliseconds(5);
 
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
 // One call of a pondered search to its observer, replayed to the game's monitor when the
 // turn takes the reply. With the display off these are all the calls that show anything.
 struct Call {
@@ -59,6 +65,9 @@ struct Reply {
   bool handed_over = false;  // stopped by the turn's keys: taken as it stands
   std::atomic<bool> cancel{false};
   std::atomic<uint32_t> evals{0};  // the count at the last poll
+  Clock::time_point began{};       // when its current search began
+  double searched = 0;             // seconds of its searches stopped or finished
+  int restarts = 0;                // its searches stopped and queued again
   SearchOutcome outcome;
   std::vector<Call> calls;  // written under the ponderer's lock
 };
@@ -307,6 +316,7 @@ class Ponderer {
       const std::lock_guard lock(mutex_);
       // The person's move is known: no more guessing.
       rank_cancel_ = true;
+      notes_.push_back(NoteOf(f));
       Reply* kept = nullptr;
       for (auto& r : replies_) {
         if (r->setup == f.setup) {
@@ -430,9 +440,14 @@ class Ponderer {
     const std::lock_guard lock(mutex_);
     return counts_;
   }
+  std::vector<PonderNote> Notes() {
+    const std::lock_guard lock(mutex_);
+    return notes_;
+  }
   void ResetCounts() {
     const std::lock_guard lock(mutex_);
     counts_ = PonderCounts{};
+    notes_.clear();
   }
 
  private:
@@ -442,6 +457,34 @@ class Ponderer {
     r->setup = f.setup;
     r->expected = f.expected;
     return r;
+  }
+
+  // What was had of the reply to `f` as the person's move came. With the lock held.
+  PonderNote NoteOf(const Forecast& f) const {
+    PonderNote note;
+    int rank = 0;
+    for (const auto& r : replies_) {
+      if (!r->wanted) continue;
+      ++rank;
+      if (r->setup != f.setup) continue;
+      note.rank = rank;
+      note.restarts = r->restarts;
+      note.searched = r->searched;
+      switch (r->state) {
+        case Reply::State::Done:
+          note.had = PonderNote::Had::Finished;
+          break;
+        case Reply::State::Running:
+          note.had = PonderNote::Had::UnderWay;
+          note.searched += SecondsSince(r->began);
+          break;
+        case Reply::State::Queued:
+          note.had = PonderNote::Had::Queued;
+          break;
+      }
+      break;
+    }
+    return note;
   }
 
   // Puts the wanted replies in the order of the ranking (the expected one first), and
@@ -533,12 +576,15 @@ class Ponderer {
       reply->state = Reply::State::Running;
       reply->cancel = false;
       reply->calls.clear();
+      reply->began = Clock::now();
       lock.unlock();
       Recorder recorder(*reply, mutex_);
       SearchOutcome out = machine.Run(reply->setup, recorder);
       lock.lock();
+      reply->searched += SecondsSince(reply->began);
       if (out.stopped && !reply->handed_over) {
         reply->state = Reply::State::Queued;
+        ++reply->restarts;
       } else {
         reply->outcome = out;
         reply->state = Reply::State::Done;
@@ -561,6 +607,7 @@ class Ponderer {
   bool on_ = false;
   int workers_wanted_ = kFollowCores;
   PonderCounts counts_;
+  std::vector<PonderNote> notes_;
   std::vector<SearchSetup> started_with_;
   // The ranking of the person's moves: asked for, being made, made for this position.
   bool rank_pending_ = false;
@@ -662,6 +709,10 @@ void SearchBestMoveOrPondered(SearchMonitor& monitor) {
 
 PonderCounts PonderingCounts() {
   return ThePonderer().Counts();
+}
+
+std::vector<PonderNote> PonderingNotes() {
+  return ThePonderer().Notes();
 }
 
 void ResetPonderingCounts() {

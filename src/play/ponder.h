@@ -6,6 +6,7 @@
 // and the side scores have drawn. A reply is used only when the turn's setup equals the
 // one it was searched from, so a wrong guess only costs the time it took.
 #include <cstdint>
+#include <vector>
 
 #include "core/board.h"
 #include "search/search_observer.h"
@@ -52,6 +53,16 @@ struct PonderCounts {
   int32_t ready = 0;     // ... of those, replies found before the person's move was known
 };
 PonderCounts PonderingCounts();
+// What pondering had of the computer's reply when the person's move became known, one
+// note a move (since the start, or since the counts were reset).
+struct PonderNote {
+  enum class Had : uint8_t { Finished, UnderWay, Queued, NotForecast };
+  Had had = Had::NotForecast;
+  int rank = 0;         // the move's place among the forecasts, 1 the likeliest; 0 none
+  double searched = 0;  // seconds its search had run by then, stopped runs included
+  int restarts = 0;     // times its search was stopped and queued again before
+};
+std::vector<PonderNote> PonderingNotes();
 void ResetPonderingCounts();
 // The number of background searches at once: kFollowCores takes one fewer than the cores
 // the process may run on, at most four (so one core ponders nothing), and none when the

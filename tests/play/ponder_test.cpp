@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,7 @@ struct PlayedGame {
   std::vector<double> tones;
   std::map<std::string, std::string> files;
   PonderCounts counts;
+  std::vector<PonderNote> notes;  // one a move of the person's that the computer answered
   int entered_after_pondering = 0;
   bool saw_help = false;
   std::vector<double> waits;  // real seconds from a move typed to the next prompt
@@ -273,6 +275,7 @@ PlayedGame Play(const GameRun& run) {
   played.tones = vp.speaker.Frequencies();
   played.files = vp.files.files;
   played.counts = PonderingCounts();
+  played.notes = PonderingNotes();
   EndPondering();
   return played;
 }
@@ -836,6 +839,47 @@ TEST(PonderingFigure, KeyboardPlayerAgainstLevelFour) {
   }
 }
 
+const char* HadText(PonderNote::Had had) {
+  switch (had) {
+    case PonderNote::Had::Finished:
+      return "finished";
+    case PonderNote::Had::UnderWay:
+      return "under way";
+    case PonderNote::Had::Queued:
+      return "queued";
+    default:
+      return "not forecast";
+  }
+}
+
+// Per reply: what pondering had of it when the move came, and the wait for it; then the
+// replies finished before the move, under way, queued and not forecast, and the waits.
+void ReportShare(int level, const PlayedGame& played) {
+  std::array<int, 4> had{};
+  double total = 0, most = 0;
+  for (size_t i = 0; i < played.waits.size(); ++i) {
+    const double wait = played.waits[i];
+    total += wait;
+    most = std::max(most, wait);
+    if (i >= played.notes.size()) continue;
+    const PonderNote& note = played.notes[i];
+    ++had[static_cast<size_t>(note.had)];
+    std::printf(
+        "level %d, move %zu: %-12s rank %2d, searched %6.2f s (%d restarts), waited %6.2f s\n",
+        level, i + 1, HadText(note.had), note.rank, note.searched, note.restarts, wait);
+  }
+  const size_t replies = played.waits.size();
+  const auto share = [&](int n) {
+    return replies == 0 ? 0.0 : 100.0 * n / static_cast<double>(replies);
+  };
+  std::printf(
+      "level %d: %zu replies: finished before the move %d (%.0f %%), under way %d (%.0f %%), "
+      "queued %d, not forecast %d; waited %.3f s on average, %.3f s at most; %d taken from "
+      "pondering\n",
+      level, replies, had[0], share(had[0]), had[1], share(had[1]), had[2], had[3],
+      replies == 0 ? 0.0 : total / static_cast<double>(replies), most, played.counts.taken);
+}
+
 // The share of the computer's replies taken from pondering, against a player who is a
 // level-3 search thinking ten seconds a move, at levels 4 and 5. Run on demand:
 // VELMORAN_PONDER_SHARE=1 (VELMORAN_PONDER_LEVELS "4,5", VELMORAN_PONDER_MOVES 8,
@@ -862,18 +906,7 @@ TEST(PonderingShare, LevelThreePlayerThinkingTenSeconds) {
     run.person_level = 3;
     run.workers = kFollowCores;
     const PlayedGame played = Play(run);
-    const size_t replies = played.waits.size();
-    double total = 0;
-    for (const double w : played.waits) total += w;
-    const auto share = [&](int n) {
-      return replies == 0 ? 0.0 : 100.0 * n / static_cast<double>(replies);
-    };
-    std::printf(
-        "level %d: %zu replies; taken from pondering, searched while the player thought: %d "
-        "(%.0f %%), %d of them found by the time the move came (%.0f %%); %.3f s waited on "
-        "average\n",
-        level, replies, played.counts.ahead, share(played.counts.ahead), played.counts.ready,
-        share(played.counts.ready), replies == 0 ? 0.0 : total / static_cast<double>(replies));
+    ReportShare(level, played);
   }
 }
 
