@@ -306,6 +306,8 @@ class Ponderer {
       }
     }
     on_ = true;
+    // The ranking has a thread of its own: the first guesses are searched meanwhile.
+    if (rank_pending_) threads_.emplace_back([this] { RankWork(); });
     for (int i = 0; i < Workers(); ++i) Spawn();
   }
 
@@ -464,7 +466,10 @@ class Ponderer {
     PonderNote note;
     int rank = 0;
     for (const auto& r : replies_) {
-      if (!r->wanted) continue;
+      // Only the forecasts of this position count, not what was found for earlier ones.
+      if (!r->wanted ||
+          std::find(started_with_.begin(), started_with_.end(), r->setup) == started_with_.end())
+        continue;
       ++rank;
       if (r->setup != f.setup) continue;
       note.rank = rank;
@@ -487,13 +492,16 @@ class Ponderer {
     return note;
   }
 
-  // Puts the wanted replies in the order of the ranking (the expected one first), and
-  // stops the running ones that no longer come among the first: those are searched first.
-  // With the lock held.
+  // Puts the wanted replies in the order of the ranking: the person's best move by the
+  // short search first, then the one the computer's last search expected (the move last
+  // best at its second ply, not always the answer to the move it played), then those the
+  // short search found best before; and stops the running ones that no longer come among
+  // the first: those are searched first. With the lock held.
   void Reorder() {
     const auto rank = [&](const Reply& r) {
-      if (r.expected) return size_t{0};
-      for (size_t i = 0; i < ranked_.size(); ++i) {
+      if (!ranked_.empty() && SameMove(r.move, ranked_.front())) return size_t{0};
+      if (r.expected) return size_t{1};
+      for (size_t i = 1; i < ranked_.size(); ++i) {
         if (SameMove(r.move, ranked_[i])) return i + 1;
       }
       return ranked_.size() + 1;
@@ -508,8 +516,14 @@ class Ponderer {
     }
   }
 
-  // The short search that ranks the person's moves, by the first worker to come; the
-  // others search replies meanwhile. With the lock held (released while it searches).
+  void RankWork() {
+    SearchMachine machine;  // large: one for the ranking too
+    std::unique_lock lock(mutex_);
+    if (rank_pending_ && accepting_) Rank(machine, lock);
+  }
+
+  // The short search that ranks the person's moves. With the lock held (released while it
+  // searches).
   void Rank(SearchMachine& machine, std::unique_lock<std::mutex>& lock) {
     rank_pending_ = false;
     const SearchSetup person = rank_setup_;
@@ -569,7 +583,6 @@ class Ponderer {
   void Work() {
     SearchMachine machine;  // large: one per worker
     std::unique_lock lock(mutex_);
-    if (rank_pending_ && accepting_) Rank(machine, lock);
     for (;;) {
       const std::shared_ptr<Reply> reply = accepting_ ? NextQueued() : nullptr;
       if (reply == nullptr) break;
