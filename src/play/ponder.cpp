@@ -52,6 +52,33 @@ struct Call {
   int m = 0;
 };
 
+// Where the background searches wait, at their polls, while pondering is held (a dialog
+// is open): they go on from there when it is released, or stop when asked.
+class HoldGate {
+ public:
+  HoldGate(std::mutex& mutex, std::condition_variable& changed)
+      : mutex_(mutex), changed_(changed) {}
+  // Both with the ponderer's lock held; a release wakes the waiting searches.
+  void Hold() { held_.store(true, std::memory_order_relaxed); }
+  void Release() {
+    held_.store(false, std::memory_order_relaxed);
+    changed_.notify_all();
+  }
+  bool Held() const { return held_.load(std::memory_order_relaxed); }
+  // From a search's poll, without the lock: returns at once unless held, and then once
+  // released or `stop` is set (under the lock, with a notice).
+  void Pass(const std::atomic<bool>& stop) const {
+    if (!Held()) return;
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return !Held() || stop.load(std::memory_order_relaxed); });
+  }
+
+ private:
+  std::mutex& mutex_;
+  std::condition_variable& changed_;
+  std::atomic<bool> held_{false};
+};
+
 // The computer's reply to one move of the person.
 struct Reply {
   enum class State { Queued, Running, Done };
@@ -75,10 +102,12 @@ struct Reply {
 // The background search's observer: stops when asked, and notes what it would have shown.
 class Recorder final : public SearchObserver {
  public:
-  Recorder(Reply& reply, std::mutex& mutex) : reply_(reply), mutex_(mutex) {}
+  Recorder(Reply& reply, std::mutex& mutex, const HoldGate& gate)
+      : reply_(reply), mutex_(mutex), gate_(gate) {}
   void SearchFinished(const SearchProgress& pr) override { Note({Call::Kind::Finished, pr, 0, 0}); }
   bool PollKeys(const SearchProgress& pr) override {
     reply_.evals.store(pr.eval_count, std::memory_order_relaxed);
+    gate_.Pass(reply_.cancel);
     return reply_.cancel.load(std::memory_order_relaxed);
   }
   void BestMoveChanged(const SearchProgress& pr, int p, int m) override {
@@ -93,6 +122,7 @@ class Recorder final : public SearchObserver {
 
   Reply& reply_;
   std::mutex& mutex_;
+  const HoldGate& gate_;
 };
 
 // What a forecast reads of the game: the position and its side, the rules, the settings
@@ -169,8 +199,11 @@ bool SameMove(const MoveRecord& m, const LineMove& l) {
 // side so ranks the moves the person is likeliest to make. It stops when asked.
 class RootBests final : public SearchObserver {
  public:
-  explicit RootBests(const std::atomic<bool>& cancel) : cancel_(cancel) {}
-  bool PollKeys(const SearchProgress&) override { return cancel_.load(std::memory_order_relaxed); }
+  RootBests(const std::atomic<bool>& cancel, const HoldGate& gate) : cancel_(cancel), gate_(gate) {}
+  bool PollKeys(const SearchProgress&) override {
+    gate_.Pass(cancel_);
+    return cancel_.load(std::memory_order_relaxed);
+  }
   void BestMoveChanged(const SearchProgress& pr, int p, int m) override {
     if (p == 1 && m > 0) found_.push_back(pr.best_line[1]);
   }
@@ -184,6 +217,7 @@ class RootBests final : public SearchObserver {
 
  private:
   const std::atomic<bool>& cancel_;
+  const HoldGate& gate_;
   std::vector<LineMove> found_;
 };
 
@@ -274,7 +308,15 @@ class Ponderer {
     std::vector<SearchSetup> setups;
     for (const Forecast& f : forecasts) setups.push_back(f.setup);
     if (Following() || (on_ && setups == started_with_)) return;
+    if (Held() && setups == started_with_) {
+      // The dialog changed nothing the replies start from: they go on where they stood.
+      const std::lock_guard lock(mutex_);
+      gate_.Release();
+      on_ = true;
+      return;
+    }
     Stop();
+    move_known_ = false;
     started_with_ = std::move(setups);
     {
       const std::lock_guard lock(mutex_);
@@ -317,6 +359,7 @@ class Ponderer {
     {
       const std::lock_guard lock(mutex_);
       // The person's move is known: no more guessing.
+      move_known_ = true;
       rank_cancel_ = true;
       notes_.push_back(NoteOf(f));
       Reply* kept = nullptr;
@@ -340,6 +383,16 @@ class Ponderer {
     if (spawn) Spawn();
   }
 
+  // Holds the searches where they stand while a dialog is open; nothing runs meanwhile.
+  void Hold() {
+    const std::lock_guard lock(mutex_);
+    gate_.Hold();
+    on_ = false;
+  }
+  bool Held() const { return gate_.Held(); }
+  // The person's move is known: its reply is the computer's turn's, whatever is asked now.
+  bool MoveKnown() const { return move_known_; }
+
   // Stops the searches; the finished replies stay, the stopped ones wait for a restart.
   void Stop() {
     {
@@ -349,6 +402,7 @@ class Ponderer {
       for (auto& r : replies_) {
         if (r->state == Reply::State::Running) r->cancel = true;
       }
+      gate_.Release();
     }
     for (std::thread& t : threads_) t.join();
     threads_.clear();
@@ -357,6 +411,7 @@ class Ponderer {
 
   void Forget() {
     Stop();
+    move_known_ = false;
     started_with_.clear();
     followed_ = nullptr;
     ranked_for_ = std::nullopt;
@@ -528,7 +583,7 @@ class Ponderer {
     rank_pending_ = false;
     const SearchSetup person = rank_setup_;
     lock.unlock();
-    RootBests bests(rank_cancel_);
+    RootBests bests(rank_cancel_, gate_);
     machine.Run(person, bests);
     lock.lock();
     if (rank_cancel_ || !accepting_ || followed_ != nullptr) return;
@@ -584,6 +639,8 @@ class Ponderer {
     SearchMachine machine;  // large: one per worker
     std::unique_lock lock(mutex_);
     for (;;) {
+      // Nothing new is begun while pondering is held.
+      changed_.wait(lock, [&] { return !gate_.Held() || !accepting_; });
       const std::shared_ptr<Reply> reply = accepting_ ? NextQueued() : nullptr;
       if (reply == nullptr) break;
       reply->state = Reply::State::Running;
@@ -591,7 +648,7 @@ class Ponderer {
       reply->calls.clear();
       reply->began = Clock::now();
       lock.unlock();
-      Recorder recorder(*reply, mutex_);
+      Recorder recorder(*reply, mutex_, gate_);
       SearchOutcome out = machine.Run(reply->setup, recorder);
       lock.lock();
       reply->searched += SecondsSince(reply->began);
@@ -611,6 +668,8 @@ class Ponderer {
 
   std::mutex mutex_;
   std::condition_variable changed_;
+  HoldGate gate_{mutex_, changed_};
+  bool move_known_ = false;
   std::vector<std::shared_ptr<Reply>> replies_;  // in the order they are to be searched
   // The reply the computer's turn follows: from then on no dialog stops or replaces it.
   std::shared_ptr<Reply> followed_;
@@ -684,16 +743,21 @@ void StopPondering() {
   ThePonderer().Stop();
 }
 
-// A dialog during a computer's turn leaves the reply the turn follows alone: the search
-// goes on behind the dialog as the turn's own search waits behind it.
+// A dialog during a computer's turn, or once the person's move is known, leaves the reply
+// to it alone: the search goes on behind the dialog as the turn's own search would. One
+// while the person considers the move holds the searches where they stand: they go on
+// afterwards when the dialog changed nothing they start from, and stop otherwise.
 PonderingPaused::PonderingPaused()
-    : was_pondering_(ThePonderer().On() && !ThePonderer().Following()) {
-  if (was_pondering_) StopPondering();
+    : was_pondering_(ThePonderer().On() && !ThePonderer().Following() &&
+                     !ThePonderer().MoveKnown()) {
+  if (was_pondering_) ThePonderer().Hold();
 }
 
 PonderingPaused::~PonderingPaused() {
+  if (!was_pondering_) return;
   // A dialog that ends the program unwinds through here: nothing to start then.
-  if (was_pondering_ && std::uncaught_exceptions() == 0) StartPondering();
+  if (std::uncaught_exceptions() == 0) StartPondering();
+  if (ThePonderer().Held()) StopPondering();
 }
 
 void EndPondering() {

@@ -613,6 +613,154 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"HIT SPACE BAR TO SCROLL, ESC TO EXIT", "\x1b"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A person at a real-time keyboard who opens a dialog while considering the first move,
+// answers it, waits until the reply to the move has been pondered, and moves; once the
+// reply is played the person quits.
+class DialogWhileConsidering : public TerminalDevice {
+ public:
+  DialogWhileConsidering(std::string key, std::pair<std::string, std::string> answer,
+                         bool pondering)
+      : key_(std::move(key)), answer_(std::move(answer)), pondering_(pondering) {}
+  void Present(const TextScreen& screen, bool) override { shown_ = screen; }
+  std::optional<InputEvent> Poll() override {
+    if (typed_.empty() || typed_.front().first > Clock::now()) return std::nullopt;
+    InputEvent event = VT::Key(typed_.front().second);
+    typed_.erase(typed_.begin());
+    return event;
+  }
+  void WaitForInput(double seconds) override {
+    if (Clock::now() - start_ > std::chrono::seconds(120)) throw ScriptFinished{};
+    if (typed_.empty()) Decide();
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 0.005)));
+  }
+  int MouseButtonCount() override { return 0; }
+  bool IsMonochrome() override { return false; }
+  const TextScreen& Shown() const { return shown_; }
+  bool Pondered() const { return pondered_; }
+
+ private:
+  void Type(const std::string& key, double after = 0) {
+    typed_.emplace_back(Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(after)),
+                        key);
+  }
+  void Decide() {
+    const auto answer = [&](const std::string& question, const std::string& key) {
+      if (!Shows(shown_, question)) return false;
+      Type(key);
+      return true;
+    };
+    if (answer("PRESS SPACE BAR TO BEGIN-", " ") ||
+        answer("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ", "1") ||
+        answer("PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", "N") ||
+        answer("DIFFICULTY LEVEL (", "4")) {
+      return;
+    }
+    if (Game.MoveNumber >= 3) {
+      if (!answer("QUIT?  ", "Y") && !quit_typed_) {
+        quit_typed_ = true;
+        Type(FunctionKey(1));
+      }
+      return;
+    }
+    if (Game.MoveNumber != 1) return;
+    if (!dialog_opened_ && FreshPrompt(shown_)) {
+      dialog_opened_ = true;
+      // The least thinking time at its shortest (cursor down), then the dialog while the
+      // reply to the move is being searched.
+      for (int i = 0; i < 9; ++i) Type(ExtendedKey(SCAN_DOWN));
+      Type(key_, 0.15);
+      return;
+    }
+    if (dialog_opened_ && !answered_ && Shows(shown_, answer_.first)) {
+      answered_ = true;
+      Type(answer_.second, 0.05);
+      return;
+    }
+    if (answered_ && !moved_ && FreshPrompt(shown_)) {
+      moved_ = true;
+      // The move the search that ranks the person's moves finds best: the one searched
+      // first.
+      SearchSetup setup = GameSearchSetup();
+      setup.level = 3;
+      SearchObserver quiet;
+      SearchMachine machine;
+      const MoveRecord move = machine.Run(setup, quiet).chosen;
+      pondered_ = pondering_ && WaitUntilPondered(move, 60);
+      for (char c : Square(move.FromRow, move.FromCol) + Square(move.ToRow, move.ToCol)) {
+        Type(std::string(1, c));
+      }
+    }
+  }
+
+  std::string key_;
+  std::pair<std::string, std::string> answer_;
+  bool pondering_;
+  Clock::time_point start_ = Clock::now();
+  TextScreen shown_;
+  std::vector<std::pair<Clock::time_point, std::string>> typed_;
+  bool dialog_opened_ = false;
+  bool answered_ = false;
+  bool moved_ = false;
+  bool quit_typed_ = false;
+  bool pondered_ = false;
+};
+
+struct DialogCase {
+  const char* name;
+  std::string key;
+  std::pair<std::string, std::string> answer;
+};
+
+void PrintTo(const DialogCase& d, std::ostream* os) {
+  *os << d.name;
+}
+
+class DialogWhilePondering : public ::testing::TestWithParam<DialogCase> {};
+
+// A dialog opened and answered while the person considers the move holds the searches
+// where they stand and lets them go on afterwards: the reply is found without a single
+// search begun again, taken by the turn, and is the move an unpondered turn plays.
+TEST_P(DialogWhilePondering, LeavesTheRepliesWhereTheyStood) {
+  const auto play = [&](int workers) {
+    ResetProgramState();
+    SetPonderWorkers(workers);
+    RealTimeFromNoon noon;
+    VirtualPlatform vp;
+    DialogWhileConsidering person(GetParam().key, GetParam().answer, workers > 0);
+    Devices devices = vp.AsDevices();
+    devices.clock = &noon;
+    devices.terminal = &person;
+    sys::Install(devices);
+    try {
+      Main("S");
+      ADD_FAILURE() << "Main returned";
+    } catch (const sys::ProgramEnded&) {
+    } catch (const ScriptFinished&) {
+      ADD_FAILURE() << "the game did not go on:\n" << ScreenText(person.Shown());
+    }
+    EXPECT_EQ(person.Pondered(), workers > 0);
+    const std::pair<Position, std::vector<PonderNote>> played{Game.GameBoard, PonderingNotes()};
+    EXPECT_EQ(PonderingCounts().taken, workers > 0 ? 1 : 0);
+    EndPondering();
+    return played;
+  };
+  const auto [pondered_board, notes] = play(1);
+  const auto [plain_board, plain_notes] = play(0);
+  EXPECT_EQ(Game.HistorySlot(), 2);  // the reply played
+  EXPECT_EQ(pondered_board, plain_board);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].had, PonderNote::Had::Finished);
+  EXPECT_EQ(notes[0].restarts, 0) << "a search stopped by the dialog began again";
+  EXPECT_EQ(notes[0].rank, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, DialogWhilePondering,
+    ::testing::Values(DialogCase{"quit_answered_no", FunctionKey(1), {"QUIT?  ", "N"}},
+                      DialogCase{"abort_answered_no", "X", {"ABORT GAME (Y/N)? ", "N"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A person who moves at once at every prompt, and while the computer thinks presses a few
 // keys at random moments: the player types switched, the quit window, the instructions,
 // "!", Esc, keys the search ignores. Every question is answered (N, or at random Y to the
