@@ -25,7 +25,8 @@ void PonderOnly(const MoveRecord& move);
 void StopPondering();
 // Stops every search in the background and forgets what was found (the game ended).
 void EndPondering();
-// Stops pondering while a dialog is open, and starts it again afterwards.
+// Holds pondering while a dialog is open: afterwards it goes on where it stood, or starts
+// afresh when the dialog changed what the replies start from.
 class PonderingPaused {
  public:
   PonderingPaused();
