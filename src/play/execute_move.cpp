@@ -51,7 +51,7 @@ void ApplyChosenMove() {
   CopyLevelDown(1);
   MakeChosenMoveOnLevelOne();
   CopyLevelOneToGame();
-  RecordPosition();
+  RecordPosition(Game.History, Game.GameBoard, Game.Rows, Game.Cols);
 }
 
 void ExecuteChosenMove() {
@@ -66,7 +66,7 @@ void ExecuteChosenMove() {
   CopyLevelOneToGame();
   DrawBoard(Game.GameBoard);
   ShowLastMove();
-  RecordPosition();
+  RecordPosition(Game.History, Game.GameBoard, Game.Rows, Game.Cols);
 }
 
 }  // namespace velmoran

@@ -115,7 +115,7 @@ void ResetNewGameState() {
   g.SideToMove = g.FirstSide;
   g.RoundNumber = 0;
   g.MoveNumber = 0;
-  ClearHistory();
+  ClearHistory(g.History, g.Rows, g.Cols);
   g.DrawCountdown = false;
   g.DrawCountdownSide = 0;
   g.DrawDeadline = 0;

@@ -45,7 +45,7 @@ void StartNewGame(bool king_assists) {
   Game.KingAssists = king_assists;
   Game.FirstSide = WHITE;
   Game.SideToMove = WHITE;
-  ClearHistory();
+  ClearHistory(Game.History, Game.Rows, Game.Cols);
   Game.DrawCountdown = false;
   Game.DrawCountdownSide = 0;
   Game.DrawDeadline = 0;
