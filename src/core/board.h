@@ -90,7 +90,7 @@ struct MoveRecord {
 };
 
 inline constexpr int MAX_MOVES = 288;
-inline constexpr int LEVELS = 12;  // BoardStack levels 0..11
+inline constexpr int PLIES = 12;  // the plies 0..11 of BoardStack and of a search
 
 // Slots 1..288 hold moves; slot 0's Valid field holds the count.
 using MoveListSlots = std::array<MoveRecord, MAX_MOVES + 1>;

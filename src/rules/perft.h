@@ -14,7 +14,7 @@
 
 namespace velmoran {
 
-inline constexpr int PERFT_MAX_DEPTH = LEVELS - 2;
+inline constexpr int PERFT_MAX_DEPTH = PLIES - 2;
 
 // From `board` with `side` to move; depth 0..PERFT_MAX_DEPTH. Counts on a copy of the
 // board and draws from `random` (the generator shuffles).

@@ -1,8 +1,9 @@
 // The position history behind the repetition rule: it keeps what it is handed, for the
 // board's size it is told.
+#include "rules/history.h"
+
 #include <gtest/gtest.h>
 
-#include "rules/history.h"
 #include "rules/position.h"
 
 namespace velmoran {

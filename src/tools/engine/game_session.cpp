@@ -88,7 +88,7 @@ std::string OutcomeText(const GameOutcome& outcome) {
 }
 
 std::vector<MoveRecord> LegalMoves() {
-  PrepareLevelOne();
+  PreparePlyOne();
   GenerateMoves(1);
   std::vector<MoveRecord> moves(Game.MoveList[1].begin() + 1,
                                 Game.MoveList[1].begin() + 1 + Game.MoveCount(1));
@@ -99,7 +99,7 @@ std::vector<MoveRecord> LegalMoves() {
 }
 
 bool IsLegalGameMove(const MoveRecord& move) {
-  PrepareLevelOne();
+  PreparePlyOne();
   return IsLegalMove(1, Game.SideToMove, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
 }
 
