@@ -15,8 +15,10 @@ constexpr Flag AsFlag(bool b) {
 
 inline constexpr int WHITE = 1;
 inline constexpr int BLACK = 2;
+// The opponent of a side kept as its number, by the Side's own rule: any number but BLACK's
+// reads as WHITE, so the answer is always a side.
 constexpr int Opponent(int side) {
-  return 3 - side;
+  return SideNumber(Opponent(SideOfNumber(side)));
 }
 
 inline constexpr int16_t EMPTY = 0;

@@ -40,8 +40,8 @@ void MakeChosenMoveOnLevelOne() {
   const int mover = Game.LevelSide[1];
   const MoveRecord& m = Game.ChosenMove;
   MakeMove(1, mover, m.FromRow, m.FromCol, m.ToRow, m.ToCol);
-  Game.Moves.moves.push_back(
-      DescribePlayedMove(mover, Game.RoundNumber, m, Game.BoardStack[0], Game.BoardStack[1]));
+  Game.Moves.moves.push_back(DescribePlayedMove(SideOfNumber(mover), Game.RoundNumber, m,
+                                                Game.BoardStack[0], Game.BoardStack[1]));
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ void MakeMove(int ply, int side, int fr, int fc, int tr, int tc) {
 uint64_t Perft(int depth) {
   LoadGamePosition();
   RandomSource random = GameRandomSource();
-  const uint64_t total = Perft(PlyBoard(0), GameRules(), Game.SideToMove, random, depth);
+  const uint64_t total =
+      Perft(PlyBoard(0), GameRules(), SideOfNumber(Game.SideToMove), random, depth);
   SetGameRandomSource(random);
   return total;
 }
@@ -49,7 +50,8 @@ std::vector<PerftBranch> PerftDivide(int depth,
                                      const std::function<void(size_t, size_t)>& counted) {
   LoadGamePosition();
   RandomSource random = GameRandomSource();
-  auto branches = PerftDivide(PlyBoard(0), GameRules(), Game.SideToMove, random, depth, counted);
+  auto branches =
+      PerftDivide(PlyBoard(0), GameRules(), SideOfNumber(Game.SideToMove), random, depth, counted);
   SetGameRandomSource(random);
   return branches;
 }

@@ -56,7 +56,7 @@ void StartNewGame(bool king_assists) {
   // The counters of the first turn, as the turn loop sets them before it plays.
   Game.MoveNumber = 1;
   Game.RoundNumber = 1;
-  StartMoveLog(Game.Moves, Game.GameBoard, WHITE, 1, false);
+  StartMoveLog(Game.Moves, Game.GameBoard, Side::WHITE, 1, false);
 }
 
 SideFigures CurrentFigures() {
@@ -66,7 +66,7 @@ SideFigures CurrentFigures() {
 
 GameOutcome CurrentOutcome() {
   const SideFigures figures = CurrentFigures();
-  return DecideOutcome({.figures = &figures, .side_to_move = Game.SideToMove});
+  return DecideOutcome({.figures = &figures, .side_to_move = SideOfNumber(Game.SideToMove)});
 }
 
 std::string OutcomeText(const GameOutcome& outcome) {
