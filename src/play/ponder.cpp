@@ -584,13 +584,16 @@ bool PonderingWanted() {
          g.PlayerType[SideOfNumber(Opponent(side))] == CMP;
 }
 
-// Shows and takes the rest of a followed reply's calls (from `from` on) as the search that
-// made them would have; a poll that stopped it was the turn's own keys' doing.
+// Shows the rest of a followed reply's calls (from `from` on) and takes its end as the
+// search that made them would have; a poll that stopped it was the turn's own keys' doing.
+// The end is looked for among all the calls: following the reply shows only its best
+// moves, and may have passed the end already, noted as the search finished but before
+// the worker marked the reply done.
 void Replay(const Reply& reply, size_t from, SearchObserver& monitor) {
   SearchProgress last;
-  for (size_t i = from; i < reply.calls.size(); ++i) {
+  for (size_t i = 0; i < reply.calls.size(); ++i) {
     const Call& call = reply.calls[i];
-    if (call.kind == Call::Kind::BestMoveChanged) Ponderer::Show(call, monitor);
+    if (call.kind == Call::Kind::BestMoveChanged && i >= from) Ponderer::Show(call, monitor);
     if (call.kind == Call::Kind::Finished) {
       monitor.SearchFinished(call.progress);
       last = call.progress;
