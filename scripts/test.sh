@@ -34,6 +34,10 @@ cmake --build --preset default
 # in tmux and time their answers, so that the two never compete for a small machine.
 ctest --preset default -L 'unit|twin|fuzz'
 ctest --preset default -L e2e
-build/tests/velmoran_unit_tests --gtest_shuffle --gtest_brief=1
+# A different order each run, its seed printed so that a failing order can be run again
+# (VELMORAN_SHUFFLE_SEED=N scripts/test.sh, or the binary with --gtest_random_seed=N).
+shuffle_seed=${VELMORAN_SHUFFLE_SEED:-$((RANDOM % 99999 + 1))}
+echo "unit tests in shuffled order, seed $shuffle_seed"
+build/tests/velmoran_unit_tests --gtest_shuffle --gtest_random_seed="$shuffle_seed" --gtest_brief=1
 # The web page, built with emscripten and played in headless Chromium.
 scripts/web-test.sh

@@ -9,8 +9,12 @@
 namespace velmoran {
 namespace {
 
+// From the same clock the wall clock reads: time() takes the kernel's coarse clock, which
+// may still show the last second when the fine clock has turned to the next.
 double LocalSecondsNow() {
-  const time_t now = time(nullptr);
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  const time_t now = ts.tv_sec;
   tm local{};
   localtime_r(&now, &local);
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
