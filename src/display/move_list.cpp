@@ -14,7 +14,7 @@ namespace velmoran {
 std::string MoveListLine(const PlayedMove& played) {
   std::string number = std::to_string(played.round);
   if (number.size() < 3) number.insert(0, 3 - number.size(), ' ');
-  std::string line = number + (played.side == BLACK ? "... " : ". ");
+  std::string line = number + (played.side == Side::BLACK ? "... " : ". ");
   line += MoveNotation(played.move, Coords::Algebraic);
   if (played.Captured()) {
     line += " x" + SquareNotation(played.captured_row, played.captured_col, Coords::Algebraic);
@@ -56,7 +56,7 @@ SidePanel MoveListPanel(const MoveLog& log, size_t shown) {
   const size_t first = count > MAX_LISTED_MOVES ? count - MAX_LISTED_MOVES : 0;
   for (size_t i = first; i < count; ++i) {
     const PlayedMove& played = log.moves[i];
-    const int fg = played.side == BLACK ? g.BlackColour : g.WhiteColour;
+    const int fg = played.side == Side::BLACK ? g.BlackColour : g.WhiteColour;
     const uint8_t attr = i + 1 == shown ? highlight : MakeAttr(fg, g.BorderColour);
     panel.lines.push_back(PanelLine{LineOf(log, i), attr});
   }
