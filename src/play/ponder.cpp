@@ -311,7 +311,7 @@ class Ponderer {
     if (Held() && setups == started_with_) {
       // The dialog changed nothing the replies start from: they go on where they stood.
       const std::lock_guard lock(mutex_);
-      gate_.Release();
+      Release();
       on_ = true;
       return;
     }
@@ -387,6 +387,7 @@ class Ponderer {
   void Hold() {
     const std::lock_guard lock(mutex_);
     gate_.Hold();
+    held_since_ = Clock::now();
     on_ = false;
   }
   bool Held() const { return gate_.Held(); }
@@ -402,7 +403,7 @@ class Ponderer {
       for (auto& r : replies_) {
         if (r->state == Reply::State::Running) r->cancel = true;
       }
-      gate_.Release();
+      Release();
     }
     for (std::thread& t : threads_) t.join();
     threads_.clear();
@@ -518,6 +519,17 @@ class Ponderer {
     r->setup = f.setup;
     r->expected = f.expected;
     return r;
+  }
+
+  // Lets the held searches go on; the time they were held is not counted as searched.
+  // With the lock held.
+  void Release() {
+    if (!gate_.Held()) return;
+    const Clock::duration held = Clock::now() - held_since_;
+    for (const auto& r : replies_) {
+      if (r->state == Reply::State::Running) r->began += held;
+    }
+    gate_.Release();
   }
 
   // What was had of the reply to `f` as the person's move came. With the lock held.
@@ -673,6 +685,7 @@ class Ponderer {
   std::mutex mutex_;
   std::condition_variable changed_;
   HoldGate gate_{mutex_, changed_};
+  Clock::time_point held_since_{};
   bool move_known_ = false;
   std::vector<std::shared_ptr<Reply>> replies_;  // in the order they are to be searched
   // The reply the computer's turn follows: from then on no dialog stops or replaces it.
