@@ -653,7 +653,7 @@ class DialogWhileConsidering : public TerminalDevice {
     if (answer("PRESS SPACE BAR TO BEGIN-", " ") ||
         answer("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ", "1") ||
         answer("PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", "N") ||
-        answer("DIFFICULTY LEVEL (", "4")) {
+        answer("DIFFICULTY LEVEL (", std::to_string(KeysLevel()))) {
       return;
     }
     if (Game.MoveNumber >= 3) {
@@ -718,8 +718,8 @@ void PrintTo(const DialogCase& d, std::ostream* os) {
 
 class DialogWhilePondering : public ::testing::TestWithParam<DialogCase> {};
 
-// A dialog opened and answered while the person considers the move holds the searches
-// where they stand and lets them go on afterwards: the reply is found without a single
+// A dialog opened and answered while the person considers the move (at the level of the
+// keys' tests) holds the searches where they stand and lets them go on afterwards: the reply is found without a single
 // search begun again, taken by the turn, and is the move an unpondered turn plays.
 TEST_P(DialogWhilePondering, LeavesTheRepliesWhereTheyStood) {
   const auto play = [&](int workers) {
