@@ -13,7 +13,7 @@ namespace velmoran {
 std::string MoveListLine(const PlayedMove& played) {
   std::string number = std::to_string(played.round);
   if (number.size() < 3) number.insert(0, 3 - number.size(), ' ');
-  std::string line = number + (played.side == BLACK ? "... " : ". ");
+  std::string line = number + (played.side == Side::BLACK ? "... " : ". ");
   line += MoveNotation(played.move, Coords::Algebraic);
   if (played.Captured()) {
     line += " x" + SquareNotation(played.captured_row, played.captured_col, Coords::Algebraic);
@@ -54,7 +54,7 @@ SidePanel MoveListPanel(const Palette& palette, const MoveLog& log, size_t shown
   const size_t first = count > MAX_LISTED_MOVES ? count - MAX_LISTED_MOVES : 0;
   for (size_t i = first; i < count; ++i) {
     const PlayedMove& played = log.moves[i];
-    const int fg = played.side == BLACK ? palette.black_side : palette.white_side;
+    const int fg = played.side == Side::BLACK ? palette.black_side : palette.white_side;
     const uint8_t attr = i + 1 == shown ? highlight : MakeAttr(fg, palette.border);
     panel.lines.push_back(PanelLine{LineOf(log, i), attr});
   }

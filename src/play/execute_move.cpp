@@ -43,8 +43,8 @@ void MakeChosenMoveOnLevelOne() {
   const int mover = Game.LevelSide[1];
   const MoveRecord& m = Game.ChosenMove;
   MakeMove(1, mover, m.FromRow, m.FromCol, m.ToRow, m.ToCol);
-  Game.Moves.moves.push_back(
-      DescribePlayedMove(mover, Game.RoundNumber, m, Game.BoardStack[0], Game.BoardStack[1]));
+  Game.Moves.moves.push_back(DescribePlayedMove(SideOfNumber(mover), Game.RoundNumber, m,
+                                                Game.BoardStack[0], Game.BoardStack[1]));
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ void ApplyChosenMove() {
   CopyLevelDown(1);
   MakeChosenMoveOnLevelOne();
   CopyLevelOneToGame();
-  RecordPosition();
+  RecordPosition(Game.History, Game.GameBoard, Game.Rows, Game.Cols);
 }
 
 void ExecuteChosenMove() {
@@ -69,7 +69,7 @@ void ExecuteChosenMove() {
   CopyLevelOneToGame();
   DrawGameBoard();
   ShowGameLastMove();
-  RecordPosition();
+  RecordPosition(Game.History, Game.GameBoard, Game.Rows, Game.Cols);
 }
 
 }  // namespace velmoran

@@ -375,8 +375,12 @@ class Ponderer {
         std::unique_lock lock(mutex_);
         if (reply.state != Reply::State::Done) changed_.wait_for(lock, kWaitSlice);
         if (reply.state == Reply::State::Done) break;
-        fresh.assign(reply.calls.begin() + static_cast<long>(f.shown), reply.calls.end());
-        f.shown = reply.calls.size();
+        // A reply stopped before it was claimed (pushed out of the first places) starts
+        // again with no calls; being the same search, it makes the same calls again.
+        if (reply.calls.size() > f.shown) {
+          fresh.assign(reply.calls.begin() + static_cast<long>(f.shown), reply.calls.end());
+          f.shown = reply.calls.size();
+        }
         evals = reply.evals.load(std::memory_order_relaxed);
       }
       for (const Call& call : fresh) Show(call, monitor);
@@ -584,13 +588,16 @@ bool PonderingWanted() {
          g.PlayerType[SideOfNumber(Opponent(side))] == CMP;
 }
 
-// Shows and takes the rest of a followed reply's calls (from `from` on) as the search that
-// made them would have; a poll that stopped it was the turn's own keys' doing.
+// Shows the rest of a followed reply's calls (from `from` on) and takes its end as the
+// search that made them would have; a poll that stopped it was the turn's own keys' doing.
+// The end is looked for among all the calls: following the reply shows only its best
+// moves, and may have passed the end already, noted as the search finished but before
+// the worker marked the reply done.
 void Replay(const Reply& reply, size_t from, SearchObserver& monitor) {
   SearchProgress last;
-  for (size_t i = from; i < reply.calls.size(); ++i) {
+  for (size_t i = 0; i < reply.calls.size(); ++i) {
     const Call& call = reply.calls[i];
-    if (call.kind == Call::Kind::BestMoveChanged) Ponderer::Show(call, monitor);
+    if (call.kind == Call::Kind::BestMoveChanged && i >= from) Ponderer::Show(call, monitor);
     if (call.kind == Call::Kind::Finished) {
       monitor.SearchFinished(call.progress);
       last = call.progress;

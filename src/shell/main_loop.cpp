@@ -118,13 +118,13 @@ void ResetNewGameState() {
   g.SideToMove = g.FirstSide;
   g.RoundNumber = 0;
   g.MoveNumber = 0;
-  ClearHistory();
+  ClearHistory(g.History, g.Rows, g.Cols);
   g.DrawCountdown = false;
   g.DrawCountdownSide = 0;
   g.DrawDeadline = 0;
   g.GameTime = 0;
   g.SideTime = {};
-  StartMoveLog(g.Moves, g.GameBoard, g.SideToMove, 1, false);
+  StartMoveLog(g.Moves, g.GameBoard, SideOfNumber(g.SideToMove), 1, false);
   NoteGameStarted();
 }
 
@@ -208,7 +208,8 @@ void EndGame(const GameOutcome& outcome) {
 void CheckScores() {
   ComputeSideScores();
   const SideFigures figures = RecordedFigures(Game);
-  const GameOutcome outcome = DecideOutcome({.figures = &figures, .side_to_move = Game.SideToMove});
+  const GameOutcome outcome =
+      DecideOutcome({.figures = &figures, .side_to_move = SideOfNumber(Game.SideToMove)});
   if (outcome.Over()) EndGame(outcome);
 }
 
@@ -224,7 +225,7 @@ bool DrawnAfterTheMove() {
       .rows = g.Rows,
       .cols = g.Cols,
       .countdown = {countdown, g.DrawCountdownSide, g.DrawDeadline},
-      .side_to_move = g.SideToMove,
+      .side_to_move = SideOfNumber(g.SideToMove),
       .round = g.RoundNumber,
   });
   if (!outcome.Over()) return false;

@@ -44,7 +44,7 @@ class MonitorScreen : public ::testing::Test {
     NewGamePosition();
     Game.SideToMove = WHITE;
     Game.MinThinkTime = 0.1f;
-    ClearHistory();
+    ClearHistory(Game.History, Game.Rows, Game.Cols);
     SeedRandom(4);
   }
 

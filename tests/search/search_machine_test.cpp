@@ -101,6 +101,41 @@ TEST(SearchMachineThreads, AMachineSearchesAgainFromScratch) {
   }
 }
 
+// Stops the search at its n-th key poll, as a pondered reply pushed aside is stopped.
+class StopAtPoll final : public SearchObserver {
+ public:
+  explicit StopAtPoll(int n) : left_(n) {}
+  bool PollKeys(const SearchProgress&) override { return --left_ <= 0; }
+
+ private:
+  int left_;
+};
+
+// A search stopped anywhere (between two leaves, deep in a line) leaves nothing behind
+// that the machine's next search would read.
+TEST(SearchMachineThreads, AMachineStoppedMidwaySearchesAgainFromScratch) {
+  std::vector<SearchSetup> setups = {kOpening, kMiddle, kSmall};
+  for (SearchSetup shallow : {kOpening, kMiddle}) {
+    shallow.level = 1;
+    setups.push_back(shallow);
+  }
+  std::vector<SearchOutcome> alone;
+  for (const SearchSetup& s : setups) alone.push_back(Alone(s));
+  SearchMachine machine;
+  SearchObserver nobody;
+  for (size_t a = 0; a < setups.size(); ++a) {
+    for (int stop : {1, 3, 13, 150}) {
+      StopAtPoll stopper(stop);
+      if (!machine.Run(setups[a], stopper).stopped) continue;
+      for (size_t b = 0; b < setups.size(); ++b) {
+        SCOPED_TRACE("stopped " + std::to_string(a) + " at poll " + std::to_string(stop) +
+                     ", then " + std::to_string(b));
+        ExpectSame(machine.Run(setups[b], nobody), alone[b]);
+      }
+    }
+  }
+}
+
 // The game shows the 32-bit count, which wraps as the text's does; the whole count goes
 // beside it for the tool's rates.
 TEST(SearchMachineCount, TheWholeCountGoesBesideTheGamesThirtyTwoBitOne) {
