@@ -15,10 +15,10 @@ constexpr Flag AsFlag(bool b) {
 
 inline constexpr int WHITE = 1;
 inline constexpr int BLACK = 2;
-// The opponent of a side kept as its number, by the Side's own rule: any number but BLACK's
-// reads as WHITE, so the answer is always a side.
+// The opponent of a side kept as its number (the fast board's and the search's inner loops
+// index their per-side arrays by it): one subtraction, for 1 and 2 only.
 constexpr int Opponent(int side) {
-  return SideNumber(Opponent(SideOfNumber(side)));
+  return 3 - side;
 }
 
 inline constexpr int16_t EMPTY = 0;

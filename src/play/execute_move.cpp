@@ -8,6 +8,9 @@
 #include "display/board_display.h"
 #include "display/last_move.h"
 #include "platform/speaker.h"
+#include "play/game_board_drawing.h"
+#include "play/game_board_view.h"
+#include "play/game_palette.h"
 #include "play/game_position.h"
 #include "play/search_monitor.h"
 #include "play/turn_pitches.h"
@@ -61,11 +64,11 @@ void ExecuteChosenMove() {
   const int mover = Game.LevelSide[1];
   if (Game.PlayerType.slots[mover] == CMP) Pause(Game.MinThinkTime);
   MakeChosenMoveOnLevelOne();
-  ShowBoardCopy(Game.BoardStack[1]);
+  ShowBoardCopy(GameBoardView(), GamePalette(), Game.BoardStack[1]);
   SoundMove();
   CopyLevelOneToGame();
-  DrawBoard(Game.GameBoard);
-  ShowLastMove();
+  DrawGameBoard();
+  ShowGameLastMove();
   RecordPosition(Game.History, Game.GameBoard, Game.Rows, Game.Cols);
 }
 

@@ -19,12 +19,10 @@ TEST(Side, KeepsTheRecordsNumbersAndItsOpponent) {
   EXPECT_EQ(SideOfNumber(2), Side::BLACK);
 }
 
-// Code that still keeps a side as its number has the same opponent, and no number, however
-// damaged, yields a side past the per-side arrays that the opponent indexes.
-TEST(Side, TheOpponentOfANumberIsAlwaysASide) {
-  static_assert(Opponent(WHITE) == BLACK && Opponent(BLACK) == WHITE);
-  for (int number : {-1, 0, 1, 3, 1000}) EXPECT_EQ(Opponent(number), BLACK) << number;
-  EXPECT_EQ(Opponent(2), WHITE);
+// Code that still keeps a side as its number has the same opponent as the Side.
+TEST(Side, TheOpponentOfASideNumberIsTheSidesOpponent) {
+  for (const Side side : BOTH_SIDES)
+    EXPECT_EQ(Opponent(SideNumber(side)), SideNumber(Opponent(side))) << SideNumber(side);
 }
 
 TEST(Side, BySideKeepsThePlainArrayOfTheRecord) {

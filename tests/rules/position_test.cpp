@@ -5,6 +5,7 @@
 #include "core/game_state.h"
 #include "core/random_source.h"
 #include "display/screen_map.h"
+#include "play/game_board_view.h"
 #include "rules/fast_board.h"
 #include "play/working_levels.h"
 #include "play/game_position.h"
@@ -109,14 +110,14 @@ TEST_F(RulesPosition, CopyLevelDownLeavesSquaresOutsideTheBoardAlone) {
 }
 
 TEST_F(RulesPosition, DisplayRowMirrorsOnlyWithWhiteHomeAtBottom) {
-  EXPECT_EQ(DisplayRow(1), 1);
-  EXPECT_EQ(DisplayRow(9), 9);
+  EXPECT_EQ(DisplayRow(GameBoardView(), 1), 1);
+  EXPECT_EQ(DisplayRow(GameBoardView(), 9), 9);
   Game.WhiteHomeAtBottom = true;
-  EXPECT_EQ(DisplayRow(1), 9);
-  EXPECT_EQ(DisplayRow(9), 1);
+  EXPECT_EQ(DisplayRow(GameBoardView(), 1), 9);
+  EXPECT_EQ(DisplayRow(GameBoardView(), 9), 1);
   Game.Rows = 7;
-  EXPECT_EQ(DisplayRow(2), 6);
-  EXPECT_EQ(DisplayRow(DisplayRow(3)), 3);
+  EXPECT_EQ(DisplayRow(GameBoardView(), 2), 6);
+  EXPECT_EQ(DisplayRow(GameBoardView(), DisplayRow(GameBoardView(), 3)), 3);
   EXPECT_EQ(ScreenLine(1), 3);
   EXPECT_EQ(ScreenLine(9), 19);
   EXPECT_EQ(ScreenColumn(1), 29);

@@ -13,6 +13,7 @@
 #include "platform/key_codes.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
+#include "play/game_palette.h"
 #include "play/game_review.h"
 #include "play/move_marks_setting.h"
 #include "shell/main_loop.h"
@@ -332,13 +333,13 @@ TEST(MoveListLines, TheLastMovesOfALongLogAsTheyAreNow) {
     log.moves.push_back(PlayedMove{i % 2 ? Side::BLACK : Side::WHITE,
                                    static_cast<int16_t>(i / 2 + 1), MoveRecord{1, 1, 1, 1, 2}});
   }
-  SidePanel panel = MoveListPanel(log, 250);
+  SidePanel panel = MoveListPanel(GamePalette(), log, 250);
   ASSERT_EQ(panel.lines.size(), MAX_LISTED_MOVES + 1);
   EXPECT_EQ(panel.lines[1].text, " 26. a1-b1") << "moves 51 to 250";
   EXPECT_EQ(panel.lines.back().text, "125... a1-b1");
   log.moves.resize(240);
   log.moves.push_back(PlayedMove{Side::WHITE, 121, MoveRecord{1, 9, 9, 9, 8}});
-  panel = MoveListPanel(log, 241);
+  panel = MoveListPanel(GamePalette(), log, 241);
   ASSERT_EQ(panel.lines.size(), MAX_LISTED_MOVES + 1);
   EXPECT_EQ(panel.lines.back().text, "121. i9-h9");
   EXPECT_EQ(panel.lines[1].text, " 21... a1-b1") << "moves 42 to 241";

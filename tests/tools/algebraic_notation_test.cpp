@@ -6,6 +6,7 @@
 
 #include "core/game_state.h"
 #include "display/screen_map.h"
+#include "play/game_board_view.h"
 #include "shell/program_state.h"
 
 namespace velmoran {
@@ -38,7 +39,7 @@ TEST(AlgebraicNotation, ColumnsAreLettersFromTheLeftAndRowsCountFromWhitesHomeEd
 TEST(AlgebraicNotation, RowNumbersDoNotFollowTheScreen) {
   ResetProgramState();
   Game.WhiteHomeAtBottom = true;
-  EXPECT_EQ(DisplayRow(1), 9);
+  EXPECT_EQ(DisplayRow(GameBoardView(), 1), 9);
   EXPECT_EQ(SquareNotation(1, 4, Coords::Algebraic), "d1");
   Game.WhiteHomeAtBottom = false;
   EXPECT_EQ(SquareNotation(1, 4, Coords::Algebraic), "d1");
@@ -54,7 +55,7 @@ TEST(ScreenNotation, RowsFollowTheHomeRowAsTheGamesScreenDoes) {
     const ScreenRows screen{9, bottom};
     const auto typed = ParseMoveNotation("3,5->3,2", Coords::Screen, screen);
     ASSERT_TRUE(typed);
-    EXPECT_EQ(typed->FromRow, DisplayRow(3));
+    EXPECT_EQ(typed->FromRow, DisplayRow(GameBoardView(), 3));
     EXPECT_EQ(MoveNotation(*typed, Coords::Screen, screen), "3,5->3,2");
     EXPECT_EQ(MoveNotation(*typed, Coords::Algebraic, screen), bottom ? "e7-b7" : "e3-b3");
   }
