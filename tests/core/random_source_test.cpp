@@ -125,6 +125,39 @@ TEST(RandomIntShortcut, DrawsNearAWholeNumberTakeTheFloatingPointFormOneByOneAnd
   EXPECT_GT(near, 0);
 }
 
+TEST(RandomIntShortcut, DrawsWhoseTopBitsAloneNearAWholeNumberGiveTheDrawsOneByOne) {
+  // The vector ways may read only a draw's top bits: these draws lie within a few units of
+  // a whole number in those bits, or just past one in all 53 bits while their top bits
+  // fall short of it, and must still give what the draws one by one give.
+  constexpr int64_t kTopUnit = int64_t{1} << 21;  // one unit of the top 32 of 53 bits
+  for (int n = 2; n <= RandomSource::kShortcutMaxN; ++n) {
+    for (int k = 1; k < n; ++k) {
+      for (int64_t d : {-3 * kTopUnit, -kTopUnit - 5, -kTopUnit, -kTopUnit / 2, -kTopUnit / n,
+                        kTopUnit / n, kTopUnit / 2, kTopUnit, kTopUnit + 5, 3 * kTopUnit,
+                        int64_t{1}, kTopUnit - 1}) {
+        const uint64_t b = static_cast<uint64_t>(static_cast<int64_t>(FirstReaching(k, n)) + d);
+        const RandomSource start(SeedForFirstDraw(b << 11));
+        uint64_t ns[9];
+        for (uint64_t& x : ns) x = static_cast<uint64_t>(n);
+        RandomSource single = start;
+        int expected[9];
+        for (int& e : expected) e = single.RandomInt(n);
+        for (int way = 0; way < 2; ++way) {
+          if (way == 1 && !RandomSource::HasFourLanes()) continue;
+          int at_once[9];
+          RandomSource many = start;
+          if (way == 0) many.RandomInts(ns, 9, at_once);
+          if (way == 1) many.RandomIntsFourLanes(ns, 9, at_once);
+          for (int i = 0; i < 9; ++i) {
+            ASSERT_EQ(at_once[i], expected[i]) << "n " << n << " k " << k << " d " << d;
+          }
+          EXPECT_EQ(many, single);
+        }
+      }
+    }
+  }
+}
+
 TEST(RandomIntShortcut, BothWaysOfManyDrawsGiveTheDrawsOneByOne) {
   // Runs of every length a move generation takes and around it, of mixed n.
   RandomSource picker(77);
