@@ -16,6 +16,8 @@ struct OrderMap {
   // nibble i holds the position of line i.
   [[gnu::always_inline]] void Build(uint64_t order_word, int n) {
     uint64_t place = 0;
+    // Unrolled, the line at each position is read with a fixed shift.
+#pragma GCC unroll 16
     for (int k = 1; k <= n; ++k) {
       place |= static_cast<uint64_t>(k) << (4 * ((order_word >> (4 * k)) & 15u));
     }
