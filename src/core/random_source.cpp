@@ -155,9 +155,74 @@ __attribute__((target("avx2"))) void RandomSource::RandomIntsFourLanes(const uin
   }
   draws_ += static_cast<uint64_t>(count);
 }
+
+bool RandomSource::FourShuffles(int n, uint64_t* words) {
+  return n >= 1 && n <= kShortcutMaxN && HasFourLanes() && FourShufflesInLanes(n, words);
+}
+
+__attribute__((target("avx2"))) bool RandomSource::FourShufflesInLanes(int n, uint64_t* words) {
+  constexpr uint64_t kMul1 = 0xBF58476D1CE4E5B9ULL;
+  constexpr uint64_t kMul2 = 0x94D049BB133111EBULL;
+  const uint64_t first = draws_ + 1;
+  const uint64_t chain = 2 * static_cast<uint64_t>(n);  // draws a shuffle takes
+  const __m256i m1 = _mm256_set1_epi64x(static_cast<long long>(kMul1));
+  const __m256i m1_swapped = _mm256_set1_epi64x(static_cast<long long>(SwappedHalves(kMul1)));
+  const __m256i m2 = _mm256_set1_epi64x(static_cast<long long>(kMul2));
+  const __m256i m2_swapped = _mm256_set1_epi64x(static_cast<long long>(SwappedHalves(kMul2)));
+  const __m256i high_half = _mm256_set1_epi64x(static_cast<long long>(0xFFFFFFFF00000000ULL));
+  const __m256i low_half = _mm256_set1_epi64x(0xFFFFFFFFLL);
+  const __m256i ns = _mm256_set1_epi64x(n);
+  const __m256i margin = _mm256_set1_epi64x(16);
+  const __m256i near_limit = _mm256_set1_epi64x(2 * 16 + 1);
+  const __m256i nibble = _mm256_set1_epi64x(15);
+  const __m256i step = _mm256_set1_epi64x(static_cast<long long>(2 * kGamma));
+  const __m256i next = _mm256_set1_epi64x(static_cast<long long>(kGamma));
+  const __m256i one = _mm256_set1_epi64x(1);
+  __m256i near_whole = _mm256_setzero_si256();
+  // The places' shift counts of one draw a lane, 4 * RandomInt(n), as the draws of
+  // RandomIntsFourLanes make them.
+  const auto shift_of = [&](__m256i counter) __attribute__((target("avx2"))) {
+    __m256i z = counter;
+    z = TimesConstant(_mm256_xor_si256(z, _mm256_srli_epi64(z, 30)), m1, m1_swapped, high_half);
+    z = HighTimesConstant(_mm256_xor_si256(z, _mm256_srli_epi64(z, 27)), m2, m2_swapped);
+    const __m256i top = _mm256_srli_epi64(_mm256_xor_si256(z, _mm256_srli_epi64(z, 31)), 32);
+    const __m256i scaled = _mm256_mul_epu32(top, ns);
+    const __m256i shifted = _mm256_and_si256(_mm256_add_epi64(scaled, margin), low_half);
+    near_whole = _mm256_or_si256(near_whole, _mm256_cmpgt_epi64(near_limit, shifted));
+    return _mm256_slli_epi64(_mm256_add_epi64(_mm256_srli_epi64(scaled, 32), one), 2);
+  };
+  uint64_t identity = 0;
+  for (int k = 1; k <= n; ++k) identity |= static_cast<uint64_t>(k) << (4 * k);
+  __m256i word = _mm256_set1_epi64x(static_cast<long long>(identity));
+  __m256i counter =
+      _mm256_setr_epi64x(static_cast<long long>(seed_ + first * kGamma),
+                         static_cast<long long>(seed_ + (first + chain) * kGamma),
+                         static_cast<long long>(seed_ + (first + 2 * chain) * kGamma),
+                         static_cast<long long>(seed_ + (first + 3 * chain) * kGamma));
+  for (int i = 0; i < n; ++i, counter = _mm256_add_epi64(counter, step)) {
+    const __m256i a = shift_of(counter);
+    const __m256i b = shift_of(_mm256_add_epi64(counter, next));
+    const __m256i t = _mm256_and_si256(
+        _mm256_xor_si256(_mm256_srlv_epi64(word, a), _mm256_srlv_epi64(word, b)), nibble);
+    word =
+        _mm256_xor_si256(word, _mm256_xor_si256(_mm256_sllv_epi64(t, a), _mm256_sllv_epi64(t, b)));
+  }
+  if (!_mm256_testz_si256(near_whole, near_whole)) return false;
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(words), word);
+  draws_ += 4 * chain;
+  return true;
+}
 #else
 void RandomSource::RandomIntsFourLanes(const uint64_t* n, int count, int* out) {
   RandomIntsOneByOne(n, count, out);
+}
+
+bool RandomSource::FourShuffles(int, uint64_t*) {
+  return false;
+}
+
+bool RandomSource::FourShufflesInLanes(int, uint64_t*) {
+  return false;
 }
 #endif
 

@@ -78,12 +78,9 @@ inline ShufflePlan MakeShufflePlan(int rows, int cols) {
   return plan;
 }
 
-// kRows and kCols fix the board's size for the usual 9 x 9 board, so that every loop runs
-// a known number of times; 0 takes the size from the plan.
-template <int kRows, int kCols>
-void ShuffleOrders(RandomSource& random, const ShufflePlan& plan, MoveStream& s) {
-  const int rows = kRows > 0 ? kRows : plan.rows;
-  const int cols = kCols > 0 ? kCols : plan.cols;
+// The four shuffles drawn at once and their swaps run side by side in registers.
+inline void DrawOrders(RandomSource& random, const ShufflePlan& plan, int rows, int cols,
+                       MoveStream& s) {
   int draws[72];
   random.RandomInts(plan.n, plan.draws, draws);
   const int* row_draws = draws;
@@ -109,9 +106,28 @@ void ShuffleOrders(RandomSource& random, const ShufflePlan& plan, MoveStream& s)
   s.col_order = col_word;
   s.target_row_order = target_row_word;
   s.target_col_order = target_col_word;
-  s.col_position.Build(col_word, cols);
-  s.target_row_position.Build(target_row_word, rows);
-  s.target_col_position.Build(target_col_word, cols);
+}
+
+// kRows and kCols fix the board's size for the usual 9 x 9 board, so that every loop runs
+// a known number of times; 0 takes the size from the plan.
+template <int kRows, int kCols>
+void ShuffleOrders(RandomSource& random, const ShufflePlan& plan, MoveStream& s) {
+  const int rows = kRows > 0 ? kRows : plan.rows;
+  const int cols = kCols > 0 ? kCols : plan.cols;
+  uint64_t words[4];
+  // On a square board the four shuffles are alike, and the source runs them side by side
+  // where it can.
+  if (rows == cols && random.FourShuffles(rows, words)) {
+    s.row_order = words[0];
+    s.col_order = words[1];
+    s.target_row_order = words[2];
+    s.target_col_order = words[3];
+  } else {
+    DrawOrders(random, plan, rows, cols, s);
+  }
+  s.col_position.Build(s.col_order, cols);
+  s.target_row_position.Build(s.target_row_order, rows);
+  s.target_col_position.Build(s.target_col_order, cols);
 }
 
 inline void StartStream(MoveStream& s, int side, const Rules& rules, const ShufflePlan& plan,
