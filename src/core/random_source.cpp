@@ -160,6 +160,42 @@ bool RandomSource::FourShuffles(int n, uint64_t* words) {
   return n >= 1 && n <= kShortcutMaxN && HasFourLanes() && FourShufflesInLanes(n, words);
 }
 
+namespace {
+
+// One draw a lane, as RandomIntsFourLanes takes it: the place's shift count in a word
+// whose place k lies in nibble k - 1, 4 * (RandomInt(n) - 1), and in `far` all ones
+// where the draw keeps off a whole number. Only constants stay in registers.
+struct LaneDraw {
+  __m256i shift;
+  __m256i far;
+};
+
+__attribute__((target("avx2"))) inline LaneDraw DrawInLanes(__m256i counter, __m256i m1,
+                                                            __m256i m1_swapped, __m256i m2,
+                                                            __m256i m2_swapped, __m256i ns,
+                                                            __m256i margin, __m256i limit) {
+  __m256i z = _mm256_xor_si256(counter, _mm256_srli_epi64(counter, 30));
+  // The full product by the first constant: the high half's sums added without a carry
+  // from the low half, which the low product keeps.
+  __m256i low = _mm256_mul_epu32(z, m1);
+  __m256i cross = _mm256_mullo_epi32(z, m1_swapped);
+  __m256i sum = _mm256_add_epi32(_mm256_add_epi32(low, cross), _mm256_slli_epi64(cross, 32));
+  z = _mm256_blend_epi32(low, sum, 0xAA);
+  z = _mm256_xor_si256(z, _mm256_srli_epi64(z, 27));
+  // By the second constant, the high half only.
+  low = _mm256_mul_epu32(z, m2);
+  cross = _mm256_mullo_epi32(z, m2_swapped);
+  z = _mm256_add_epi32(_mm256_add_epi32(low, cross), _mm256_slli_epi64(cross, 32));
+  const __m256i top = _mm256_srli_epi64(_mm256_xor_si256(z, _mm256_srli_epi64(z, 31)), 32);
+  const __m256i scaled = _mm256_mul_epu32(top, ns);
+  // The low half plus 16, alone in its lane: above 32 keeps the draw off a whole number.
+  const __m256i shifted =
+      _mm256_blend_epi32(_mm256_add_epi32(scaled, margin), _mm256_setzero_si256(), 0xAA);
+  return {_mm256_slli_epi64(_mm256_srli_epi64(scaled, 32), 2), _mm256_cmpgt_epi64(shifted, limit)};
+}
+
+}  // namespace
+
 __attribute__((target("avx2"))) bool RandomSource::FourShufflesInLanes(int n, uint64_t* words) {
   constexpr uint64_t kMul1 = 0xBF58476D1CE4E5B9ULL;
   constexpr uint64_t kMul2 = 0x94D049BB133111EBULL;
@@ -169,46 +205,37 @@ __attribute__((target("avx2"))) bool RandomSource::FourShufflesInLanes(int n, ui
   const __m256i m1_swapped = _mm256_set1_epi64x(static_cast<long long>(SwappedHalves(kMul1)));
   const __m256i m2 = _mm256_set1_epi64x(static_cast<long long>(kMul2));
   const __m256i m2_swapped = _mm256_set1_epi64x(static_cast<long long>(SwappedHalves(kMul2)));
-  const __m256i high_half = _mm256_set1_epi64x(static_cast<long long>(0xFFFFFFFF00000000ULL));
-  const __m256i low_half = _mm256_set1_epi64x(0xFFFFFFFFLL);
   const __m256i ns = _mm256_set1_epi64x(n);
   const __m256i margin = _mm256_set1_epi64x(16);
-  const __m256i near_limit = _mm256_set1_epi64x(2 * 16 + 1);
+  const __m256i limit = _mm256_set1_epi64x(2 * 16);
   const __m256i nibble = _mm256_set1_epi64x(15);
   const __m256i step = _mm256_set1_epi64x(static_cast<long long>(2 * kGamma));
-  const __m256i next = _mm256_set1_epi64x(static_cast<long long>(kGamma));
-  const __m256i one = _mm256_set1_epi64x(1);
-  __m256i near_whole = _mm256_setzero_si256();
-  // The places' shift counts of one draw a lane, 4 * RandomInt(n), as the draws of
-  // RandomIntsFourLanes make them.
-  const auto shift_of = [&](__m256i counter) __attribute__((target("avx2"))) {
-    __m256i z = counter;
-    z = TimesConstant(_mm256_xor_si256(z, _mm256_srli_epi64(z, 30)), m1, m1_swapped, high_half);
-    z = HighTimesConstant(_mm256_xor_si256(z, _mm256_srli_epi64(z, 27)), m2, m2_swapped);
-    const __m256i top = _mm256_srli_epi64(_mm256_xor_si256(z, _mm256_srli_epi64(z, 31)), 32);
-    const __m256i scaled = _mm256_mul_epu32(top, ns);
-    const __m256i shifted = _mm256_and_si256(_mm256_add_epi64(scaled, margin), low_half);
-    near_whole = _mm256_or_si256(near_whole, _mm256_cmpgt_epi64(near_limit, shifted));
-    return _mm256_slli_epi64(_mm256_add_epi64(_mm256_srli_epi64(scaled, 32), one), 2);
-  };
+  __m256i far = _mm256_set1_epi64x(-1);
+  // The orders a nibble lower than they are kept, so that a draw's place needs no + 1.
   uint64_t identity = 0;
-  for (int k = 1; k <= n; ++k) identity |= static_cast<uint64_t>(k) << (4 * k);
+  for (int k = 1; k <= n; ++k) identity |= static_cast<uint64_t>(k) << (4 * (k - 1));
   __m256i word = _mm256_set1_epi64x(static_cast<long long>(identity));
-  __m256i counter =
+  __m256i counter_a =
       _mm256_setr_epi64x(static_cast<long long>(seed_ + first * kGamma),
                          static_cast<long long>(seed_ + (first + chain) * kGamma),
                          static_cast<long long>(seed_ + (first + 2 * chain) * kGamma),
                          static_cast<long long>(seed_ + (first + 3 * chain) * kGamma));
-  for (int i = 0; i < n; ++i, counter = _mm256_add_epi64(counter, step)) {
-    const __m256i a = shift_of(counter);
-    const __m256i b = shift_of(_mm256_add_epi64(counter, next));
+  __m256i counter_b =
+      _mm256_add_epi64(counter_a, _mm256_set1_epi64x(static_cast<long long>(kGamma)));
+  for (int i = 0; i < n; ++i) {
+    const LaneDraw a = DrawInLanes(counter_a, m1, m1_swapped, m2, m2_swapped, ns, margin, limit);
+    const LaneDraw b = DrawInLanes(counter_b, m1, m1_swapped, m2, m2_swapped, ns, margin, limit);
+    far = _mm256_and_si256(far, _mm256_and_si256(a.far, b.far));
     const __m256i t = _mm256_and_si256(
-        _mm256_xor_si256(_mm256_srlv_epi64(word, a), _mm256_srlv_epi64(word, b)), nibble);
-    word =
-        _mm256_xor_si256(word, _mm256_xor_si256(_mm256_sllv_epi64(t, a), _mm256_sllv_epi64(t, b)));
+        _mm256_xor_si256(_mm256_srlv_epi64(word, a.shift), _mm256_srlv_epi64(word, b.shift)),
+        nibble);
+    word = _mm256_xor_si256(
+        word, _mm256_xor_si256(_mm256_sllv_epi64(t, a.shift), _mm256_sllv_epi64(t, b.shift)));
+    counter_a = _mm256_add_epi64(counter_a, step);
+    counter_b = _mm256_add_epi64(counter_b, step);
   }
-  if (!_mm256_testz_si256(near_whole, near_whole)) return false;
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(words), word);
+  if (_mm256_movemask_epi8(far) != -1) return false;
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(words), _mm256_slli_epi64(word, 4));
   draws_ += 4 * chain;
   return true;
 }
