@@ -1,9 +1,12 @@
-// DrawBoard runs at every search node while the search display is on.
+// DrawBoard runs at every search node while the search display is on, with the board's
+// shape and palette built from the settings each time, as the search monitor does.
 #include <benchmark/benchmark.h>
 
 #include "core/game_state.h"
 #include "display/board_display.h"
 #include "platform/virtual/virtual_platform.h"
+#include "play/game_board_view.h"
+#include "play/game_palette.h"
 #include "play/game_position.h"
 #include "shell/palette.h"
 
@@ -17,7 +20,7 @@ void BM_DrawBoard(benchmark::State& state) {
   InitPalette();
   NewGamePosition();
   for (auto _ : state) {
-    DrawBoard(Game.GameBoard);
+    DrawBoard(GameBoardView(), GamePalette(), Game.GameBoard);
     benchmark::ClobberMemory();
   }
 }
@@ -31,7 +34,7 @@ void BM_ShowBoardCopy(benchmark::State& state) {
   NewGamePosition();
   LoadGamePosition();
   for (auto _ : state) {
-    ShowBoardCopy(Game.BoardStack[0]);
+    ShowBoardCopy(GameBoardView(), GamePalette(), Game.BoardStack[0]);
     benchmark::ClobberMemory();
   }
 }

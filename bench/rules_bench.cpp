@@ -1,7 +1,7 @@
 // The rules' hot path, the fast code against the literal twin, on a fixed set of middle-game
 // positions from random play: move generation at an interior node, both sides' leaf
 // mobility, the leaf score, the leaf work together, and a make/undo (make/restore) pair. Each
-// position sits at a level of its own, so one pass visits them all without set-up.
+// position sits at a ply of its own, so one pass visits them all without set-up.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -47,55 +47,54 @@ const std::vector<Prepared>& Positions() {
   return prepared;
 }
 
-// Levels 1..11 each hold one of the positions.
-void SpreadOverLevels() {
+// Plies 1..11 each hold one of the positions.
+void SpreadOverPlies() {
   const auto& positions = Positions();
   ResetGameState();
   SeedRandom(1);
-  for (int level = 1; level < LEVELS; ++level) {
-    const Prepared& p = positions[(level - 1) % positions.size()];
-    Game.BoardStack[level] = p.board;
-    Game.LevelSide[level] = p.side;
+  for (int ply = 1; ply < PLIES; ++ply) {
+    const Prepared& p = positions[(ply - 1) % positions.size()];
+    Game.BoardStack[ply] = p.board;
+    Game.LevelSide[ply] = p.side;
   }
   Game.Mobility = {0, 40, 60};
 }
 
 template <class Work>
-void EveryLevel(benchmark::State& state, Work work) {
-  SpreadOverLevels();
+void EveryPly(benchmark::State& state, Work work) {
+  SpreadOverPlies();
   for (auto _ : state)
-    for (int level = 1; level < LEVELS; ++level) work(level);
-  state.SetItemsProcessed(state.iterations() * (LEVELS - 1));
+    for (int ply = 1; ply < PLIES; ++ply) work(ply);
+  state.SetItemsProcessed(state.iterations() * (PLIES - 1));
 }
 
 void BM_GenerateMoves(benchmark::State& s) {
-  EveryLevel(s, [](int l) {
+  EveryPly(s, [](int l) {
     GenerateMoves(l);
     benchmark::DoNotOptimize(Game.MoveList[l][1]);
   });
 }
 void BM_GenerateMovesTwin(benchmark::State& s) {
-  EveryLevel(s, [](int l) {
+  EveryPly(s, [](int l) {
     twin::GenerateMoves(l);
     benchmark::DoNotOptimize(Game.MoveList[l][1]);
   });
 }
 
 void BM_LeafMobility(benchmark::State& s) {
-  EveryLevel(s, [](int l) {
-    benchmark::DoNotOptimize(CountLegalMoves(l, 1) + CountLegalMoves(l, 2));
-  });
+  EveryPly(s,
+           [](int l) { benchmark::DoNotOptimize(CountLegalMoves(l, 1) + CountLegalMoves(l, 2)); });
 }
 void BM_LeafMobilityTwin(benchmark::State& s) {
-  EveryLevel(s, [](int l) {
+  EveryPly(s, [](int l) {
     benchmark::DoNotOptimize(twin::CountLegalMoves(l, 1) + twin::CountLegalMoves(l, 2));
   });
 }
 
-// The fast board of each level, as the search holds its one board.
-std::vector<fast_board::Board> LevelBoards() {
-  std::vector<fast_board::Board> boards(LEVELS);
-  for (int level = 1; level < LEVELS; ++level) boards[level] = LevelBoard(level);
+// The fast board of each ply, as the search holds its one board.
+std::vector<fast_board::Board> PlyBoards() {
+  std::vector<fast_board::Board> boards(PLIES);
+  for (int ply = 1; ply < PLIES; ++ply) boards[ply] = PlyBoard(ply);
   return boards;
 }
 
@@ -105,25 +104,25 @@ int FastLeaf(std::vector<fast_board::Board>& boards, const fast_board::Rules& ru
 }
 
 void BM_EvaluateLeaf(benchmark::State& s) {
-  SpreadOverLevels();
-  auto boards = LevelBoards();
+  SpreadOverPlies();
+  auto boards = PlyBoards();
   const fast_board::Rules rules = GameRules();
-  EveryLevel(s, [&](int l) {
+  EveryPly(s, [&](int l) {
     boards[l].closeness_known = false;  // counted afresh, as the twin does
     benchmark::DoNotOptimize(FastLeaf(boards, rules, l));
   });
 }
 void BM_EvaluateLeafTwin(benchmark::State& s) {
-  EveryLevel(s, [](int l) { benchmark::DoNotOptimize(twin::EvaluateLeaf(l)); });
+  EveryPly(s, [](int l) { benchmark::DoNotOptimize(twin::EvaluateLeaf(l)); });
 }
 
 // What the search does at a leaf: both mobilities, then the score.
 void BM_LeafWork(benchmark::State& s) {
-  SpreadOverLevels();
-  auto boards = LevelBoards();
+  SpreadOverPlies();
+  auto boards = PlyBoards();
   const fast_board::Rules rules = GameRules();
   RandomSource random;
-  EveryLevel(s, [&](int l) {
+  EveryPly(s, [&](int l) {
     Game.Mobility[Side::WHITE] = static_cast<int16_t>(CountLegalMoves(boards[l], rules, 1, random));
     Game.Mobility[Side::BLACK] = static_cast<int16_t>(CountLegalMoves(boards[l], rules, 2, random));
     boards[l].closeness_known = false;
@@ -131,64 +130,64 @@ void BM_LeafWork(benchmark::State& s) {
   });
 }
 void BM_LeafWorkTwin(benchmark::State& s) {
-  EveryLevel(s, [](int l) {
+  EveryPly(s, [](int l) {
     Game.Mobility[Side::WHITE] = static_cast<int16_t>(twin::CountLegalMoves(l, 1));
     Game.Mobility[Side::BLACK] = static_cast<int16_t>(twin::CountLegalMoves(l, 2));
     benchmark::DoNotOptimize(twin::EvaluateLeaf(l));
   });
 }
 
-// A move made on a copy of the level below and taken back, as the search does. Odd
-// levels hold the positions, the even level above each is its copy.
+// A move made on a copy of the ply below and taken back, as the search does. Odd
+// plies hold the positions, the even ply above each is its copy.
 template <class Make, class Restore>
 void MakeRestorePairs(benchmark::State& state, Make make, Restore restore) {
   const auto& positions = Positions();
-  SpreadOverLevels();
-  for (int level = 2; level < LEVELS; level += 2) CopyLevelDown(level);
+  SpreadOverPlies();
+  for (int ply = 2; ply < PLIES; ply += 2) CopyLevelDown(ply);
   for (auto _ : state) {
-    for (int level = 2; level < LEVELS; level += 2) {
-      const MoveRecord& m = positions[(level - 2) % positions.size()].move;
-      const int side = Game.LevelSide[level - 1];
-      make(level, side, m.FromRow, m.FromCol, m.ToRow, m.ToCol);
-      restore(level, m.FromRow, m.FromCol, m.ToRow, m.ToCol);
-      benchmark::DoNotOptimize(Game.BoardStack[level][0][0]);
+    for (int ply = 2; ply < PLIES; ply += 2) {
+      const MoveRecord& m = positions[(ply - 2) % positions.size()].move;
+      const int side = Game.LevelSide[ply - 1];
+      make(ply, side, m.FromRow, m.FromCol, m.ToRow, m.ToCol);
+      restore(ply, m.FromRow, m.FromCol, m.ToRow, m.ToCol);
+      benchmark::DoNotOptimize(Game.BoardStack[ply][0][0]);
     }
   }
-  state.SetItemsProcessed(state.iterations() * (LEVELS / 2 - 1));
+  state.SetItemsProcessed(state.iterations() * (PLIES / 2 - 1));
 }
 
 // The fast board's make and undo, on one board per position.
 void BM_MakeUndo(benchmark::State& state) {
   const auto& positions = Positions();
-  SpreadOverLevels();
-  auto boards = LevelBoards();
+  SpreadOverPlies();
+  auto boards = PlyBoards();
   const fast_board::Rules rules = GameRules();
   for (auto _ : state) {
-    for (int level = 1; level < LEVELS; level += 2) {
-      const MoveRecord& m = positions[(level - 1) % positions.size()].move;
+    for (int ply = 1; ply < PLIES; ply += 2) {
+      const MoveRecord& m = positions[(ply - 1) % positions.size()].move;
       fast_board::Undo undo;
-      fast_board::MakeMove(boards[level], rules, Game.LevelSide[level], m.FromRow, m.FromCol,
-                           m.ToRow, m.ToCol, undo);
-      fast_board::UndoMove(boards[level], undo);
-      benchmark::DoNotOptimize(boards[level].count);
+      fast_board::MakeMove(boards[ply], rules, Game.LevelSide[ply], m.FromRow, m.FromCol, m.ToRow,
+                           m.ToCol, undo);
+      fast_board::UndoMove(boards[ply], undo);
+      benchmark::DoNotOptimize(boards[ply].count);
     }
   }
-  state.SetItemsProcessed(state.iterations() * (LEVELS / 2));
+  state.SetItemsProcessed(state.iterations() * (PLIES / 2));
 }
 void BM_MakeRestoreTwin(benchmark::State& s) {
   MakeRestorePairs(s, twin::MakeMove, twin::RestoreLevel);
 }
 
-// What every node pays first: its level copied from the one below, header recounted.
+// What every node pays first: its ply copied from the one below, header recounted.
 void BM_CopyLevelDown(benchmark::State& s) {
-  SpreadOverLevels();
+  SpreadOverPlies();
   for (auto _ : s) {
     CopyLevelDown(2);
     benchmark::DoNotOptimize(Game.BoardStack[2][0][1]);
   }
 }
 void BM_CopyLevelDownTwin(benchmark::State& s) {
-  SpreadOverLevels();
+  SpreadOverPlies();
   for (auto _ : s) {
     twin::CopyLevelDown(2);
     benchmark::DoNotOptimize(Game.BoardStack[2][0][1]);

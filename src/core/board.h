@@ -15,8 +15,10 @@ constexpr Flag AsFlag(bool b) {
 
 inline constexpr int WHITE = 1;
 inline constexpr int BLACK = 2;
+// The opponent of a side kept as its number, by the Side's own rule: any number but BLACK's
+// reads as WHITE, so the answer is always a side.
 constexpr int Opponent(int side) {
-  return 3 - side;
+  return SideNumber(Opponent(SideOfNumber(side)));
 }
 
 inline constexpr int16_t EMPTY = 0;
@@ -90,7 +92,7 @@ struct MoveRecord {
 };
 
 inline constexpr int MAX_MOVES = 288;
-inline constexpr int LEVELS = 12;  // BoardStack levels 0..11
+inline constexpr int PLIES = 12;  // the plies 0..11 of BoardStack and of a search
 
 // Slots 1..288 hold moves; slot 0's Valid field holds the count.
 using MoveListSlots = std::array<MoveRecord, MAX_MOVES + 1>;

@@ -104,9 +104,9 @@ struct GameState {
   int16_t KingStartRow = 0;
   int16_t KingStartCol = 0;
   Position GameBoard{};
-  std::array<Position, LEVELS> BoardStack{};
-  std::array<int16_t, LEVELS> LevelSide{};
-  std::array<MoveListSlots, LEVELS> MoveList{};
+  std::array<Position, PLIES> BoardStack{};
+  std::array<int16_t, PLIES> LevelSide{};
+  std::array<MoveListSlots, PLIES> MoveList{};
   MoveRecord ChosenMove{};
   int16_t ChosenMoveScore = 0;
 
@@ -124,7 +124,7 @@ struct GameState {
   std::string RecordsProblem;
   int16_t RecordsLost = 0;  // the games of this run whose records could not be written
 
-  int16_t& MoveCount(int level) { return MoveList[level][0].Valid; }
+  int16_t& MoveCount(int ply) { return MoveList[ply][0].Valid; }
 };
 
 extern GameState Game;

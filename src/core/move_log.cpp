@@ -2,18 +2,18 @@
 
 namespace velmoran {
 
-void StartMoveLog(MoveLog& log, const Position& board, int side, int round, bool from_setup) {
+void StartMoveLog(MoveLog& log, const Position& board, Side side, int round, bool from_setup) {
   log.start = board;
-  log.start_side = static_cast<int16_t>(side);
+  log.start_side = side;
   log.start_round = static_cast<int16_t>(round < 1 ? 1 : round);
   log.from_setup = from_setup;
   log.moves.clear();
 }
 
-PlayedMove DescribePlayedMove(int side, int round, const MoveRecord& move, const Position& before,
+PlayedMove DescribePlayedMove(Side side, int round, const MoveRecord& move, const Position& before,
                               const Position& after) {
   PlayedMove played;
-  played.side = static_cast<int16_t>(side);
+  played.side = side;
   played.round = static_cast<int16_t>(round);
   played.move = move;
   // A capture takes one enemy piece from a square next to where the mover landed.

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "core/board.h"
+#include "core/side.h"
 
 namespace velmoran {
 
 struct PlayedMove {
-  int16_t side = 0;   // WHITE or BLACK
+  Side side = Side::WHITE;
   int16_t round = 0;  // RoundNumber of the turn it was played in
   MoveRecord move{};  // board coordinates
   // The square of the piece it took, row 0 when it took nothing.
@@ -25,8 +26,8 @@ struct PlayedMove {
 
 struct MoveLog {
   Position start{};
-  int16_t start_side = WHITE;  // the side to move at `start`
-  int16_t start_round = 1;     // the round the first move belongs to
+  Side start_side = Side::WHITE;  // the side to move at `start`
+  int16_t start_round = 1;        // the round the first move belongs to
   // The game did not start at `start`: it was resumed there without its earlier moves.
   bool from_setup = false;
   std::vector<PlayedMove> moves;
@@ -35,10 +36,10 @@ struct MoveLog {
 };
 
 // Begins the log of a game at `board` with `side` to move in round `round`.
-void StartMoveLog(MoveLog& log, const Position& board, int side, int round, bool from_setup);
+void StartMoveLog(MoveLog& log, const Position& board, Side side, int round, bool from_setup);
 // The move `move` of `side` in round `round`, which turned `before` into `after`; the piece
 // it took is the one square other than the move's own that lost its piece.
-PlayedMove DescribePlayedMove(int side, int round, const MoveRecord& move, const Position& before,
+PlayedMove DescribePlayedMove(Side side, int round, const MoveRecord& move, const Position& before,
                               const Position& after);
 
 }  // namespace velmoran

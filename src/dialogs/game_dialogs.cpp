@@ -3,9 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "core/game_state.h"
 #include "dialogs/prompts.h"
-#include "display/board_display.h"
 #include "display/kept_cells.h"
 #include "display/side_messages.h"
 #include "platform/speaker.h"
@@ -17,7 +15,6 @@ namespace {
 
 // A computer accepts a draw unless it stands at least this far ahead.
 constexpr int REFUSE_MARGIN = 150;
-constexpr int COUNTDOWN_ROUNDS = 10;
 
 struct ToneStep {
   double hz;
@@ -25,110 +22,90 @@ struct ToneStep {
 };
 
 // Writes the question on the mover's line, sounds its tones, waits for them, reads Y or N.
-std::string Ask(std::string_view question, std::initializer_list<ToneStep> tones) {
-  ShowSideMessage(Game.SideToMove, question, MessageStyle::Bright);
-  if (Game.SoundOn) {
+std::string Ask(const SceneNow& scene, std::string_view question,
+                std::initializer_list<ToneStep> tones) {
+  const DialogScene now = scene();
+  ShowSideMessage(now.view, now.palette, now.mover, question, MessageStyle::Bright);
+  if (now.sound_on) {
     for (const ToneStep& t : tones) sys::Tone(t.hz, t.ticks);
   }
   sys::WaitMusicEnd();
   std::string answer;
-  AskYesNo(answer);
+  AskYesNo(scene, answer);
   return answer;
 }
 
-void StartCountdown(const Position& board, int decliner) {
-  GameState& g = Game;
-  g.DrawCountdown = true;
-  g.DrawCountdownSide = static_cast<int16_t>(decliner);
-  g.DrawDeadline = static_cast<int16_t>(g.RoundNumber + COUNTDOWN_ROUNDS);
-  g.DrawPieceCounts[WHITE] = board[0][WHITE_COUNT];
-  g.DrawPieceCounts[BLACK] = board[0][BLACK_COUNT];
-  ShowSidePanel();
+// The side's line cleared, or showing the text, in the colours of now.
+void ShowOnLine(const SceneNow& scene, Side side, std::string_view text) {
+  const DialogScene now = scene();
+  ShowSideMessage(now.view, now.palette, side, text, MessageStyle::Bright);
+}
+void ClearLine(const SceneNow& scene, Side side) {
+  const DialogScene now = scene();
+  ClearSideMessage(now.view, now.palette, side);
 }
 
-bool ComputerAcceptsDraw(int replier) {
-  const GameState& g = Game;
-  // Scores run to +-32767: their difference needs more than 16 bits.
-  const int lead = int{g.SideScore.slots[replier]} - int{g.SideScore.slots[g.SideToMove]};
+bool ComputerAcceptsDraw(const BoardView& view, const DrawReplier& replier) {
   // It also takes the draw when the position has come round again.
-  return lead < REFUSE_MARGIN ||
-         DecideOutcome({.history = &g.History, .rows = g.Rows, .cols = g.Cols}).Over();
+  return replier.lead < REFUSE_MARGIN ||
+         DecideOutcome({.history = replier.history, .rows = view.rows, .cols = view.cols}).Over();
 }
 
 }  // namespace
 
-void AskOfferDraw() {
-  const std::string answer = Ask("OFFER A DRAW (Y/N)? ", {{1900, 1}, {0, 0.1}});
-  Game.DrawOffered = answer == "Y";
+bool AskOfferDraw(const SceneNow& scene) {
+  return Ask(scene, "OFFER A DRAW (Y/N)? ", {{1900, 1}, {0, 0.1}}) == "Y";
 }
 
-void AnswerDrawOffer(const Position& board) {
-  GameState& g = Game;
-  const int offerer = g.SideToMove;
-  const int replier = Opponent(offerer);
-  ShowSideMessage(offerer, "ACCEPT A DRAW (Y/N)? ", MessageStyle::Bright);
-  bool accepted = false;
-  if (g.PlayerType.slots[replier] == CMP) {
-    accepted = ComputerAcceptsDraw(replier);
-    if (accepted) {
-      g.GameOver = true;
-      g.Winner = 0;
-      g.EndedBy = GameEnding::DrawAgreed;
-    }
-    Pause(g.MinThinkTime);
+DrawAnswer AnswerDrawOffer(const SceneNow& scene, const DrawReplier& replier) {
+  const DialogScene first = scene();
+  const Side offerer = first.mover;
+  const Side replying = Opponent(offerer);
+  ShowOnLine(scene, offerer, "ACCEPT A DRAW (Y/N)? ");
+  if (replier.computer) {
+    const bool accepted = ComputerAcceptsDraw(first.view, replier);
+    Pause(scene().answer_seconds);
     // The answer stands alone: the count of the replier's last search goes with it.
-    ClearSearchCount(replier);
-    ShowSideMessage(replier, accepted ? "I ACCEPT" : "I REFUSE", MessageStyle::Bright);
-    Pause(g.MinThinkTime);
-    ClearSideMessage(replier);
-  } else {
-    // The players share the keyboard: the reply is typed on the offering side's line.
-    std::string answer;
-    AskYesNo(answer);
-    // Unanswered because the program is ending: the offer is neither taken nor declined.
-    if (answer.empty()) return;
-    accepted = answer == "Y";
-    if (accepted) {
-      g.GameOver = true;
-      g.Winner = 0;
-      g.EndedBy = GameEnding::DrawAgreed;
-    }
-    Pause(g.MinThinkTime);
-    ClearSideMessage(offerer);
+    const DialogScene now = scene();
+    ClearSearchCount(now.view, now.palette, replying);
+    ShowSideMessage(now.view, now.palette, replying, accepted ? "I ACCEPT" : "I REFUSE",
+                    MessageStyle::Bright);
+    Pause(scene().answer_seconds);
+    ClearLine(scene, replying);
+    return accepted ? DrawAnswer::Accepted : DrawAnswer::Refused;
   }
-  if (!accepted) StartCountdown(board, replier);
+  // The players share the keyboard: the reply is typed on the offering side's line.
+  std::string answer;
+  AskYesNo(scene, answer);
+  // Unanswered because the program is ending: the offer is neither taken nor declined.
+  if (answer.empty()) return DrawAnswer::Unanswered;
+  Pause(scene().answer_seconds);
+  ClearLine(scene, offerer);
+  return answer == "Y" ? DrawAnswer::Accepted : DrawAnswer::Refused;
 }
 
-void AskResignOrAbort(GiveUp kind) {
-  GameState& g = Game;
+bool AskResignOrAbort(const SceneNow& scene, GiveUp kind) {
   const std::string question =
       std::string(kind == GiveUp::Resign ? "RESIGN" : "ABORT GAME") + " (Y/N)? ";
-  if (Ask(question, {{900, 1}, {0, 0.5}, {900, 0.5}, {0, 0.1}}) != "Y") return;
-  if (Ask("ARE YOU SURE (Y/N)? ", {}) != "Y") return;
-  g.GameOver = true;
-  if (kind == GiveUp::Resign) {
-    g.Winner = static_cast<int16_t>(Opponent(g.SideToMove));
-    g.EndedBy = GameEnding::Resigned;
-  } else {
-    g.StopSearch = true;
-    g.EndedBy = GameEnding::Aborted;
-  }
+  if (Ask(scene, question, {{900, 1}, {0, 0.5}, {900, 0.5}, {0, 0.1}}) != "Y") return false;
+  return Ask(scene, "ARE YOU SURE (Y/N)? ", {}) == "Y";
 }
 
-bool AskAbortAndRestart() {
+bool AskAbortAndRestart(const SceneNow& scene) {
   std::string answer;
-  AskAbortGame(answer);
+  AskAbortGame(scene, answer);
   if (answer != "Y") return false;
-  if (Game.SoundOn) sys::PlayTune("MBMLT255L64O3G#GF#FEDC");
+  if (scene().sound_on) sys::PlayTune("MBMLT255L64O3G#GF#FEDC");
   sys::WaitMusicEnd();
   return true;
 }
 
-void AskAbortGame(std::string& answer) {
-  const ScreenPlace place = SideMessagePosition(Game.SideToMove);
+void AskAbortGame(const SceneNow& scene, std::string& answer) {
+  const DialogScene now = scene();
+  const ScreenPlace place = SideMessagePosition(now.view, now.mover);
   // The line may hold a half-typed move or the thinking indicator: it comes back as it was.
   const KeptCells kept = KeptCells::Keep(place.line, place.col, place.line, TextScreen::COLS);
-  answer = Ask("ABORT GAME AND START ANOTHER (Y/N)? ", {{1600, 1}, {0, 0.1}});
+  answer = Ask(scene, "ABORT GAME AND START ANOTHER (Y/N)? ", {{1600, 1}, {0, 0.1}});
   kept.PutBack();
   // The cursor and colours end as writing the line back leaves them: after its last cell,
   // in that cell's colours.

@@ -1,27 +1,38 @@
 #pragma once
-// Draw offers, resignation and abort.
+// Draw offers, resignation and abort. Each asks on the mover's line and hands the answer
+// back: the caller records what it means for the game.
 #include <string>
 
-#include "core/board.h"
+#include "dialogs/dialog_scene.h"
+#include "rules/history.h"
 
 namespace velmoran {
 
-// "OFFER A DRAW (Y/N)? " on the mover's line; sets DrawOffered on Y.
-void AskOfferDraw();
-// The opponent answers the offer (a computer by the scores and a repeated position, a
-// person with Y or N); an accepted draw ends the game, a refused one starts the countdown
-// with the piece counts of `board`.
-void AnswerDrawOffer(const Position& board);
+// "OFFER A DRAW (Y/N)? " on the mover's line; true on Y.
+bool AskOfferDraw(const SceneNow& scene);
+
+// The side that answers the mover's offer.
+struct DrawReplier {
+  bool computer = false;
+  // For a computer: its score less the offerer's, and the game's positions (a position
+  // come round again makes it take the draw).
+  int lead = 0;
+  const PositionHistory* history = nullptr;
+};
+enum class DrawAnswer { Accepted, Refused, Unanswered };
+// The opponent answers the offer: a computer by its lead and a repeated position, a person
+// with Y or N (typed on the offering side's line). Unanswered when the program is ending.
+DrawAnswer AnswerDrawOffer(const SceneNow& scene, const DrawReplier& replier);
+
 enum class GiveUp { Resign, Abort };
 // "RESIGN (Y/N)? " or "ABORT GAME (Y/N)? " on the mover's line, then "ARE YOU SURE (Y/N)? ";
-// two Y end the game: a resignation gives it to the opponent, an abort makes it a draw
-// and stops the turn (StopSearch).
-void AskResignOrAbort(GiveUp kind);
+// true when both are answered Y.
+bool AskResignOrAbort(const SceneNow& scene, GiveUp kind);
 // "ABORT GAME AND START ANOTHER (Y/N)? " on the mover's line, which comes back as it was;
 // the answer is Y or N.
-void AskAbortGame(std::string& answer);
+void AskAbortGame(const SceneNow& scene, std::string& answer);
 // "!": asks "ABORT GAME AND START ANOTHER (Y/N)? " and, on Y, plays the abort tune to its
 // end; true when the player chose to end this game.
-bool AskAbortAndRestart();
+bool AskAbortAndRestart(const SceneNow& scene);
 
 }  // namespace velmoran

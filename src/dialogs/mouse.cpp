@@ -1,6 +1,5 @@
 #include "dialogs/mouse.h"
 
-#include "core/game_state.h"
 #include "display/number_fields.h"
 #include "platform/mouse_driver.h"
 #include "platform/system.h"
@@ -24,9 +23,9 @@ void ShowMouseDiagnostics() {
 
 }  // namespace
 
-void MouseInit() {
+void MouseInit(bool no_mouse) {
   Mouse = MouseValues{};
-  if (Game.NoMouse) return;
+  if (no_mouse) return;
   Mouse.MousePresent = AsFlag(sys::MouseDriverReset() != 0);
   if (Mouse.MousePresent) MouseSetTextCursor();
 }
@@ -48,7 +47,7 @@ void MousePoll() {
   Mouse.MouseButtons = static_cast<int16_t>(report.Buttons);
   Mouse.MouseColumn = static_cast<int16_t>(report.X / CELL_PIXELS + 1);
   Mouse.MouseRow = static_cast<int16_t>(report.Y / CELL_PIXELS + 1);
-  if (Game.SearchDisplayMode != 0) ShowMouseDiagnostics();
+  if (Mouse.ReadingsShown) ShowMouseDiagnostics();
 }
 
 // A click counts on release; holding a button keeps the caller here, until the program
@@ -60,6 +59,10 @@ void MouseWaitRelease() {
 // A diamond in bright white over the background of the cell under the mouse.
 void MouseSetTextCursor() {
   if (Mouse.MousePresent) sys::MouseDriverDefineTextCursor(0, 0x7000, 0x0F04);
+}
+
+void ShowMouseReadings(bool shown) {
+  Mouse.ReadingsShown = shown;
 }
 
 void ResetMouseValues() {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/game_state.h"
 #include "dialogs/mouse.h"
 #include "dialogs/sound_tone.h"
 #include "display/side_messages.h"
@@ -44,6 +43,35 @@ std::string ReadYesNo(int row, int col) {
   return answer;
 }
 
+// Waits at the cursor for Y or N and echoes it in the colours `set_echo_colour` sets.
+template <class SetEchoColour>
+void ReadEchoedYesNo(SetEchoColour set_echo_colour, std::string& answer) {
+  TextScreen& screen = sys::Screen();
+  const int row = screen.CursorRow();
+  const int col = screen.CursorCol();
+  sys::FlushKeys();
+  for (;;) {
+    answer = ReadYesNo(row, col);
+    MouseHide();
+    // A request to end the program leaves the question unanswered.
+    if (sys::CutShort()) {
+      answer.clear();
+      return;
+    }
+    screen.Locate(row, col);
+    set_echo_colour();
+    // Near the right edge the echo shrinks to one letter so it stays on the line.
+    if (answer == "Y") {
+      screen.Print(col < 79 ? "YES" : "Y");
+      return;
+    }
+    if (answer == "N") {
+      screen.Print(col < 80 ? "NO" : "N");
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 InputCursor::~InputCursor() {
@@ -66,47 +94,32 @@ std::string WaitKeyAt(int row, int col) {
   }
 }
 
-void AskYesNo(std::string& answer) {
-  TextScreen& screen = sys::Screen();
-  const int row = screen.CursorRow();
-  const int col = screen.CursorCol();
-  sys::FlushKeys();
-  for (;;) {
-    answer = ReadYesNo(row, col);
-    MouseHide();
-    // A request to end the program leaves the question unanswered.
-    if (sys::CutShort()) {
-      answer.clear();
-      return;
-    }
-    screen.Locate(row, col);
-    SetSideColour(Game.SideToMove, MessageStyle::Bright);
-    // Near the right edge the echo shrinks to one letter so it stays on the line.
-    if (answer == "Y") {
-      screen.Print(col < 79 ? "YES" : "Y");
-      return;
-    }
-    if (answer == "N") {
-      screen.Print(col < 80 ? "NO" : "N");
-      return;
-    }
-  }
+void AskYesNo(const SceneNow& scene, std::string& answer) {
+  const auto set_echo_colour = [&] {
+    const DialogScene now = scene();
+    SetSideColour(now.palette, now.mover, MessageStyle::Bright);
+  };
+  ReadEchoedYesNo(set_echo_colour, answer);
 }
 
-void AskYesNoAt(int row, int col, std::string_view prompt, std::string& answer) {
-  const GameState& g = Game;
+void AskYesNoAt(const Palette& palette, bool sound_on, int row, int col, std::string_view prompt,
+                std::string& answer) {
   TextScreen& screen = sys::Screen();
   BlanksToLineEnd(row, col);
-  SoundTone(332, 0.5);
+  SoundTone(sound_on, 332, 0.5);
   screen.Locate(row, col);
   screen.Print(prompt);
   const int answer_col = screen.CursorCol();
-  AskYesNo(answer);
+  // The answer's word stands in bright cyan from the first.
+  const auto set_cyan = [&] {
+    screen.SetColour(palette.cyan + palette.bright_offset, palette.background);
+  };
+  ReadEchoedYesNo(set_cyan, answer);
   screen.Locate(row, answer_col);
-  screen.SetColour(g.ColourCyan + g.BrightOffset, g.BackgroundColour);
+  set_cyan();
   screen.Print(answer == "Y" ? "YES" : "NO");
   Pause(0.25);
-  screen.SetColour(g.NormalColour, g.BackgroundColour);
+  screen.SetColour(palette.normal, palette.background);
   BlanksToLineEnd(row, col);
 }
 
@@ -124,8 +137,8 @@ void ClickChoice(std::string& answer, int row, int col, int low, int high) {
   if (InRangeText(shown, low, high)) answer = shown;
 }
 
-void ClearRow(int row) {
-  sys::Screen().SetColour(Game.NormalColour, Game.BackgroundColour);
+void ClearRow(const Palette& palette, int row) {
+  sys::Screen().SetColour(palette.normal, palette.background);
   BlanksToLineEnd(row, 1);
 }
 

@@ -4,20 +4,24 @@
 #include <string>
 #include <string_view>
 
+#include "dialogs/dialog_scene.h"
+#include "display/palette.h"
+
 namespace velmoran {
 
 // Waits at the cursor for Y or N, typed or clicked on the "(Y/N)? " just before it, and
-// echoes YES or NO in the mover's bright colour.
-void AskYesNo(std::string& answer);
-// The same as a question of its own at (row, col): the prompt after a tone, the answer
-// echoed in bright cyan for a moment, then the row blanked from `col`.
-void AskYesNoAt(int row, int col, std::string_view prompt, std::string& answer);
+// echoes YES or NO in the mover's bright colour of the scene as it stands after the wait.
+void AskYesNo(const SceneNow& scene, std::string& answer);
+// The same as a question of its own at (row, col): the prompt after a tone (when the sound
+// is on), the answer echoed in bright cyan for a moment, then the row blanked from `col`.
+void AskYesNoAt(const Palette& palette, bool sound_on, int row, int col, std::string_view prompt,
+                std::string& answer);
 // A click on the Y or the N of a "(Y/N)? " that ends before (row, col) sets the answer.
 void ClickYesNo(std::string& answer, int row, int col);
 // A click left of `col` on `row` on a digit from low to high sets the answer to it.
 void ClickChoice(std::string& answer, int row, int col, int low, int high);
-// Blanks the whole row in the normal colours.
-void ClearRow(int row);
+// Blanks the whole row in the palette's normal colours.
+void ClearRow(const Palette& palette, int row);
 // Appends "low,low+1,...,high" to the list.
 void ListNumbers(std::string& list, int low, int high);
 // Waits the given seconds, or until a key or a click ends the wait early.

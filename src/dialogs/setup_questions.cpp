@@ -50,10 +50,10 @@ int LeadingNumber(std::string_view text) {
 }
 
 // Writes the level question with its tone; returns the place after it.
-Place WriteLevelQuestion(const Palette& palette, int max_level) {
+Place WriteLevelQuestion(const Palette& palette, bool sound_on, int max_level) {
   TextScreen& screen = sys::Screen();
-  ClearRow(LEVEL_LINE);
-  SoundTone(432, 0.5);
+  ClearRow(palette, LEVEL_LINE);
+  SoundTone(sound_on, 432, 0.5);
   screen.SetColour(palette.echo, palette.background);
   screen.Locate(LEVEL_LINE, 1);
   std::string list;
@@ -72,7 +72,7 @@ BoardSize SetBoardSize() {
 void AskHomeRow(const Palette& palette, bool& white_home_at_bottom) {
   TextScreen& screen = sys::Screen();
   white_home_at_bottom = false;
-  ClearRow(HOME_ROW_LINE);
+  ClearRow(palette, HOME_ROW_LINE);
   screen.SetColour(palette.cyan + palette.bright_offset, palette.background);
   screen.Locate(HOME_ROW_LINE, 1);
   screen.Print("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ");
@@ -93,13 +93,13 @@ void AskHomeRow(const Palette& palette, bool& white_home_at_bottom) {
   white_home_at_bottom = answer == "1";
   MouseHide();
   Pause(0.5);
-  ClearRow(HOME_ROW_LINE);
+  ClearRow(palette, HOME_ROW_LINE);
 }
 
-bool AskKingOption(const Palette& palette) {
+bool AskKingOption(const Palette& palette, bool sound_on) {
   sys::Screen().SetColour(palette.red + palette.bright_offset, palette.background);
   std::string answer;
-  AskYesNoAt(KING_LINE, 1, "PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", answer);
+  AskYesNoAt(palette, sound_on, KING_LINE, 1, "PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", answer);
   return answer == "Y";
 }
 
@@ -112,10 +112,10 @@ void ShowKingOption(const Palette& palette, bool king_assists) {
   if (king_assists) screen.Print("KING CAN CAPTURE");
 }
 
-int AskLevel(const Palette& palette, int max_level) {
+int AskLevel(const Palette& palette, const bool& sound_on, int max_level) {
   TextScreen& screen = sys::Screen();
   for (;;) {
-    const Place after = WriteLevelQuestion(palette, max_level);
+    const Place after = WriteLevelQuestion(palette, sound_on, max_level);
     sys::WaitMusicEnd();
     sys::FlushKeys();
     std::string key;

@@ -3,7 +3,5 @@ namespace velmoran {
 
 // A short tone and its rest, when the sound is on.
 void SoundTone(bool sound_on, double hz, double ticks);
-// The same with the game's sound setting.
-void SoundTone(double hz, double ticks);
 
 }  // namespace velmoran

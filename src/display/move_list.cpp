@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/game_state.h"
 #include "platform/system.h"
 #include "platform/text_screen.h"
 #include "rules/algebraic_notation.h"
@@ -14,7 +13,7 @@ namespace velmoran {
 std::string MoveListLine(const PlayedMove& played) {
   std::string number = std::to_string(played.round);
   if (number.size() < 3) number.insert(0, 3 - number.size(), ' ');
-  std::string line = number + (played.side == BLACK ? "... " : ". ");
+  std::string line = number + (played.side == Side::BLACK ? "... " : ". ");
   line += MoveNotation(played.move, Coords::Algebraic);
   if (played.Captured()) {
     line += " x" + SquareNotation(played.captured_row, played.captured_col, Coords::Algebraic);
@@ -46,18 +45,17 @@ const std::string& LineOf(const MoveLog& log, size_t i) {
 
 }  // namespace
 
-SidePanel MoveListPanel(const MoveLog& log, size_t shown) {
-  const GameState& g = Game;
+SidePanel MoveListPanel(const Palette& palette, const MoveLog& log, size_t shown) {
   SidePanel panel;
   panel.lines.push_back(
-      PanelLine{"MOVES", MakeAttr(g.NormalColour + g.BrightOffset, g.BorderColour)});
-  const uint8_t highlight = MakeAttr(g.ColourMode ? 1 : 0, 7);
+      PanelLine{"MOVES", MakeAttr(palette.normal + palette.bright_offset, palette.border)});
+  const uint8_t highlight = MakeAttr(palette.colour_mode ? 1 : 0, 7);
   const size_t count = log.moves.size();
   const size_t first = count > MAX_LISTED_MOVES ? count - MAX_LISTED_MOVES : 0;
   for (size_t i = first; i < count; ++i) {
     const PlayedMove& played = log.moves[i];
-    const int fg = played.side == BLACK ? g.BlackColour : g.WhiteColour;
-    const uint8_t attr = i + 1 == shown ? highlight : MakeAttr(fg, g.BorderColour);
+    const int fg = played.side == Side::BLACK ? palette.black_side : palette.white_side;
+    const uint8_t attr = i + 1 == shown ? highlight : MakeAttr(fg, palette.border);
     panel.lines.push_back(PanelLine{LineOf(log, i), attr});
   }
   for (const PanelLine& line : panel.lines)
@@ -69,15 +67,15 @@ namespace {
 size_t last_shown = 0;
 }  // namespace
 
-void ShowMoveList(size_t shown) {
+void ShowMoveList(const Palette& palette, const MoveLog& log, size_t shown) {
   last_shown = shown;
-  sys::SetSidePanel(MoveListPanel(Game.Moves, shown));
+  sys::SetSidePanel(MoveListPanel(palette, log, shown));
 }
 
-void RecolourMoveList() {
+void RecolourMoveList(const Palette& palette, const MoveLog& log) {
   // Before the first game there is no list to recolour.
   if (sys::CurrentSidePanel().lines.empty()) return;
-  ShowMoveList(last_shown);
+  ShowMoveList(palette, log, last_shown);
 }
 
 }  // namespace velmoran

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/move_log.h"
+#include "display/palette.h"
 #include "platform/side_panel.h"
 
 namespace velmoran {
@@ -15,12 +16,13 @@ inline constexpr size_t MAX_LISTED_MOVES = 200;
 
 // The list of `log` (its last MAX_LISTED_MOVES moves) with move number `shown` (from 1; 0
 // for none) highlighted.
-SidePanel MoveListPanel(const MoveLog& log, size_t shown);
+SidePanel MoveListPanel(const Palette& palette, const MoveLog& log, size_t shown);
 // The text of one move's line.
 std::string MoveListLine(const PlayedMove& played);
-// Hands the list of the game's moves, `shown` highlighted, to the terminal.
-void ShowMoveList(size_t shown);
-// The same list again in the colours of now (the sides' and the border's).
-void RecolourMoveList();
+// Hands the list of `log`, `shown` highlighted, to the terminal.
+void ShowMoveList(const Palette& palette, const MoveLog& log, size_t shown);
+// The list of `log` again, with the move highlighted last time, in the palette's colours
+// (the sides' and the border's).
+void RecolourMoveList(const Palette& palette, const MoveLog& log);
 
 }  // namespace velmoran

@@ -19,6 +19,9 @@ struct Palette {
   int green = 2;
   int cyan = 3;
   int red = 4;
+  // A monochrome display may draw WHITE's men in a picture of their own, white on black,
+  // for screens where the small squares of the two sides look alike.
+  bool alt_mono_pieces = false;
 };
 
 }  // namespace velmoran

@@ -1,27 +1,25 @@
-#include "core/game_state.h"
 #include "display/side_messages.h"
 #include "platform/system.h"
 
 namespace velmoran {
 
-void SetSideColour(int side, MessageStyle style) {
-  const GameState& g = Game;
-  const int base = side == WHITE ? g.WhiteColour : g.BlackColour;
+void SetSideColour(const Palette& palette, Side side, MessageStyle style) {
+  const int base = side == Side::WHITE ? palette.white_side : palette.black_side;
   int fg = 0;
   switch (style) {
     case MessageStyle::Plain:
       fg = base;
       break;
     case MessageStyle::Bright:
-      fg = base + g.BrightOffset;
+      fg = base + palette.bright_offset;
       break;
     case MessageStyle::BrightBlinking:
-      fg = base + g.BrightOffset + 16;
+      fg = base + palette.bright_offset + 16;
       break;
     default:
       return;
   }
-  sys::Screen().SetColour(fg, g.BackgroundColour);
+  sys::Screen().SetColour(fg, palette.background);
 }
 
 }  // namespace velmoran

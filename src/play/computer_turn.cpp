@@ -10,6 +10,7 @@
 #include "display/last_move.h"
 #include "platform/system.h"
 #include "play/execute_move.h"
+#include "play/game_board_drawing.h"
 #include "play/game_position.h"
 #include "play/ponder.h"
 #include "play/search_monitor.h"
@@ -27,8 +28,8 @@ void SearchWaitAndMove(SearchObserver* listener) {
   SearchMonitor monitor(listener);
   SearchBestMoveOrPondered(monitor);
   // The search may have drawn its working positions on the board.
-  DrawBoard(Game.GameBoard);
-  ShowLastMove();
+  DrawGameBoard();
+  ShowGameLastMove();
   if (Game.StopSearch && Game.StopReason != STOP_PLAY_BEST) return;
 
   // An accepted best move (StopSearch still set) skips the rest of the thinking time. The

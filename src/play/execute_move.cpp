@@ -8,6 +8,9 @@
 #include "display/board_display.h"
 #include "display/last_move.h"
 #include "platform/speaker.h"
+#include "play/game_board_drawing.h"
+#include "play/game_board_view.h"
+#include "play/game_palette.h"
 #include "play/game_position.h"
 #include "play/search_monitor.h"
 #include "play/turn_pitches.h"
@@ -40,8 +43,8 @@ void MakeChosenMoveOnLevelOne() {
   const int mover = Game.LevelSide[1];
   const MoveRecord& m = Game.ChosenMove;
   MakeMove(1, mover, m.FromRow, m.FromCol, m.ToRow, m.ToCol);
-  Game.Moves.moves.push_back(
-      DescribePlayedMove(mover, Game.RoundNumber, m, Game.BoardStack[0], Game.BoardStack[1]));
+  Game.Moves.moves.push_back(DescribePlayedMove(SideOfNumber(mover), Game.RoundNumber, m,
+                                                Game.BoardStack[0], Game.BoardStack[1]));
 }
 
 }  // namespace
@@ -51,7 +54,7 @@ void ApplyChosenMove() {
   CopyLevelDown(1);
   MakeChosenMoveOnLevelOne();
   CopyLevelOneToGame();
-  RecordPosition();
+  RecordPosition(Game.History, Game.GameBoard, Game.Rows, Game.Cols);
 }
 
 void ExecuteChosenMove() {
@@ -61,12 +64,12 @@ void ExecuteChosenMove() {
   const int mover = Game.LevelSide[1];
   if (Game.PlayerType.slots[mover] == CMP) Pause(Game.MinThinkTime);
   MakeChosenMoveOnLevelOne();
-  ShowBoardCopy(Game.BoardStack[1]);
+  ShowBoardCopy(GameBoardView(), GamePalette(), Game.BoardStack[1]);
   SoundMove();
   CopyLevelOneToGame();
-  DrawBoard(Game.GameBoard);
-  ShowLastMove();
-  RecordPosition();
+  DrawGameBoard();
+  ShowGameLastMove();
+  RecordPosition(Game.History, Game.GameBoard, Game.Rows, Game.Cols);
 }
 
 }  // namespace velmoran

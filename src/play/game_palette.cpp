@@ -21,6 +21,7 @@ Palette GamePalette() {
   p.green = g.ColourGreen;
   p.cyan = g.ColourCyan;
   p.red = g.ColourRed;
+  p.alt_mono_pieces = g.AltMonoPieces;
   return p;
 }
 

@@ -22,17 +22,17 @@ void LoadGamePosition() {
   RecountLevel(0);
   Game.LevelSide[0] = Game.SideToMove;
   Game.LevelSide[1] = Game.SideToMove;
-  for (int l = 2; l < LEVELS; ++l)
-    Game.LevelSide[l] = static_cast<int16_t>(Opponent(Game.LevelSide[l - 1]));
+  for (int ply = 2; ply < PLIES; ++ply)
+    Game.LevelSide[ply] = static_cast<int16_t>(Opponent(Game.LevelSide[ply - 1]));
 }
 
-void CopyLevelDown(int level) {
-  CopySquares(Game.BoardStack[level - 1], Game.BoardStack[level], Game.Rows, Game.Cols);
-  RecountLevel(level);
+void CopyLevelDown(int ply) {
+  CopySquares(Game.BoardStack[ply - 1], Game.BoardStack[ply], Game.Rows, Game.Cols);
+  RecountLevel(ply);
 }
 
-void RecountLevel(int level) {
-  RecountHeader(Game.BoardStack[level], Game.Rows, Game.Cols);
+void RecountLevel(int ply) {
+  RecountHeader(Game.BoardStack[ply], Game.Rows, Game.Cols);
 }
 
 }  // namespace velmoran

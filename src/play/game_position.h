@@ -1,6 +1,6 @@
 #pragma once
-// The game record's positions: GameBoard, its throne, and the working levels of BoardStack
-// loaded from it, each recounted as the rules count a position.
+// The game record's positions: GameBoard, its throne, and the working positions of
+// BoardStack (one a ply) loaded from it, each recounted as the rules count a position.
 #include "core/board.h"
 #include "core/game_state.h"
 #include "rules/position.h"
@@ -18,10 +18,10 @@ bool IsThrone(int row, int col);
 void NewGamePosition();
 // Recounts WhiteCount and BlackCount of GameBoard.
 void CountPieces();
-// GameBoard into level 0 (header row whole), recount, LevelSide for every level.
+// GameBoard into ply 0 (header row whole), recount, LevelSide for every ply.
 void LoadGamePosition();
-// Level L becomes a copy of level L - 1 (header row whole), then recounted.
-void CopyLevelDown(int level);
-void RecountLevel(int level);
+// Ply `ply` becomes a copy of ply - 1 (header row whole), then recounted.
+void CopyLevelDown(int ply);
+void RecountLevel(int ply);
 
 }  // namespace velmoran

@@ -9,6 +9,9 @@
 #include "display/side_messages.h"
 #include "platform/key_codes.h"
 #include "platform/system.h"
+#include "play/game_board_drawing.h"
+#include "play/game_board_view.h"
+#include "play/game_palette.h"
 #include "play/search_monitor.h"
 
 namespace velmoran {
@@ -25,7 +28,7 @@ std::string ReviewText(size_t shown, size_t total) {
     text = "MOVE " + std::to_string(shown) + " OF " + std::to_string(total) + ": " +
            MoveText(m.FromRow, m.FromCol, m.ToRow, m.ToCol);
     if (played.Captured()) {
-      text += " TOOK " + std::to_string(DisplayRow(played.captured_row)) + "," +
+      text += " TOOK " + std::to_string(DisplayRow(GameBoardView(), played.captured_row)) + "," +
               std::to_string(played.captured_col);
     }
   }
@@ -34,9 +37,11 @@ std::string ReviewText(size_t shown, size_t total) {
 
 void ShowReviewed(Side side, size_t shown) {
   Position board = PositionAfter(Game.Moves, shown);
-  DrawBoard(board);
-  ShowMoveAt(shown);
-  ShowSideMessage(SideNumber(side), ReviewText(shown, Game.Moves.moves.size()),
+  const BoardView view = GameBoardView();
+  const Palette palette = GamePalette();
+  DrawBoard(view, palette, board);
+  ShowMoveAt(view, palette, Game.Moves, shown, Game.LastMoveMarks);
+  ShowSideMessage(view, palette, side, ReviewText(shown, Game.Moves.moves.size()),
                   MessageStyle::Plain);
   sys::Screen().SetColour(Game.NormalColour, Game.BackgroundColour);
 }
@@ -81,8 +86,8 @@ void ReviewGame(Side side) {
     if (IsForward(key) && shown < total) ++shown;
     if (shown != before) ShowReviewed(side, shown);
   }
-  DrawBoard(Game.GameBoard);
-  ShowLastMove();
+  DrawGameBoard();
+  ShowGameLastMove();
 }
 
 }  // namespace velmoran

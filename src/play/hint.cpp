@@ -7,6 +7,7 @@
 #include "display/screen_map.h"
 #include "platform/key_codes.h"
 #include "platform/system.h"
+#include "play/game_board_view.h"
 #include "play/game_search.h"
 #include "play/working_levels.h"
 #include "search/search_machine.h"
@@ -65,8 +66,10 @@ std::optional<MoveRecord> SearchHint() {
 }
 
 std::string HintText(const MoveRecord& move) {
-  const std::string from = std::to_string(DisplayRow(move.FromRow)) + std::to_string(move.FromCol);
-  const std::string to = std::to_string(DisplayRow(move.ToRow)) + std::to_string(move.ToCol);
+  const BoardView view = GameBoardView();
+  const std::string from =
+      std::to_string(DisplayRow(view, move.FromRow)) + std::to_string(move.FromCol);
+  const std::string to = std::to_string(DisplayRow(view, move.ToRow)) + std::to_string(move.ToCol);
   return "HINT: " + std::string{from[0], ',', from[1], '-', to[0], ',', to[1]} + " (TYPE " + from +
          to + ")";
 }

@@ -17,7 +17,12 @@
 #include "platform/key_codes.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
+#include "play/draw_countdown.h"
 #include "play/execute_move.h"
+#include "play/game_board_drawing.h"
+#include "play/game_board_view.h"
+#include "play/game_dialog_scene.h"
+#include "play/game_palette.h"
 #include "play/game_position.h"
 #include "play/game_review.h"
 #include "play/hint.h"
@@ -99,26 +104,64 @@ void Blip(double hz) {
 // count of a search made for this side (after Esc) does not stay beside the prompt.
 Entry WritePrompt(Side side) {
   TextScreen& screen = sys::Screen();
-  ClearSearchCount(SideNumber(side));
-  ClearSideMessage(SideNumber(side));
-  ShowSideMessage(SideNumber(side), "YOUR MOVE? ", MessageStyle::Bright);
+  const BoardView view = GameBoardView();
+  const Palette palette = GamePalette();
+  ClearSearchCount(view, palette, side);
+  ClearSideMessage(view, palette, side);
+  ShowSideMessage(view, palette, side, "YOUR MOVE? ", MessageStyle::Bright);
   Entry entry;
   entry.line = screen.CursorRow();
   entry.col = screen.CursorCol();
   return entry;
 }
 
+// An accepted draw ends the game; a refused one starts the countdown for the side that
+// refused it.
 void OfferDraw() {
-  if (Game.DrawOffered || Game.DrawCountdown) return;
-  AskOfferDraw();
-  if (!Game.DrawOffered) return;
-  AnswerDrawOffer(Game.GameBoard);
-  Game.DrawOffered = false;
+  GameState& g = Game;
+  if (g.DrawOffered || g.DrawCountdown) return;
+  g.DrawOffered = AskOfferDraw(GameDialogScene);
+  if (!g.DrawOffered) return;
+  const Side offerer = SideOfNumber(g.SideToMove);
+  const Side replier = Opponent(offerer);
+  // Scores run to +-32767: their difference needs more than 16 bits.
+  const DrawReplier reply{
+      .computer = g.PlayerType[replier] == CMP,
+      .lead = int{g.SideScore[replier]} - int{g.SideScore[offerer]},
+      .history = &g.History,
+  };
+  switch (AnswerDrawOffer(GameDialogScene, reply)) {
+    case DrawAnswer::Accepted:
+      g.GameOver = true;
+      g.Winner = 0;
+      g.EndedBy = GameEnding::DrawAgreed;
+      break;
+    case DrawAnswer::Refused:
+      StartDrawCountdown(g.GameBoard, replier);
+      break;
+    case DrawAnswer::Unanswered:
+      break;
+  }
+  g.DrawOffered = false;
+}
+
+// Q or X abort the game, R or F resign it, each once confirmed.
+void GiveUpGame(GiveUp kind) {
+  if (!AskResignOrAbort(GameDialogScene, kind)) return;
+  GameState& g = Game;
+  g.GameOver = true;
+  if (kind == GiveUp::Resign) {
+    g.Winner = static_cast<int16_t>(Opponent(g.SideToMove));
+    g.EndedBy = GameEnding::Resigned;
+  } else {
+    g.StopSearch = true;
+    g.EndedBy = GameEnding::Aborted;
+  }
 }
 
 // "!": true when the player chose to end this game and start another.
 bool AbortAndRestart() {
-  if (!AskAbortAndRestart()) return false;
+  if (!AskAbortAndRestart(GameDialogScene)) return false;
   Game.GameOver = true;
   Game.Winner = 0;
   Game.EndedBy = GameEnding::Aborted;
@@ -157,13 +200,13 @@ Command RunCommandKey(const std::string& key, Side side) {
     case 'Q':
     case 'X': {
       const PonderingPaused paused;
-      AskResignOrAbort(GiveUp::Abort);
+      GiveUpGame(GiveUp::Abort);
       return Command::Rewrite;
     }
     case 'R':
     case 'F': {
       const PonderingPaused paused;
-      AskResignOrAbort(GiveUp::Resign);
+      GiveUpGame(GiveUp::Resign);
       return Command::Rewrite;
     }
     case '!': {
@@ -224,7 +267,7 @@ bool AcceptSquare(int n, Side side, BoardSquare square, MoveRecord& move) {
 BoardSquare SquareOfDigits(const std::string& digits, int n) {
   const int d = digits[static_cast<size_t>(2 * n)] - '0';
   const int k = digits[static_cast<size_t>(2 * n + 1)] - '0';
-  return BoardSquare{DisplayRow(d), k};
+  return BoardSquare{DisplayRow(GameBoardView(), d), k};
 }
 
 // How the entry of a move ended: both squares given, a restart from the prompt, or no
@@ -234,9 +277,11 @@ enum class EntryEnd { Complete, Restart, NoMove, TakenBack, Hint };
 // The board without the hint's marks, and the line without its text.
 void ClearHint(Entry& entry) {
   if (!entry.hint) return;
-  DrawSquare(Game.GameBoard, entry.hint->FromRow, entry.hint->FromCol);
-  DrawSquare(Game.GameBoard, entry.hint->ToRow, entry.hint->ToCol);
-  ShowLastMove();
+  const BoardView view = GameBoardView();
+  const Palette palette = GamePalette();
+  DrawSquare(view, palette, Game.GameBoard, entry.hint->FromRow, entry.hint->FromCol);
+  DrawSquare(view, palette, Game.GameBoard, entry.hint->ToRow, entry.hint->ToCol);
+  ShowGameLastMove();
   entry.hint.reset();
   ShowEcho(entry);
 }
@@ -245,10 +290,12 @@ void ClearHint(Entry& entry) {
 void ShowHint(Entry& entry, const MoveRecord& hint) {
   TextScreen& screen = sys::Screen();
   screen.Locate(entry.line, entry.col);
-  SetSideColour(Game.SideToMove, MessageStyle::Plain);
+  const BoardView view = GameBoardView();
+  const Palette palette = GamePalette();
+  SetSideColour(palette, SideOfNumber(Game.SideToMove), MessageStyle::Plain);
   screen.Print(HintText(hint));
-  MarkSquare(hint.FromRow, hint.FromCol, SquareMark::Hint);
-  MarkSquare(hint.ToRow, hint.ToCol, SquareMark::Hint);
+  MarkSquare(view, palette, hint.FromRow, hint.FromCol, SquareMark::Hint);
+  MarkSquare(view, palette, hint.ToRow, hint.ToCol, SquareMark::Hint);
   screen.SetColour(Game.NormalColour, Game.BackgroundColour);
   entry.hint = hint;
 }
@@ -323,7 +370,8 @@ EntryEnd ReadEntry(Side side, Entry& entry, MoveRecord& move) {
 
 // The hint's search, with a word on the prompt's line while it runs.
 std::optional<MoveRecord> ThinkOfHint(Side side) {
-  ShowSideMessage(SideNumber(side), "YOUR MOVE? HINT: THINKING (ESC STOPS)", MessageStyle::Bright);
+  ShowSideMessage(GameBoardView(), GamePalette(), side, "YOUR MOVE? HINT: THINKING (ESC STOPS)",
+                  MessageStyle::Bright);
   return SearchHint();
 }
 

@@ -8,6 +8,7 @@
 #include "display/board_display.h"
 #include "display/last_move.h"
 #include "platform/files.h"
+#include "play/game_board_drawing.h"
 
 namespace velmoran {
 namespace {
@@ -32,9 +33,9 @@ void LoadMoveMarksSetting() {
 void ToggleMoveMarks() {
   GameState& g = Game;
   g.LastMoveMarks = !g.LastMoveMarks;
-  // Drawn anew, the squares lose their marks; ShowLastMove puts them back when on.
-  DrawBoard(g.GameBoard);
-  ShowLastMove();
+  // Drawn anew, the squares lose their marks; ShowGameLastMove puts them back when on.
+  DrawGameBoard();
+  ShowGameLastMove();
   // A file that cannot be written only means the choice is not remembered.
   sys::WriteFile(MARKS_FILE, g.LastMoveMarks ? " -1 \r\n" : " 0 \r\n");
 }

@@ -375,8 +375,12 @@ class Ponderer {
         std::unique_lock lock(mutex_);
         if (reply.state != Reply::State::Done) changed_.wait_for(lock, kWaitSlice);
         if (reply.state == Reply::State::Done) break;
-        fresh.assign(reply.calls.begin() + static_cast<long>(f.shown), reply.calls.end());
-        f.shown = reply.calls.size();
+        // A reply stopped before it was claimed (pushed out of the first places) starts
+        // again with no calls; being the same search, it makes the same calls again.
+        if (reply.calls.size() > f.shown) {
+          fresh.assign(reply.calls.begin() + static_cast<long>(f.shown), reply.calls.end());
+          f.shown = reply.calls.size();
+        }
         evals = reply.evals.load(std::memory_order_relaxed);
       }
       for (const Call& call : fresh) Show(call, monitor);

@@ -12,6 +12,9 @@
 #include "display/screen_map.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
+#include "play/game_board_view.h"
+#include "play/game_dialog_scene.h"
+#include "play/game_palette.h"
 #include "play/game_position.h"
 #include "play/monitor_text.h"
 #include "search/search_state.h"
@@ -48,7 +51,8 @@ void ClearToEndOfLine(int line, int col) {
 
 // Row "," column "->" row "," column, rows as the player sees them.
 void AddMoveText(MonitorText& text, int fr, int fc, int tr, int tc) {
-  const auto row = [](int r) { return r > 0 ? DisplayRow(r) : 0; };
+  const BoardView view = GameBoardView();
+  const auto row = [&view](int r) { return r > 0 ? DisplayRow(view, r) : 0; };
   const auto col = [](int c) { return c > 0 ? c : 0; };
   text.AddNumber(row(fr)).AddChar(',').AddNumber(col(fc)).Add("->");
   text.AddNumber(row(tr)).AddChar(',').AddNumber(col(tc));
@@ -71,7 +75,7 @@ void ClearBestLine(int side) {
 
 void ShowBestItem(const SearchProgress& pr, int side, int i) {
   const ScreenPlace slot = BestLineSlot(side, i);
-  SetSideColour(side, MessageStyle::Bright);
+  SetSideColour(GamePalette(), SideOfNumber(side), MessageStyle::Bright);
   MonitorText text;
   if (i == 1) text.Add("BEST MOVE (").AddField(pr.search_level, 1).Add("): ");
   const LineMove& move = pr.best_line[i];
@@ -98,7 +102,7 @@ void StopForQuit() {
 }
 
 void AbortOnBang() {
-  if (!AskAbortAndRestart()) return;
+  if (!AskAbortAndRestart(GameDialogScene)) return;
   Game.StopReason = STOP_ABORT_GAME;
   Game.StopSearch = true;
 }
@@ -117,7 +121,8 @@ void AnnounceMove() {
   MonitorText text;
   AddMoveText(text, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
   AddValue(text, side, Game.ChosenMoveScore);
-  ShowSideMessage(side, text.View(), MessageStyle::Bright);
+  ShowSideMessage(GameBoardView(), GamePalette(), SideOfNumber(side), text.View(),
+                  MessageStyle::Bright);
 }
 
 int MonitorLine(int p) {
@@ -125,7 +130,7 @@ int MonitorLine(int p) {
 }
 
 ScreenPlace BestLineSlot(int side, int i) {
-  const ScreenPlace line = SideMessagePosition(side);
+  const ScreenPlace line = SideMessagePosition(GameBoardView(), SideOfNumber(side));
   if (i <= 1) return line;
   if (line.line < ScreenLine(1)) return {line.line + i + 1, ScreenColumn(1) - 28};
   return {line.line - i - 1, ScreenColumn(1) - 17};
@@ -140,8 +145,10 @@ void ShowTriedMove(const SearchProgress& pr, int p, int m, bool ok) {
   MonitorText text;
   text.Add(side == WHITE ? "W" : "B");
   text.AddField(p, 2).AddChar(' ').AddField(m, 2).AddChar('/').AddField(pr.move_count[p], 2);
-  text.AddChar(' ').AddField(DisplayRow(move.FromRow), 1).AddChar(' ').AddField(move.FromCol, 1);
-  text.Add(" -> ").AddField(DisplayRow(move.ToRow), 1).AddChar(' ').AddField(move.ToCol, 1);
+  const BoardView view = GameBoardView();
+  text.AddChar(' ').AddField(DisplayRow(view, move.FromRow), 1).AddChar(' ');
+  text.AddField(move.FromCol, 1);
+  text.Add(" -> ").AddField(DisplayRow(view, move.ToRow), 1).AddChar(' ').AddField(move.ToCol, 1);
   text.AddChar(' ').Add(ok ? "T" : "F");
   WriteAt(MonitorLine(p), 1, text.View());
   screen.SetColour(Game.NormalColour, Game.BackgroundColour);
@@ -184,7 +191,7 @@ void WriteEvalCount(uint32_t count) {
   screen.SetColour(Game.NormalColour, Game.BackgroundColour);
   MonitorText text;
   text.Add("EVALS:").AddField(static_cast<long>(count), 9);
-  WriteAt(SideMessagePosition(Game.SideToMove).line, 1, text.View());
+  WriteAt(SideMessagePosition(GameBoardView(), SideOfNumber(Game.SideToMove)).line, 1, text.View());
 }
 
 void ShowBestLine(const SearchProgress& pr, int p, int m) {
@@ -252,18 +259,21 @@ void SearchMonitor::StopOnEscape() {
   Game.StopReason = STOP_RESTART_TURN;
   if (chosen_.Valid > 0) {
     WriteCount();
-    const int other = Opponent(Game.SideToMove);
+    const BoardView view = GameBoardView();
+    const Palette palette = GamePalette();
+    const Side other = Opponent(SideOfNumber(Game.SideToMove));
     // Between two computers the other side's line still shows its own last count.
-    ClearSearchCount(other);
-    ShowSideMessage(other, "ACCEPT CURRENT BEST MOVE (Y/N)? ", MessageStyle::Bright);
-    SoundTone(1900, 1);
+    ClearSearchCount(view, palette, other);
+    ShowSideMessage(view, palette, other, "ACCEPT CURRENT BEST MOVE (Y/N)? ", MessageStyle::Bright);
+    SoundTone(Game.SoundOn, 1900, 1);
     sys::WaitMusicEnd();
     std::string answer;
-    AskYesNo(answer);
+    // The answer is echoed in the colour of the side whose search it stops.
+    AskYesNo(GameDialogScene, answer);
     if (answer == "Y") Game.StopReason = STOP_PLAY_BEST;
-    ShowSideMessage(other, "", MessageStyle::Bright);
+    ShowSideMessage(GameBoardView(), GamePalette(), other, "", MessageStyle::Bright);
   }
-  SoundTone(1666, 0.5);
+  SoundTone(Game.SoundOn, 1666, 0.5);
   sys::WaitMusicEnd();
   Game.StopSearch = true;
 }
@@ -328,7 +338,7 @@ void SearchMonitor::BestMoveChanged(const SearchProgress& pr, int p, int m) {
 void SearchMonitor::LevelChanged(const SearchProgress& pr, int level, const Position& board) {
   if (listener_) listener_->LevelChanged(pr, level, board);
   Note(pr);
-  ShowBoardCopy(board);
+  ShowBoardCopy(GameBoardView(), GamePalette(), board);
 }
 
 void SearchMonitor::MoveTried(const SearchProgress& pr, int p, int m, bool legal) {

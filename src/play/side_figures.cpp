@@ -8,25 +8,25 @@
 
 namespace velmoran {
 
-int EvaluateSide(int level, int side) {
-  // The level's header decides the counts, as the level reads.
-  fast_board::Board board = LevelBoard(level);
-  const auto& header = Game.BoardStack[level][0];
+int EvaluateSide(int ply, int side) {
+  // The ply's header decides the counts, as the ply reads.
+  fast_board::Board board = PlyBoard(ply);
+  const auto& header = Game.BoardStack[ply][0];
   board.count[WHITE] = header[WHITE_COUNT];
   board.count[BLACK] = header[BLACK_COUNT];
   const int moves = side == WHITE || side == BLACK ? Game.Mobility[SideOfNumber(side)] : 0;
   return EvaluateSide(board, GameRules(), side, moves);
 }
 
-void PrepareLevelOne() {
+void PreparePlyOne() {
   LoadGamePosition();
   CopyLevelDown(1);
 }
 
 void ComputeSideFigures() {
-  // Levels 0 and 1 hold the game position, and level 1's list the side to move's moves,
-  // as the turn reads them afterwards.
-  PrepareLevelOne();
+  // Plies 0 and 1 hold the game position, and ply 1's list the side to move's moves, as
+  // the turn reads them afterwards.
+  PreparePlyOne();
   RandomSource random = GameRandomSource();
   const SideFigures figures =
       FiguresOf(Game.GameBoard, GameRules(), Game.SideToMove, Game.Mobility.slots,

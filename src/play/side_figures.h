@@ -5,16 +5,16 @@
 
 namespace velmoran {
 
-// The value of level L's position for `side` (its header's counts and king square);
+// The value of the position of ply `ply` for `side` (its header's counts and king square);
 // reads Mobility(side).
-int EvaluateSide(int level, int side);
-// The same without the screen: Mobility and SideScore only (level 1 holds GameBoard).
+int EvaluateSide(int ply, int side);
+// The same without the screen: Mobility and SideScore only (ply 1 holds GameBoard).
 void ComputeSideFigures();
 // The figures ComputeSideFigures left in the record, for the game's end.
 SideFigures RecordedFigures(const GameState& g);
 // The figure shown for a side's score: BLACK's is raised by 2896.
 int SideScoreFigure(int side);
 // LoadGamePosition then CopyLevelDown(1).
-void PrepareLevelOne();
+void PreparePlyOne();
 
 }  // namespace velmoran

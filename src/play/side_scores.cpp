@@ -2,6 +2,8 @@
 
 #include "core/board.h"
 #include "display/side_score_panel.h"
+#include "play/game_board_view.h"
+#include "play/game_palette.h"
 #include "play/side_figures.h"
 #include "search/evaluation.h"
 
@@ -9,7 +11,7 @@ namespace velmoran {
 
 void ComputeSideScores() {
   ComputeSideFigures();
-  ShowSideScores(SideScoreFigure(WHITE), SideScoreFigure(BLACK));
+  ShowSideScores(GameBoardView(), GamePalette(), SideScoreFigure(WHITE), SideScoreFigure(BLACK));
 }
 
 }  // namespace velmoran

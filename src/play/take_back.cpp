@@ -12,6 +12,10 @@
 #include "display/side_score_panel.h"
 #include "platform/system.h"
 #include "platform/text_screen.h"
+#include "play/draw_countdown.h"
+#include "play/game_board_drawing.h"
+#include "play/game_board_view.h"
+#include "play/game_palette.h"
 #include "play/ponder.h"
 #include "play/side_figures.h"
 #include "search/evaluation.h"
@@ -45,7 +49,7 @@ std::vector<PromptState> noted;
 bool taken_back = false;
 
 KeptCells MessageLine(Side side) {
-  const ScreenPlace place = SideMessagePosition(SideNumber(side));
+  const ScreenPlace place = SideMessagePosition(GameBoardView(), side);
   return KeptCells::Keep(place.line, place.col, place.line, TextScreen::COLS);
 }
 
@@ -98,13 +102,13 @@ void ShowPutBack(const PromptState& s) {
   GameState& g = Game;
   TextScreen& screen = sys::Screen();
   for (Side side : BOTH_SIDES) {
-    const ScreenPlace place = SideMessagePosition(SideNumber(side));
+    const ScreenPlace place = SideMessagePosition(GameBoardView(), side);
     s.message_lines[side].PutBack(place.line, place.col);
   }
-  DrawBoard(g.GameBoard);
-  ShowLastMove();
-  ShowSidePanel();
-  ShowSideScores(SideScoreFigure(WHITE), SideScoreFigure(BLACK));
+  DrawGameBoard();
+  ShowGameLastMove();
+  ShowGameCountdown();
+  ShowSideScores(GameBoardView(), GamePalette(), SideScoreFigure(WHITE), SideScoreFigure(BLACK));
   screen.SetColour(g.NormalColour, g.BackgroundColour);
 }
 

@@ -12,36 +12,36 @@ fast_board::Rules GameRules() {
                                Game.KingAssists);
 }
 
-fast_board::Board LevelBoard(int level) {
-  return BoardOfCells(Game.BoardStack[level], GameRules());
+fast_board::Board PlyBoard(int ply) {
+  return BoardOfCells(Game.BoardStack[ply], GameRules());
 }
 
-void GenerateMoves(int level) {
+void GenerateMoves(int ply) {
   RandomSource random = GameRandomSource();
-  GenerateMoves(LevelBoard(level), GameRules(), Game.LevelSide[level], random,
-                Game.MoveList[level]);
+  GenerateMoves(PlyBoard(ply), GameRules(), Game.LevelSide[ply], random, Game.MoveList[ply]);
   SetGameRandomSource(random);
 }
 
-int CountLegalMoves(int level, int side) {
+int CountLegalMoves(int ply, int side) {
   RandomSource random = GameRandomSource();
-  const int count = CountLegalMoves(LevelBoard(level), GameRules(), side, random);
+  const int count = CountLegalMoves(PlyBoard(ply), GameRules(), side, random);
   SetGameRandomSource(random);
   return count;
 }
 
-bool IsLegalMove(int level, int side, int fr, int fc, int tr, int tc) {
-  return fast_board::IsLegalMove(LevelBoard(level), GameRules(), side, fr, fc, tr, tc);
+bool IsLegalMove(int ply, int side, int fr, int fc, int tr, int tc) {
+  return fast_board::IsLegalMove(PlyBoard(ply), GameRules(), side, fr, fc, tr, tc);
 }
 
-void MakeMove(int level, int side, int fr, int fc, int tr, int tc) {
-  PlayOnCells(Game.BoardStack[level], GameRules(), side, fr, fc, tr, tc);
+void MakeMove(int ply, int side, int fr, int fc, int tr, int tc) {
+  PlayOnCells(Game.BoardStack[ply], GameRules(), side, fr, fc, tr, tc);
 }
 
 uint64_t Perft(int depth) {
   LoadGamePosition();
   RandomSource random = GameRandomSource();
-  const uint64_t total = Perft(LevelBoard(0), GameRules(), Game.SideToMove, random, depth);
+  const uint64_t total =
+      Perft(PlyBoard(0), GameRules(), SideOfNumber(Game.SideToMove), random, depth);
   SetGameRandomSource(random);
   return total;
 }
@@ -50,7 +50,8 @@ std::vector<PerftBranch> PerftDivide(int depth,
                                      const std::function<void(size_t, size_t)>& counted) {
   LoadGamePosition();
   RandomSource random = GameRandomSource();
-  auto branches = PerftDivide(LevelBoard(0), GameRules(), Game.SideToMove, random, depth, counted);
+  auto branches =
+      PerftDivide(PlyBoard(0), GameRules(), SideOfNumber(Game.SideToMove), random, depth, counted);
   SetGameRandomSource(random);
   return branches;
 }

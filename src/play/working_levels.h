@@ -1,8 +1,8 @@
 #pragma once
-// The game record's working levels (BoardStack) played on the fast board: each operation
-// reads a level's cells into a board, runs the rules there, and writes back the cells and
-// header cells the rules changed, so a level reads exactly as the step-by-step rules
-// would leave it.
+// The game record's working positions (BoardStack, one a ply) played on the fast board:
+// each operation reads a ply's cells into a board, runs the rules there, and writes back
+// the cells and header cells the rules changed, so a ply reads exactly as the step-by-step
+// rules would leave it.
 #include <functional>
 #include <vector>
 
@@ -14,20 +14,20 @@ namespace velmoran {
 
 // The record's board size, throne and KingAssists.
 fast_board::Rules GameRules();
-// The fast board of a level's cells, with the header's king square.
-fast_board::Board LevelBoard(int level);
+// The fast board of a ply's cells, with the header's king square.
+fast_board::Board PlyBoard(int ply);
 
-// Fills MoveList(level) and MoveCount(level) for LevelSide(level), drawing from the game's
-// random source.
-void GenerateMoves(int level);
-// The count GenerateMoves(level) would leave for `side`, without the list; the same draws.
-int CountLegalMoves(int level, int side);
-bool IsLegalMove(int level, int side, int from_row, int from_col, int to_row, int to_col);
-// Plays a legal move for `side` on `level` and applies its one capture: the moved piece's
+// Fills MoveList(ply) and MoveCount(ply) for LevelSide(ply), drawing from the game's random
+// source.
+void GenerateMoves(int ply);
+// The count GenerateMoves(ply) would leave for `side`, without the list; the same draws.
+int CountLegalMoves(int ply, int side);
+bool IsLegalMove(int ply, int side, int from_row, int from_col, int to_row, int to_col);
+// Plays a legal move for `side` on `ply` and applies its one capture: the moved piece's
 // squares, the captured square and the header's counts and king change, nothing else.
-void MakeMove(int level, int side, int from_row, int from_col, int to_row, int to_col);
+void MakeMove(int ply, int side, int from_row, int from_col, int to_row, int to_col);
 
-// Move sequences from the game position (GameBoard, SideToMove, loaded into level 0), drawing
+// Move sequences from the game position (GameBoard, SideToMove, loaded into ply 0), drawing
 // from the game's random source.
 uint64_t Perft(int depth);
 std::vector<PerftBranch> PerftDivide(

@@ -2,8 +2,6 @@
 
 #include <cctype>
 
-#include "core/game_state.h"
-
 namespace velmoran {
 namespace {
 
@@ -27,17 +25,21 @@ std::optional<Square> ParseAlgebraicSquare(std::string_view text) {
 }
 
 // The screen's row of a board row and back (its own inverse), as the game's DisplayRow.
-int ScreenRow(int row) {
-  return Game.WhiteHomeAtBottom ? Game.Rows - row + 1 : row;
+int ScreenRow(int row, const ScreenRows& screen) {
+  return screen.white_home_at_bottom ? screen.rows - row + 1 : row;
 }
 
 // "3,5": the screen's row, a comma, the column.
-std::optional<Square> ParseScreenSquare(std::string_view text) {
+std::optional<Square> ParseScreenSquare(std::string_view text, const ScreenRows& screen) {
   if (text.size() != 3 || text[1] != ',') return std::nullopt;
   const auto row = Digit(text[0]);
   const auto col = Digit(text[2]);
-  if (!row || !col || *row > Game.Rows) return std::nullopt;
-  return Square{ScreenRow(*row), *col};
+  if (!row || !col || *row > screen.rows) return std::nullopt;
+  return Square{ScreenRow(*row, screen), *col};
+}
+
+std::optional<Square> ParseSquare(std::string_view text, Coords coords, const ScreenRows& screen) {
+  return coords == Coords::Screen ? ParseScreenSquare(text, screen) : ParseAlgebraicSquare(text);
 }
 
 }  // namespace
@@ -52,26 +54,27 @@ std::string_view CoordsName(Coords coords) {
   return coords == Coords::Screen ? "screen" : "algebraic";
 }
 
-std::string SquareNotation(int row, int col, Coords coords) {
-  if (coords == Coords::Screen) return std::to_string(ScreenRow(row)) + "," + std::to_string(col);
+std::string SquareNotation(int row, int col, Coords coords, const ScreenRows& screen) {
+  if (coords == Coords::Screen)
+    return std::to_string(ScreenRow(row, screen)) + "," + std::to_string(col);
   return std::string(1, static_cast<char>('a' + col - 1)) + std::to_string(row);
 }
 
-std::string MoveNotation(const MoveRecord& move, Coords coords) {
+std::string MoveNotation(const MoveRecord& move, Coords coords, const ScreenRows& screen) {
   const char* joint = coords == Coords::Screen ? "->" : "-";
-  return SquareNotation(move.FromRow, move.FromCol, coords) + joint +
-         SquareNotation(move.ToRow, move.ToCol, coords);
+  return SquareNotation(move.FromRow, move.FromCol, coords, screen) + joint +
+         SquareNotation(move.ToRow, move.ToCol, coords, screen);
 }
 
-std::optional<MoveRecord> ParseMoveNotation(std::string_view text, Coords coords) {
+std::optional<MoveRecord> ParseMoveNotation(std::string_view text, Coords coords,
+                                            const ScreenRows& screen) {
   const std::string_view joint = coords == Coords::Screen ? "->" : "-";
   const size_t at = text.find(joint);
   if (at == std::string_view::npos) return std::nullopt;
   const std::string_view from = text.substr(0, at);
   const std::string_view to = text.substr(at + joint.size());
-  auto parse = coords == Coords::Screen ? ParseScreenSquare : ParseAlgebraicSquare;
-  const auto a = parse(from);
-  const auto b = parse(to);
+  const auto a = ParseSquare(from, coords, screen);
+  const auto b = ParseSquare(to, coords, screen);
   if (!a || !b) return std::nullopt;
   return MoveRecord{1, static_cast<int16_t>(a->row), static_cast<int16_t>(a->col),
                     static_cast<int16_t>(b->row), static_cast<int16_t>(b->col)};

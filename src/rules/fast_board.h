@@ -99,7 +99,7 @@ inline uint32_t Reach(uint32_t walled, int at) {
 }
 
 Rules MakeRules(int rows, int cols, int throne_row, int throne_col, bool king_assists);
-// The masks of a position's squares and its header, recounted as a working level is.
+// The masks of a position's squares and its header, recounted as a working ply is.
 Board FromPosition(const Position& position, const Rules& rules);
 // The squares of the board as cells: pieces from the masks, other occupied squares with
 // the code they have in `fixed` (squares no piece ever enters), and the header.

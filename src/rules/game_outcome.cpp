@@ -3,10 +3,9 @@
 namespace velmoran {
 namespace {
 
-GameOutcome PositionOutcome(const SideFigures& f, int side_to_move) {
+GameOutcome PositionOutcome(const SideFigures& f, Side side) {
   if (f.score[BLACK] == WIN_SCORE) return {GameEnding::KingCaptured, BLACK};
   if (f.score[WHITE] == WIN_SCORE) return {GameEnding::KingEscaped, WHITE};
-  const Side side = SideOfNumber(side_to_move);
   if (f.mobility[SideNumber(side)] > 0) return {};
   const int other = SideNumber(Opponent(side));
   if (f.mobility[other] <= 0) return {GameEnding::NeitherCanMove, 0};
@@ -14,7 +13,7 @@ GameOutcome PositionOutcome(const SideFigures& f, int side_to_move) {
 }
 
 bool CountdownDue(const GameFacts& f) {
-  return f.countdown.running && f.countdown.decliner == f.side_to_move &&
+  return f.countdown.running && f.countdown.decliner == SideNumber(f.side_to_move) &&
          f.round >= f.countdown.deadline;
 }
 

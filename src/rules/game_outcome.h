@@ -38,7 +38,7 @@ struct GameFacts {
   int rows = 9;  // the extent the history compares: rows 0..rows, columns 0..cols
   int cols = 9;
   DrawCountdown countdown{};
-  int side_to_move = WHITE;  // whose turn it is (1 WHITE, 2 BLACK), and in which round
+  Side side_to_move = Side::WHITE;  // whose turn it is, and in which round
   int round = 0;
 };
 

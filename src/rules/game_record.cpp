@@ -83,18 +83,18 @@ std::string WriteGameRecord(const GameRecord& record) {
     out << '[' << name << " \"" << CleanValue(value) << "\"]\n";
   out << '\n';
   const auto setup = record.SetUp();
-  int side = setup ? setup->side : WHITE;
+  Side side = setup ? setup->side : Side::WHITE;
   int round = setup ? setup->round : 1;
   for (size_t i = 0; i < record.moves.size(); ++i) {
     // A line a round: WHITE's move, then BLACK's.
-    if (i == 0 || side == WHITE) {
+    if (i == 0 || side == Side::WHITE) {
       if (i > 0) out << '\n';
-      out << round << (side == WHITE ? ". " : "... ");
+      out << round << (side == Side::WHITE ? ". " : "... ");
     } else {
       out << ' ';
     }
     out << MoveNotation(record.moves[i], Coords::Algebraic);
-    if (side == BLACK) ++round;
+    if (side == Side::BLACK) ++round;
     side = Opponent(side);
   }
   if (!record.moves.empty()) out << '\n';

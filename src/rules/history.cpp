@@ -1,21 +1,19 @@
 #include "rules/history.h"
 
-#include "core/game_state.h"
-
 namespace velmoran {
 
-void ClearHistory() {
-  Game.HistorySlot() = 0;
+void ClearHistory(PositionHistory& history, int rows, int cols) {
+  HistorySlot(history) = 0;
   for (int slot = 1; slot <= 10; ++slot)
-    for (int r = 0; r <= Game.Rows; ++r)
-      for (int c = 0; c <= Game.Cols; ++c) Game.History[slot][r][c] = 0;
+    for (int r = 0; r <= rows; ++r)
+      for (int c = 0; c <= cols; ++c) history[slot][r][c] = 0;
 }
 
-void RecordPosition() {
-  int16_t& slot = Game.HistorySlot();
+void RecordPosition(PositionHistory& history, const Position& board, int rows, int cols) {
+  int16_t& slot = HistorySlot(history);
   slot = static_cast<int16_t>(slot + 1 > 10 || slot < 0 ? 1 : slot + 1);
-  for (int r = 0; r <= Game.Rows; ++r)
-    for (int c = 0; c <= Game.Cols; ++c) Game.History[slot][r][c] = Game.GameBoard[r][c];
+  for (int r = 0; r <= rows; ++r)
+    for (int c = 0; c <= cols; ++c) history[slot][r][c] = board[r][c];
 }
 
 namespace {
@@ -30,7 +28,7 @@ bool SamePosition(const Position& a, const Position& b, int rows, int cols) {
 }  // namespace
 
 bool CountRepeats(const PositionHistory& history, int rows, int cols, int back, int times) {
-  const int cur = history[0][0][0];
+  const int cur = HistorySlot(history);
   if (back <= 1 || back > 10 || cur <= 0 || cur > 10) return false;
   int j = cur;
   int found = 0;

@@ -59,27 +59,29 @@ std::unique_ptr<Count> StartCount(const Board& board, const Rules& rules,
 
 }  // namespace
 
-uint64_t Perft(const Board& board, const Rules& rules, int side, RandomSource& random, int depth) {
+uint64_t Perft(const Board& board, const Rules& rules, Side side, RandomSource& random, int depth) {
   const auto count = StartCount(board, rules, random);
-  const uint64_t total = count->From(side, depth);
+  const uint64_t total = count->From(SideNumber(side), depth);
   random = count->random;
   return total;
 }
 
-std::vector<PerftBranch> PerftDivide(const Board& board, const Rules& rules, int side,
+std::vector<PerftBranch> PerftDivide(const Board& board, const Rules& rules, Side side,
                                      RandomSource& random, int depth,
                                      const std::function<void(size_t, size_t)>& counted) {
+  // The fast board keeps its pieces by the side's number.
+  const int mover = SideNumber(side);
   const auto count = StartCount(board, rules, random);
   std::vector<PerftBranch> branches;
   if (depth < 1 || count->GameOver()) return branches;
   MoveListSlots& list = count->lists[0];
-  const int n = GenerateMoves(count->board, count->rules, side, count->random, list);
+  const int n = GenerateMoves(count->board, count->rules, mover, count->random, list);
   std::vector<MoveRecord> moves(list.begin() + 1, list.begin() + 1 + n);
   auto key = [](const MoveRecord& m) { return std::tuple(m.FromRow, m.FromCol, m.ToRow, m.ToCol); };
   std::sort(moves.begin(), moves.end(),
             [&](const MoveRecord& a, const MoveRecord& b) { return key(a) < key(b); });
   for (const MoveRecord& mv : moves) {
-    branches.push_back({mv, count->After(side, mv, depth)});
+    branches.push_back({mv, count->After(mover, mv, depth)});
     if (counted) counted(branches.size(), moves.size());
   }
   random = count->random;

@@ -10,15 +10,16 @@
 
 #include "core/board.h"
 #include "core/random_source.h"
+#include "core/side.h"
 #include "rules/fast_board.h"
 
 namespace velmoran {
 
-inline constexpr int PERFT_MAX_DEPTH = LEVELS - 2;
+inline constexpr int PERFT_MAX_DEPTH = PLIES - 2;
 
 // From `board` with `side` to move; depth 0..PERFT_MAX_DEPTH. Counts on a copy of the
 // board and draws from `random` (the generator shuffles).
-uint64_t Perft(const fast_board::Board& board, const fast_board::Rules& rules, int side,
+uint64_t Perft(const fast_board::Board& board, const fast_board::Rules& rules, Side side,
                RandomSource& random, int depth);
 
 struct PerftBranch {
@@ -29,7 +30,7 @@ struct PerftBranch {
 // to-column; depth 1..PERFT_MAX_DEPTH. `counted`, when given, hears of each first move
 // as its count is done (how many are done, of how many), for a long count's progress.
 std::vector<PerftBranch> PerftDivide(
-    const fast_board::Board& board, const fast_board::Rules& rules, int side, RandomSource& random,
+    const fast_board::Board& board, const fast_board::Rules& rules, Side side, RandomSource& random,
     int depth, const std::function<void(size_t done, size_t total)>& counted = {});
 
 }  // namespace velmoran

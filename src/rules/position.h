@@ -12,7 +12,7 @@ inline bool IsOnBoard(int row, int col, int rows, int cols) {
 }
 
 // The initial position on the 9 x 9 board, its pieces counted (the king cells of its
-// header stay 0 until a level recounts them).
+// header stay 0 until a ply recounts them).
 Position InitialPosition();
 // Recounts WhiteCount and BlackCount from the squares of rows x cols.
 void CountPieces(Position& position, int rows, int cols);

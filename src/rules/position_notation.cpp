@@ -76,7 +76,7 @@ std::string WriteSetUp(const RecordStart& setup) {
     if (empty > 0) out += static_cast<char>('0' + empty);
     if (r > 1) out += '/';
   }
-  out += setup.side == BLACK ? " b " : " w ";
+  out += setup.side == Side::BLACK ? " b " : " w ";
   return out + std::to_string(setup.round);
 }
 
@@ -90,7 +90,7 @@ std::optional<RecordStart> ReadSetUp(std::string_view text) {
 
   RecordStart s;
   if (side != "w" && side != "b") return std::nullopt;
-  s.side = side == "w" ? WHITE : BLACK;
+  s.side = side == "w" ? Side::WHITE : Side::BLACK;
   const auto [end, status] = std::from_chars(round.data(), round.data() + round.size(), s.round);
   if (status != std::errc{} || end != round.data() + round.size() || s.round < 1 ||
       s.round > INT16_MAX)

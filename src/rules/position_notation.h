@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/board.h"
+#include "core/side.h"
 
 namespace velmoran {
 
@@ -18,7 +19,7 @@ struct RecordStart {
   Position board{};  // squares, with the header counted: piece counts and the king's square
   int rows = 9;
   int cols = 9;
-  int side = WHITE;
+  Side side = Side::WHITE;
   int round = 1;
 };
 

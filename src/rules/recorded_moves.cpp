@@ -18,7 +18,7 @@ void PutMoveLogInRecord(const MoveLog& log, int rows, int cols, GameRecord& reco
   for (const PlayedMove& played : log.moves) record.moves.push_back(played.move);
 }
 
-std::optional<ReplayedMoves> MoveLogFromRecord(const GameRecord& record, int first_side,
+std::optional<ReplayedMoves> MoveLogFromRecord(const GameRecord& record, Side first_side,
                                                const fast_board::Rules& rules) {
   ReplayedMoves replayed;
   MoveLog& log = replayed.log;
@@ -28,18 +28,20 @@ std::optional<ReplayedMoves> MoveLogFromRecord(const GameRecord& record, int fir
     StartMoveLog(log, setup->board, setup->side, setup->round, true);
   } else {
     if (rules.rows != 9 || rules.cols != 9) return std::nullopt;
-    StartMoveLog(log, InitialPosition(), WHITE, 1, false);
+    StartMoveLog(log, InitialPosition(), Side::WHITE, 1, false);
   }
   Position before = log.start;
   fast_board::Board board = fast_board::FromPosition(before, rules);
-  int side = log.start_side;
+  Side side = log.start_side;
   int round = log.start_round;
   for (const MoveRecord& move : record.moves) {
-    if (!fast_board::IsLegalMove(board, rules, side, move.FromRow, move.FromCol, move.ToRow,
+    // The fast board keeps its pieces by the side's number.
+    const int mover = SideNumber(side);
+    if (!fast_board::IsLegalMove(board, rules, mover, move.FromRow, move.FromCol, move.ToRow,
                                  move.ToCol))
       return std::nullopt;
     fast_board::Undo undo;
-    fast_board::MakeMove(board, rules, side, move.FromRow, move.FromCol, move.ToRow, move.ToCol,
+    fast_board::MakeMove(board, rules, mover, move.FromRow, move.FromCol, move.ToRow, move.ToCol,
                          undo);
     const Position after = fast_board::ToPosition(board, before, rules);
     log.moves.push_back(DescribePlayedMove(side, round, move, before, after));

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/move_log.h"
+#include "core/side.h"
 #include "rules/fast_board.h"
 #include "rules/game_record.h"
 
@@ -15,14 +16,14 @@ void PutMoveLogInRecord(const MoveLog& log, int rows, int cols, GameRecord& reco
 
 struct ReplayedMoves {
   MoveLog log;
-  Position end{};            // the position after the last move
-  int side_to_move = WHITE;  // there
+  Position end{};                   // the position after the last move
+  Side side_to_move = Side::WHITE;  // there
 };
 
 // The record's game played from its start on a fast board of the given size, throne and
 // rule option; rounds grow when `first_side` moves. Nothing when its set-up does not fit
 // that board or a move is not legal.
-std::optional<ReplayedMoves> MoveLogFromRecord(const GameRecord& record, int first_side,
+std::optional<ReplayedMoves> MoveLogFromRecord(const GameRecord& record, Side first_side,
                                                const fast_board::Rules& rules);
 
 }  // namespace velmoran

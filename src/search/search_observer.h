@@ -10,8 +10,6 @@
 
 namespace velmoran {
 
-inline constexpr int PLIES = 12;  // plies 0..11
-
 struct LineMove {
   int16_t FromRow = 0;
   int16_t FromCol = 0;

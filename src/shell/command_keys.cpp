@@ -14,6 +14,8 @@
 #include "platform/key_codes.h"
 #include "platform/speaker.h"
 #include "platform/system.h"
+#include "play/game_board_view.h"
+#include "play/game_palette.h"
 #include "play/ponder.h"
 #include "shell/quit_dialog.h"
 #include "shell/score_file.h"
@@ -78,8 +80,8 @@ void ColourCommand(CommandKey key, CommandKey partner, const std::function<void(
     const int old_white = Game.WhiteColour;
     const int old_black = Game.BlackColour;
     next();
-    RecolourMen(old_white, old_black);
-    RecolourMoveList();
+    RecolourMen(GameBoardView(), GamePalette(), old_white, old_black);
+    RecolourMoveList(GamePalette(), Game.Moves);
     ShowTallies();
     ShowPlayerTypes();
   });
@@ -117,7 +119,7 @@ void NextBlackColour() {
 void QuitCommand() {
   const PonderingPaused paused;
   sys::SetCommandKey(CommandKey::F1, sys::KeyState::Disabled);
-  SoundTone(1900, 1);
+  SoundTone(Game.SoundOn, 1900, 1);
   const CursorAndColours kept = KeepCursorAndColours();
   RunQuitDialog();
   PutBack(kept);
@@ -162,7 +164,7 @@ void HelpCommand() {
     ShowInstructions({Game.ColourMode, Game.SoundOn}, help_first_call);
   }
   // The window gave back the board as it was before F6 or F9 changed a colour in it.
-  RecolourMen(old_white, old_black);
+  RecolourMen(GameBoardView(), GamePalette(), old_white, old_black);
   PutBack(kept);
   if (pointer_shown) MouseShow();
   sys::SetCommandKey(CommandKey::F5, sys::KeyState::Enabled);
@@ -192,7 +194,7 @@ void NextBorderColour() {
   if (g.BorderColour > 7 || g.BorderColour < 0) g.BorderColour = 0;
   sys::Screen().SetColour(g.NormalColour, g.BackgroundColour);
   sys::Screen().SetBorder(g.BorderColour);
-  RecolourMoveList();
+  RecolourMoveList(GamePalette(), Game.Moves);
 }
 
 void MoreThinkTime() {

@@ -18,6 +18,9 @@
 #include "platform/speaker.h"
 #include "platform/system.h"
 #include "play/computer_turn.h"
+#include "play/draw_countdown.h"
+#include "play/game_board_drawing.h"
+#include "play/game_board_view.h"
 #include "play/game_palette.h"
 #include "play/game_position.h"
 #include "play/human_move_entry.h"
@@ -96,7 +99,7 @@ void StartUp(std::string_view command_line) {
   g.AltMonoPieces = HasOption(command_line, 'A');
   SelectDisplay(command_line);
   ShowTitleScreen(g.ColourMode, g.SoundOn, TITLE_LINE);
-  MouseInit();
+  MouseInit(g.NoMouse);
   InitPalette();
   InstallCommandKeys();
   LoadSettings();
@@ -115,13 +118,13 @@ void ResetNewGameState() {
   g.SideToMove = g.FirstSide;
   g.RoundNumber = 0;
   g.MoveNumber = 0;
-  ClearHistory();
+  ClearHistory(g.History, g.Rows, g.Cols);
   g.DrawCountdown = false;
   g.DrawCountdownSide = 0;
   g.DrawDeadline = 0;
   g.GameTime = 0;
   g.SideTime = {};
-  StartMoveLog(g.Moves, g.GameBoard, g.SideToMove, 1, false);
+  StartMoveLog(g.Moves, g.GameBoard, SideOfNumber(g.SideToMove), 1, false);
   NoteGameStarted();
 }
 
@@ -146,19 +149,19 @@ void GameStart() {
   g.BothComputer = g.PlayerType[Side::WHITE] == CMP && g.PlayerType[Side::BLACK] == CMP;
   g.AskQuestions = g.GameNumber == 1 || !g.BothComputer;
   if (g.AskQuestions) AskHomeRow(palette, g.WhiteHomeAtBottom);
-  if (!g.Resumed && g.AskQuestions) g.KingAssists = AskKingOption(palette);
+  if (!g.Resumed && g.AskQuestions) g.KingAssists = AskKingOption(palette, g.SoundOn);
   ShowKingOption(palette, g.KingAssists);
   if (!g.Resumed) {
     NewGamePosition();
     g.KingStartRow = g.GameBoard[0][KING_ROW];
     g.KingStartCol = g.GameBoard[0][KING_COL];
   }
-  DrawBoard(g.GameBoard);
-  ShowBoardCoordinates();
+  DrawGameBoard();
+  ShowBoardCoordinates(GameBoardView(), GamePalette());
 
   sys::SetCommandKey(CommandKey::F7, sys::KeyState::Disabled);
   sys::SetCommandKey(CommandKey::F8, sys::KeyState::Disabled);
-  if (g.AskQuestions) g.Level = static_cast<int16_t>(AskLevel(palette, g.MaxLevel));
+  if (g.AskQuestions) g.Level = static_cast<int16_t>(AskLevel(palette, g.SoundOn, g.MaxLevel));
   ShowLevel();
   sys::SetCommandKey(CommandKey::F8, sys::KeyState::Enabled);
   sys::SetCommandKey(CommandKey::F7, sys::KeyState::Enabled);
@@ -167,7 +170,7 @@ void GameStart() {
   g.QuitFromTurn = false;
   if (!g.Resumed) ResetNewGameState();
   ForgetPromptStates();
-  ShowLastMove();
+  ShowGameLastMove();
   ShowGameTime();
   ShowClocks();
   g.ClockRunning = true;
@@ -189,7 +192,7 @@ void ShowTurnHeader() {
 }
 
 void TurnTone() {
-  SoundTone(TurnTonePitch(), 0.5);
+  SoundTone(Game.SoundOn, TurnTonePitch(), 0.5);
 }
 
 void EndGame(const GameOutcome& outcome) {
@@ -205,7 +208,8 @@ void EndGame(const GameOutcome& outcome) {
 void CheckScores() {
   ComputeSideScores();
   const SideFigures figures = RecordedFigures(Game);
-  const GameOutcome outcome = DecideOutcome({.figures = &figures, .side_to_move = Game.SideToMove});
+  const GameOutcome outcome =
+      DecideOutcome({.figures = &figures, .side_to_move = SideOfNumber(Game.SideToMove)});
   if (outcome.Over()) EndGame(outcome);
 }
 
@@ -221,7 +225,7 @@ bool DrawnAfterTheMove() {
       .rows = g.Rows,
       .cols = g.Cols,
       .countdown = {countdown, g.DrawCountdownSide, g.DrawDeadline},
-      .side_to_move = g.SideToMove,
+      .side_to_move = SideOfNumber(g.SideToMove),
       .round = g.RoundNumber,
   });
   if (!outcome.Over()) return false;
@@ -248,7 +252,7 @@ void TurnLoop() {
     }
     ShowTurnHeader();
     ShowKingOption(GamePalette(), g.KingAssists);
-    ShowSidePanel();
+    ShowGameCountdown();
     g.Resumed = false;
     TurnTone();
     sys::WaitMusicEnd();
@@ -278,9 +282,11 @@ void ShowResult() {
   GameState& g = Game;
   TextScreen& s = sys::Screen();
   const std::string text = ResultText();
-  ClearRow(22);
+  ClearRow(GamePalette(), 22);
   s.SetColour(g.NormalColour + 8 + 16, g.BackgroundColour);
-  if (g.Winner > 0) SetSideColour(g.Winner, MessageStyle::BrightBlinking);
+  if (g.Winner > 0) {
+    SetSideColour(GamePalette(), SideOfNumber(g.Winner), MessageStyle::BrightBlinking);
+  }
   s.Locate(22, CentringColumn(static_cast<int>(text.size())));
   s.Print(text);
 }
@@ -290,7 +296,7 @@ void WaitForNextGame() {
   const GameState& g = Game;
   TextScreen& s = sys::Screen();
   const std::string next = "PRESS ANY KEY FOR NEXT GAME";
-  ClearRow(21);
+  ClearRow(GamePalette(), 21);
   s.SetColour(g.ColourMode ? 1 : 0, 7);
   s.Locate(21, CentringColumn(static_cast<int>(next.size())));
   s.Print(next);
@@ -308,7 +314,7 @@ void GameEnd() {
   ShowResult();
   Pause(g.MinThinkTime);
   CountResult();
-  SoundTone(std::nearbyint(1555 + 300 * Rnd()), 0.2);
+  SoundTone(g.SoundOn, std::nearbyint(1555 + 300 * Rnd()), 0.2);
   SaveScores();
   // Before the saved game goes: a crash in between may record the game twice, never lose it.
   AppendGameRecord();
@@ -331,7 +337,7 @@ void ComputerMoves(bool& restart) {
   const Side side = SideOfNumber(g.SideToMove);
   // Two triangles once the game is long, where the word would only repeat itself.
   const std::string status = g.RoundNumber <= 20 ? "THINKING" : "\x10\x11";
-  ShowSideMessage(SideNumber(side), status, MessageStyle::BrightBlinking);
+  ShowSideMessage(GameBoardView(), GamePalette(), side, status, MessageStyle::BrightBlinking);
   ComputerTurn();
   if (!g.StopSearch) return;
   switch (g.StopReason) {
@@ -339,7 +345,7 @@ void ComputerMoves(bool& restart) {
       restart = true;
       return;
     case STOP_ABORT_GAME:
-      ClearSideMessage(SideNumber(side));
+      ClearSideMessage(GameBoardView(), GamePalette(), side);
       g.GameOver = true;
       g.Winner = 0;
       g.EndedBy = GameEnding::Aborted;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "dialogs/mouse.h"
 #include "dialogs/prompts.h"
 #include "dialogs/sound_tone.h"
 #include "display/kept_cells.h"
@@ -34,7 +35,7 @@ KeptCells OpenQuitWindow() {
 
 void Beep() {
   sys::WaitMusicEnd();
-  SoundTone(2000, 1);
+  SoundTone(Game.SoundOn, 2000, 1);
   sys::WaitMusicEnd();
 }
 
@@ -85,6 +86,7 @@ void RunQuitDialog() {
   if (key == std::string(1, KEY_CTRL_D)) {
     Game.SearchDisplayMode =
         static_cast<int16_t>(Game.SearchDisplayMode >= 2 ? 0 : Game.SearchDisplayMode + 1);
+    ShowMouseReadings(Game.SearchDisplayMode != 0);
   }
   // A request from outside while the window is open is a yes.
   if (IsYes(key) || sys::CutShort()) {

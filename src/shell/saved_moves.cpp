@@ -22,8 +22,8 @@ bool SameSquares(const Position& a, const Position& b) {
 std::optional<MoveLog> MatchingLog(const GameRecord& record) {
   const GameState& g = Game;
   if (record.KingAssists() != g.KingAssists) return std::nullopt;
-  const auto replayed = MoveLogFromRecord(record, g.FirstSide, GameRules());
-  if (!replayed || replayed->side_to_move != g.SideToMove ||
+  const auto replayed = MoveLogFromRecord(record, SideOfNumber(g.FirstSide), GameRules());
+  if (!replayed || SideNumber(replayed->side_to_move) != g.SideToMove ||
       !SameSquares(replayed->end, g.GameBoard))
     return std::nullopt;
   return replayed->log;
@@ -55,7 +55,7 @@ void LoadGameMoves() {
     }
   }
   // The moves before the saved position are not in the saved game itself.
-  StartMoveLog(g.Moves, g.GameBoard, g.SideToMove, g.RoundNumber, true);
+  StartMoveLog(g.Moves, g.GameBoard, SideOfNumber(g.SideToMove), g.RoundNumber, true);
   NoteGameStarted();
 }
 

@@ -9,6 +9,7 @@
 #include "display/number_fields.h"
 #include "display/side_messages.h"
 #include "platform/system.h"
+#include "play/game_palette.h"
 #include "shell/score_file.h"
 
 namespace velmoran {
@@ -147,7 +148,7 @@ void ShowClocks() {
   const Side side = SideOfNumber(g.SideToMove);
   s.Locate(23, 1);
   if (g.ClockRunning) {
-    SetSideColour(SideNumber(side), MessageStyle::Plain);
+    SetSideColour(GamePalette(), side, MessageStyle::Plain);
     s.Print("CURRENT MOVE:" + ClippedField(g.MoveTime[side], 7) + " SEC");
   } else {
     Normal();

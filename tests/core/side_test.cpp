@@ -4,6 +4,8 @@
 
 #include <type_traits>
 
+#include "core/board.h"
+
 namespace velmoran {
 namespace {
 
@@ -15,6 +17,14 @@ TEST(Side, KeepsTheRecordsNumbersAndItsOpponent) {
   // A damaged or unset number still names a side to play: only 2 is BLACK.
   for (int number : {-1, 0, 1, 3, 1000}) EXPECT_EQ(SideOfNumber(number), Side::WHITE) << number;
   EXPECT_EQ(SideOfNumber(2), Side::BLACK);
+}
+
+// Code that still keeps a side as its number has the same opponent, and no number, however
+// damaged, yields a side past the per-side arrays that the opponent indexes.
+TEST(Side, TheOpponentOfANumberIsAlwaysASide) {
+  static_assert(Opponent(WHITE) == BLACK && Opponent(BLACK) == WHITE);
+  for (int number : {-1, 0, 1, 3, 1000}) EXPECT_EQ(Opponent(number), BLACK) << number;
+  EXPECT_EQ(Opponent(2), WHITE);
 }
 
 TEST(Side, BySideKeepsThePlainArrayOfTheRecord) {

@@ -6,6 +6,9 @@
 #include "display/side_messages.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
+#include "play/game_board_view.h"
+#include "play/game_dialog_scene.h"
+#include "play/game_palette.h"
 #include "play/human_move_entry.h"
 #include "support/fresh_game.h"
 #include "support/screen_assertions.h"
@@ -209,7 +212,8 @@ TEST_F(GameDialogs, SilentWithSoundOff) {
 // included.
 TEST_F(GameDialogs, AbortGameAnsweredNoRestoresTheLineExactly) {
   TextScreen& screen = sys::Screen();
-  ShowSideMessage(WHITE, "THINKING ", MessageStyle::BrightBlinking);
+  ShowSideMessage(GameBoardView(), GamePalette(), Side::WHITE, "THINKING ",
+                  MessageStyle::BrightBlinking);
   screen.SetColour(14, 1);
   screen.Print("*");
   screen.SetColour(5, 2);
@@ -224,7 +228,7 @@ TEST_F(GameDialogs, AbortGameAnsweredNoRestoresTheLineExactly) {
       },
       VT::Keys("n"));
   std::string answer;
-  AskAbortGame(answer);
+  AskAbortGame(GameDialogScene, answer);
   EXPECT_TRUE(question_seen);
   EXPECT_EQ(answer, "N");
   for (int col = 1; col <= 80; ++col) {
@@ -234,12 +238,12 @@ TEST_F(GameDialogs, AbortGameAnsweredNoRestoresTheLineExactly) {
 }
 
 TEST_F(GameDialogs, AbortGameAnsweredYesAlsoRestoresTheLine) {
-  ShowSideMessage(BLACK, "EVALUATING", MessageStyle::Bright);
+  ShowSideMessage(GameBoardView(), GamePalette(), Side::BLACK, "EVALUATING", MessageStyle::Bright);
   Game.SideToMove = BLACK;
   const TextScreen before = sys::Screen();
   vp.terminal.WhenText("ABORT GAME AND START ANOTHER (Y/N)? ", VT::Keys("y"));
   std::string answer;
-  AskAbortGame(answer);
+  AskAbortGame(GameDialogScene, answer);
   EXPECT_EQ(answer, "Y");
   EXPECT_EQ(CellText(22, 29, 52), before.RowText(22).substr(28));
   EXPECT_FALSE(Game.GameOver) << "the caller acts on the answer";

@@ -25,7 +25,7 @@ InputEvent PressAtPixel(int x, int y) {
 
 TEST_F(MouseModule, WithoutADriverEverythingIsANoOp) {
   vp.terminal.SetMouseButtons(0);
-  MouseInit();
+  MouseInit(false);
   EXPECT_FALSE(Mouse.MousePresent);
   MouseShow();
   EXPECT_FALSE(Mouse.MouseCursorShown);
@@ -38,13 +38,12 @@ TEST_F(MouseModule, WithoutADriverEverythingIsANoOp) {
 }
 
 TEST_F(MouseModule, NoMouseOptionSkipsTheDriver) {
-  Game.NoMouse = true;
-  MouseInit();
+  MouseInit(true);
   EXPECT_FALSE(Mouse.MousePresent);
 }
 
 TEST_F(MouseModule, ShowAndHideFollowTheTerminalCursor) {
-  MouseInit();
+  MouseInit(false);
   EXPECT_TRUE(Mouse.MousePresent);
   EXPECT_FALSE(Mouse.MouseCursorShown);
   MouseShow();
@@ -58,7 +57,7 @@ TEST_F(MouseModule, ShowAndHideFollowTheTerminalCursor) {
 }
 
 TEST_F(MouseModule, PixelsBecomeTextCells) {
-  MouseInit();
+  MouseInit(false);
   vp.terminal.Then({PressAtPixel(0, 0), PressAtPixel(639, 199)}, 0, 0.5);
   sys::Idle(0.1);
   MousePoll();
@@ -72,7 +71,7 @@ TEST_F(MouseModule, PixelsBecomeTextCells) {
 }
 
 TEST_F(MouseModule, WaitReleaseHoldsUntilTheButtonComesUp) {
-  MouseInit();
+  MouseInit(false);
   vp.terminal.Then({VT::Press(5, 5), VT::Release(7, 9)}, 0.1, 2.0);
   sys::Idle(0.2);
   MousePoll();
@@ -85,16 +84,22 @@ TEST_F(MouseModule, WaitReleaseHoldsUntilTheButtonComesUp) {
   EXPECT_EQ(Mouse.MouseColumn, 9);
 }
 
-TEST_F(MouseModule, DiagnosticLineWhileTheSearchDisplayIsOn) {
-  MouseInit();
+TEST_F(MouseModule, DiagnosticLineWhileItsReadingsAreShown) {
+  MouseInit(false);
   vp.terminal.Then({VT::Press(3, 12)}, 0);
   sys::Idle(0.2);
   MousePoll();
-  EXPECT_EQ(testing::CellText(23, 1, 10), std::string(10, ' ')) << "off while mode 0";
-  Game.SearchDisplayMode = 1;
+  EXPECT_EQ(testing::CellText(23, 1, 10), std::string(10, ' ')) << "off at first";
+  ShowMouseReadings(true);
   MousePoll();
   EXPECT_EQ(testing::CellText(23, 1, 10), " 1  12  3 ");
   EXPECT_TRUE(testing::CellsInColours(23, 1, 10, 15, 0));
+  // A new start of the mouse shows none until it is told to again.
+  MouseInit(false);
+  sys::Screen().Locate(23, 1);
+  sys::Screen().Print(std::string(10, ' '));
+  MousePoll();
+  EXPECT_EQ(testing::CellText(23, 1, 10), std::string(10, ' '));
 }
 
 }  // namespace

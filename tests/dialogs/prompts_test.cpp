@@ -8,6 +8,8 @@
 #include "platform/speaker.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
+#include "play/game_dialog_scene.h"
+#include "play/game_palette.h"
 #include "support/display_setup.h"
 #include "support/fresh_game.h"
 #include "support/screen_assertions.h"
@@ -25,7 +27,7 @@ class Prompts : public testing::OnColourDisplay {
  protected:
   void SetUp() override {
     OnColourDisplay::SetUp();
-    MouseInit();
+    MouseInit(false);
     Game.SideToMove = BLACK;
   }
   // Writes a prompt on BLACK's message line and leaves the cursor after it.
@@ -40,12 +42,37 @@ TEST_F(Prompts, LowerCaseYAnswersAfterIgnoredKeys) {
   vp.terminal.Then(
       Join({VT::Keys("x"), {VT::Key("\x1b"), VT::Key(ExtendedKey(SCAN_HOME))}, VT::Keys("y")}));
   std::string answer;
-  AskYesNo(answer);
+  AskYesNo(GameDialogScene, answer);
   EXPECT_EQ(answer, "Y");
   EXPECT_EQ(CellText(22, 29, 18), "RESIGN (Y/N)? YES ");
   EXPECT_TRUE(CellsInColours(22, 43, 3, 12, 1)) << "the side to move's bright colour";
   EXPECT_EQ(sys::Screen().CursorCol(), 46);
   EXPECT_FALSE(Mouse.MouseCursorShown);
+}
+
+// The colours may change while the question waits (a command key): the echo is written in
+// those of the scene as it stands after the wait.
+TEST_F(Prompts, EchoTakesTheColoursOfTheSceneAfterTheWait) {
+  Palette palette = GamePalette();
+  const SceneNow scene = [&palette] {
+    DialogScene now;
+    now.palette = palette;
+    now.mover = Side::WHITE;
+    return now;
+  };
+  Prompt("RESIGN (Y/N)? ", 2);
+  vp.terminal.When(
+      [&palette](const TextScreen&) {
+        palette.white_side = 5;
+        return true;
+      },
+      VT::Keys("y"));
+  std::string answer;
+  AskYesNo(scene, answer);
+  EXPECT_EQ(answer, "Y");
+  EXPECT_EQ(CellText(2, 43, 3), "YES");
+  EXPECT_TRUE(CellsInColours(2, 43, 3, 13, 1)) << "WHITE's new colour, bright";
+  EXPECT_EQ(Game.WhiteColour, 3) << "the game's settings are not what it reads";
 }
 
 TEST_F(Prompts, KeysTypedBeforeTheQuestionAreFlushed) {
@@ -54,7 +81,7 @@ TEST_F(Prompts, KeysTypedBeforeTheQuestionAreFlushed) {
   vp.terminal.Then(VT::Keys("n"), 1.0);
   sys::Idle(0.2);  // the "y" arrives before the question is asked
   std::string answer;
-  AskYesNo(answer);
+  AskYesNo(GameDialogScene, answer);
   EXPECT_EQ(answer, "N");
   EXPECT_EQ(CellText(22, 43, 3), "NO ");
 }
@@ -76,7 +103,7 @@ TEST_F(Prompts, EchoShrinksAtTheRightEdge) {
     fresh.terminal.Then(VT::Keys(ec.key));
     sys::Screen().Locate(5, ec.col);
     std::string answer;
-    AskYesNo(answer);
+    AskYesNo(GameDialogScene, answer);
     EXPECT_EQ(CellText(5, ec.col, 81 - ec.col), ec.echo.substr(0, 81 - ec.col)) << ec.col;
     EXPECT_EQ(CellText(6, 1, 2), "  ") << "nothing spills onto the next line";
   }
@@ -88,13 +115,13 @@ TEST_F(Prompts, ClicksOnYAndNAnswer) {
   vp.terminal.Then(Join({VT::Click(22, 38), VT::Click(22, 40), VT::Click(21, 37), VT::Click(22, 43),
                          VT::Click(22, 37)}));
   std::string answer;
-  AskYesNo(answer);
+  AskYesNo(GameDialogScene, answer);
   EXPECT_EQ(answer, "Y");
   EXPECT_TRUE(vp.terminal.ScriptDone()) << "only the last click answered";
 
   Prompt("RESIGN (Y/N)? ");
   vp.terminal.Then(VT::Click(22, 39));
-  AskYesNo(answer);
+  AskYesNo(GameDialogScene, answer);
   EXPECT_EQ(answer, "N");
   EXPECT_EQ(CellText(22, 43, 2), "NO");
 }
@@ -104,18 +131,18 @@ TEST_F(Prompts, HeldButtonCountsWhereItIsReleased) {
   const double start = vp.clock.Now();
   vp.terminal.Then({VT::Press(22, 39), VT::Release(22, 37)}, 0.1, 3.0);
   std::string answer;
-  AskYesNo(answer);
+  AskYesNo(GameDialogScene, answer);
   EXPECT_EQ(answer, "Y");
   EXPECT_GE(vp.clock.Now() - start, 3.0);
 }
 
 TEST_F(Prompts, KeyboardAloneWithoutAMouse) {
   vp.terminal.SetMouseButtons(0);
-  MouseInit();
+  MouseInit(false);
   Prompt("RESIGN (Y/N)? ");
   vp.terminal.Then(Join({VT::Click(22, 37), VT::Keys("n")}));
   std::string answer;
-  AskYesNo(answer);
+  AskYesNo(GameDialogScene, answer);
   EXPECT_EQ(answer, "N");
 }
 
@@ -137,7 +164,7 @@ TEST_F(Prompts, AskYesNoAtEchoesTheWordThenClearsTheRow) {
       {});
   std::string answer;
   const double start = vp.clock.Now();
-  AskYesNoAt(3, 1, "PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", answer);
+  AskYesNoAt(GamePalette(), true, 3, 1, "PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", answer);
   EXPECT_EQ(answer, "Y");
   EXPECT_TRUE(echo_seen);
   EXPECT_GE(vp.clock.Now() - start, 0.3) << "the answer stays a quarter second";
@@ -149,10 +176,9 @@ TEST_F(Prompts, AskYesNoAtEchoesTheWordThenClearsTheRow) {
 }
 
 TEST_F(Prompts, AskYesNoAtIsSilentWithSoundOff) {
-  Game.SoundOn = false;
   vp.terminal.Then(VT::Keys("n"));
   std::string answer;
-  AskYesNoAt(3, 1, "PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", answer);
+  AskYesNoAt(GamePalette(), false, 3, 1, "PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", answer);
   EXPECT_EQ(answer, "N");
   EXPECT_TRUE(vp.speaker.Log().empty());
 }
@@ -193,7 +219,7 @@ TEST_F(Prompts, ClearRowWritesPlainBlanks) {
   sys::Screen().Locate(2, 1);
   sys::Screen().SetColour(14, 3);
   sys::Screen().Print(std::string(80, '#'));
-  ClearRow(2);
+  ClearRow(GamePalette(), 2);
   EXPECT_EQ(CellText(2, 1, 80), std::string(80, ' '));
   EXPECT_TRUE(CellsInColours(2, 1, 80, 7, 1));
 }

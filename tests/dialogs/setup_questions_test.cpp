@@ -34,7 +34,7 @@ class SetupQuestions : public testing::OnColourDisplay {
  protected:
   void SetUp() override {
     OnColourDisplay::SetUp();
-    MouseInit();
+    MouseInit(false);
   }
 };
 
@@ -86,13 +86,13 @@ TEST_F(SetupQuestions, KingOption) {
         return prompt_seen;
       },
       VT::Keys("qy"));
-  EXPECT_TRUE(AskKingOption(GamePalette()));
+  EXPECT_TRUE(AskKingOption(GamePalette(), true));
   EXPECT_TRUE(prompt_seen);
   EXPECT_EQ(CellText(3, 1, 80), std::string(80, ' '));
   EXPECT_EQ(TonesOf(vp.speaker, 332), 1u);
 
   vp.terminal.Then(VT::Keys("N"));
-  EXPECT_FALSE(AskKingOption(GamePalette()));
+  EXPECT_FALSE(AskKingOption(GamePalette(), true));
 }
 
 TEST_F(SetupQuestions, ShowKingOption) {
@@ -106,6 +106,7 @@ TEST_F(SetupQuestions, ShowKingOption) {
 }
 
 const std::string kLevel = "DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ";
+constexpr bool kSoundOn = true;
 
 TEST_F(SetupQuestions, LevelZeroRewritesTheQuestionWithItsTone) {
   bool echo_seen = false;
@@ -118,7 +119,7 @@ TEST_F(SetupQuestions, LevelZeroRewritesTheQuestionWithItsTone) {
         return echo_seen;
       },
       {});
-  EXPECT_EQ(AskLevel(GamePalette(), Game.MaxLevel), 5);
+  EXPECT_EQ(AskLevel(GamePalette(), kSoundOn, 9), 5);
   EXPECT_TRUE(echo_seen);
   EXPECT_EQ(TonesOf(vp.speaker, 432), 2u) << "asked twice";
   EXPECT_EQ(CellText(2, 1, 80), std::string(80, ' '));
@@ -129,15 +130,31 @@ TEST_F(SetupQuestions, LevelByClickOnItsDigit) {
   // "DIFFICULTY LEVEL (" is 18 columns: "1" at 19, "," at 20, "7" at 31, ")" at 36.
   vp.terminal.WhenText(kLevel, Join({VT::Click(2, 32), VT::Click(2, 18), VT::Click(2, 36),
                                      VT::Click(2, 5), VT::Click(2, 31)}));
-  EXPECT_EQ(AskLevel(GamePalette(), Game.MaxLevel), 7);
+  EXPECT_EQ(AskLevel(GamePalette(), kSoundOn, 9), 7);
   EXPECT_EQ(TonesOf(vp.speaker, 432), 1u) << "clicks beside the digits do nothing at all";
 }
 
 TEST_F(SetupQuestions, LevelWithSoundOffIsSilent) {
-  Game.SoundOn = false;
+  const bool sound_on = false;
   vp.terminal.WhenText(kLevel, VT::Keys("a9"));
-  EXPECT_EQ(AskLevel(GamePalette(), Game.MaxLevel), 9);
+  EXPECT_EQ(AskLevel(GamePalette(), sound_on, 9), 9);
   EXPECT_TRUE(vp.speaker.Log().empty());
+}
+
+// The sound key may switch the sound while the question waits: the question asked again
+// after a wrong key sounds as the switch stands then.
+TEST_F(SetupQuestions, LevelAskedAgainFollowsTheSoundSwitch) {
+  bool sound_on = true;
+  vp.terminal.When(
+      [&sound_on](const TextScreen& shown) {
+        if (shown.RowText(2).rfind(kLevel, 0) != 0) return false;
+        sound_on = false;
+        return true;
+      },
+      VT::Keys("0"));
+  vp.terminal.WhenText(kLevel, VT::Keys("4"));
+  EXPECT_EQ(AskLevel(GamePalette(), sound_on, 9), 4);
+  EXPECT_EQ(TonesOf(vp.speaker, 432), 1u) << "only the first asking sounded";
 }
 
 TEST_F(SetupQuestions, SetBoardSizeHidesTheMouse) {

@@ -5,6 +5,7 @@
 #include "display/side_messages.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
+#include "play/game_palette.h"
 #include "play/game_position.h"
 #include "support/display_setup.h"
 #include "support/screen_assertions.h"
@@ -23,12 +24,14 @@ class BoardDisplay : public testing::OnColourDisplay {
     OnColourDisplay::SetUp();
     NewGamePosition();
   }
+  // The board's shape the screen is handed; the colours are those of the settings.
+  BoardView view_;
 };
 
 const std::string kSmallSquares = "\xFE\xFE\xFE";
 
 TEST_F(BoardDisplay, InitialPositionWithWhiteHomeAtTop) {
-  DrawBoard(Game.GameBoard);
+  DrawBoard(view_, GamePalette(), Game.GameBoard);
   // Board row 1: BLACK men at columns 4..6.
   for (int col : {45, 50, 55}) {
     EXPECT_EQ(CellText(4, col, 3), kSmallSquares) << col;
@@ -45,17 +48,17 @@ TEST_F(BoardDisplay, InitialPositionWithWhiteHomeAtTop) {
   EXPECT_TRUE(CellsInColours(4, 26, 2, 3, 1));
   EXPECT_EQ(CellText(20, 26, 2), "16");
   EXPECT_TRUE(CellsInColours(20, 26, 2, 4, 1));
-  EXPECT_EQ(SideMessagePosition(WHITE).line, 2);
-  EXPECT_EQ(SideMessagePosition(BLACK).line, 22);
-  EXPECT_EQ(SideMessagePosition(BLACK).col, 29);
+  EXPECT_EQ(SideMessagePosition(view_, Side::WHITE).line, 2);
+  EXPECT_EQ(SideMessagePosition(view_, Side::BLACK).line, 22);
+  EXPECT_EQ(SideMessagePosition(view_, Side::BLACK).col, 29);
   EXPECT_EQ(sys::Screen().Foreground(), 7);
   EXPECT_EQ(sys::Screen().Background(), 1);
 }
 
 TEST_F(BoardDisplay, WhiteHomeAtBottomTurnsTheBoardUpsideDown) {
-  Game.WhiteHomeAtBottom = true;
+  view_.white_home_at_bottom = true;
   Game.GameBoard[2][1] = WHITE_MAN;  // an odd piece to show the rows swap, not the columns
-  DrawBoard(Game.GameBoard);
+  DrawBoard(view_, GamePalette(), Game.GameBoard);
   for (int col : {45, 50, 55}) EXPECT_EQ(CellText(20, col, 3), kSmallSquares);
   EXPECT_EQ(CellText(18, 30, 3), kSmallSquares);
   EXPECT_TRUE(CellsInColours(18, 30, 3, 3, 1));
@@ -65,13 +68,13 @@ TEST_F(BoardDisplay, WhiteHomeAtBottomTurnsTheBoardUpsideDown) {
   EXPECT_EQ(CellText(4, 26, 2), "10");
   EXPECT_TRUE(CellsInColours(4, 26, 2, 3, 1));
   EXPECT_EQ(CellText(20, 26, 2), "16");
-  EXPECT_EQ(SideMessagePosition(WHITE).line, 22);
-  EXPECT_EQ(SideMessagePosition(BLACK).line, 2);
+  EXPECT_EQ(SideMessagePosition(view_, Side::WHITE).line, 22);
+  EXPECT_EQ(SideMessagePosition(view_, Side::BLACK).line, 2);
 }
 
 TEST_F(BoardDisplay, MonochromePieces) {
   testing::UseDisplay(false);
-  DrawBoard(Game.GameBoard);
+  DrawBoard(view_, GamePalette(), Game.GameBoard);
   EXPECT_EQ(CellText(4, 45, 3), kSmallSquares);
   EXPECT_TRUE(CellsInColours(4, 45, 3, 7, 0));  // BLACK plain
   EXPECT_EQ(CellText(12, 40, 3), kSmallSquares);
@@ -83,10 +86,10 @@ TEST_F(BoardDisplay, MonochromePieces) {
 
 TEST_F(BoardDisplay, AltMonoPiecesChangeOnlyWhiteMen) {
   Game.AltMonoPieces = true;
-  DrawBoard(Game.GameBoard);
+  DrawBoard(view_, GamePalette(), Game.GameBoard);
   EXPECT_EQ(CellText(12, 40, 3), kSmallSquares) << "colour display keeps the squares";
   testing::UseDisplay(false);
-  DrawBoard(Game.GameBoard);
+  DrawBoard(view_, GamePalette(), Game.GameBoard);
   EXPECT_EQ(CellUtf8(12, 40, 3), "┴┼┌");
   EXPECT_TRUE(CellsInColours(12, 40, 3, 15, 0));
   EXPECT_EQ(CellUtf8(12, 50, 3), "≡K≡");
@@ -111,7 +114,7 @@ TEST_P(SquarePictures, DrawsPictureAndGapsInTheirColours) {
   const SquareCase& sc = GetParam();
   testing::UseDisplay(sc.colour);
   Game.GameBoard[3][2] = sc.code;
-  DrawSquare(Game.GameBoard, 3, 2);
+  DrawSquare(view_, GamePalette(), Game.GameBoard, 3, 2);
   EXPECT_EQ(CellText(8, 34, 5), " " + sc.picture + " ");
   EXPECT_TRUE(CellsInColours(8, 35, 3, sc.fg, sc.bg));
   const int gap_bg = sc.colour ? 1 : 0;
@@ -146,7 +149,7 @@ TEST_F(BoardDisplay, UnknownCodeLeavesThePictureCells) {
   sys::Screen().SetColour(5, 2);
   sys::Screen().Print("abc");
   Game.GameBoard[3][2] = 7;
-  DrawSquare(Game.GameBoard, 3, 2);
+  DrawSquare(view_, GamePalette(), Game.GameBoard, 3, 2);
   EXPECT_EQ(CellText(8, 34, 5), " abc ");
   EXPECT_TRUE(CellsInColours(8, 35, 3, 5, 2));
   EXPECT_TRUE(CellsInColours(8, 38, 1, 7, 1));
@@ -161,7 +164,7 @@ TEST_F(BoardDisplay, DrawBoardWritesOnlyTheBoardAndTheCounts) {
     screen.Print(std::string(row == 25 ? 79 : 80, '.'));
   }
   const TextScreen before = screen;
-  DrawBoard(Game.GameBoard);
+  DrawBoard(view_, GamePalette(), Game.GameBoard);
   int changed = 0;
   for (int row = 1; row <= 25; ++row) {
     for (int col = 1; col <= 80; ++col) {
@@ -183,7 +186,7 @@ TEST_F(BoardDisplay, DrawBoardRecountsThePosition) {
   board[0][BLACK_COUNT] = 0;
   board[1][4] = EMPTY;
   board[2][2] = BLOCKED;
-  DrawBoard(board);
+  DrawBoard(view_, GamePalette(), board);
   EXPECT_EQ(board[0][WHITE_COUNT], 9);
   EXPECT_EQ(board[0][BLACK_COUNT], 15);
   EXPECT_EQ(CellText(20, 26, 2), "15");
@@ -195,7 +198,7 @@ TEST_F(BoardDisplay, ShowBoardCopyDrawsThatPositionAndItsOwnCounts) {
   level[1][4] = EMPTY;
   level[1][1] = BLACK_MAN;
   Game.BoardStack[3] = level;
-  ShowBoardCopy(Game.BoardStack[3]);
+  ShowBoardCopy(view_, GamePalette(), Game.BoardStack[3]);
   EXPECT_EQ(CellText(4, 30, 3), kSmallSquares);
   EXPECT_EQ(CellText(4, 45, 3), "\xDB\xDB\xDB");
   EXPECT_EQ(CellText(20, 26, 2), "16");
@@ -203,12 +206,28 @@ TEST_F(BoardDisplay, ShowBoardCopyDrawsThatPositionAndItsOwnCounts) {
 }
 
 TEST_F(BoardDisplay, SmallerRestoredBoardDrawsOnlyItsSquares) {
-  Game.Rows = 5;
-  Game.Cols = 4;
-  DrawBoard(Game.GameBoard);
+  view_.rows = 5;
+  view_.cols = 4;
+  DrawBoard(view_, GamePalette(), Game.GameBoard);
   EXPECT_EQ(CellText(4, 45, 3), kSmallSquares);  // (1, 4)
   EXPECT_EQ(CellText(4, 50, 3), "   ") << "column 5 is not on this board";
   EXPECT_EQ(CellText(12, 26, 2), " 4") << "BLACK's count goes on the last piece line";
+}
+
+// The screen shows what it is handed: a palette and a board's shape of their own draw the
+// board so, whatever the game's settings say.
+TEST_F(BoardDisplay, DrawsWithTheShapeAndColoursItIsHanded) {
+  Palette palette = GamePalette();
+  palette.white_side = 5;
+  palette.black_side = 2;
+  const BoardView turned{.rows = 9, .cols = 9, .white_home_at_bottom = true};
+  ASSERT_FALSE(Game.WhiteHomeAtBottom);
+  DrawBoard(turned, palette, Game.GameBoard);
+  EXPECT_TRUE(CellsInColours(20, 45, 3, 2, 1)) << "BLACK's men at the top of a turned board";
+  EXPECT_TRUE(CellsInColours(12, 40, 3, 5, 1)) << "WHITE's men in the colour handed";
+  EXPECT_TRUE(CellsInColours(4, 26, 2, 5, 1));
+  EXPECT_EQ(SideMessagePosition(turned, Side::WHITE).line, 22);
+  EXPECT_EQ(Game.WhiteColour, 3) << "the settings are left alone";
 }
 
 }  // namespace

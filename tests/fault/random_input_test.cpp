@@ -17,6 +17,7 @@
 #include "platform/key_codes.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
+#include "play/game_board_view.h"
 #include "play/game_position.h"
 #include "shell/data_file_layout.h"
 #include "shell/main_loop.h"
@@ -331,10 +332,10 @@ class RandomTerminal : public TerminalDevice {
       }
       if (tr == r && tc == c) continue;
       if (by_mouse) {
-        SendClick(ScreenLine(DisplayRow(r)), ScreenColumn(c) + 1);
-        SendClick(ScreenLine(DisplayRow(tr)), ScreenColumn(tc) + 1);
+        SendClick(ScreenLine(DisplayRow(GameBoardView(), r)), ScreenColumn(c) + 1);
+        SendClick(ScreenLine(DisplayRow(GameBoardView(), tr)), ScreenColumn(tc) + 1);
       } else {
-        for (int digit : {DisplayRow(r), c, DisplayRow(tr), tc}) {
+        for (int digit : {DisplayRow(GameBoardView(), r), c, DisplayRow(GameBoardView(), tr), tc}) {
           SendKey(std::string(1, static_cast<char>('0' + digit)));
         }
       }

@@ -42,7 +42,7 @@ std::string ReadAll(const std::filesystem::path& path) {
   sys::Install(devices);
   Game.Rows = Game.Cols = 9;
   NewGamePosition();
-  StartMoveLog(Game.Moves, Game.GameBoard, WHITE, 1, false);
+  StartMoveLog(Game.Moves, Game.GameBoard, Side::WHITE, 1, false);
   Game.EndedBy = GameEnding::Aborted;
   for (;;) AppendGameRecord();
 }

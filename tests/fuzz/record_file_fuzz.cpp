@@ -31,11 +31,11 @@ void FinishedGame() {
   NewGamePosition();
   g.SideToMove = WHITE;
   g.FirstSide = WHITE;
-  StartMoveLog(g.Moves, g.GameBoard, WHITE, 1, false);
+  StartMoveLog(g.Moves, g.GameBoard, Side::WHITE, 1, false);
   Position after = g.GameBoard;
   after[3][8] = after[3][5];
   after[3][5] = EMPTY;
-  g.Moves.moves.push_back(DescribePlayedMove(WHITE, 1, {1, 3, 5, 3, 8}, g.GameBoard, after));
+  g.Moves.moves.push_back(DescribePlayedMove(Side::WHITE, 1, {1, 3, 5, 3, 8}, g.GameBoard, after));
   g.GameBoard = after;
   g.SideToMove = BLACK;
   g.RoundNumber = 1;

@@ -14,6 +14,7 @@
 #include "platform/key_codes.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
+#include "play/game_board_view.h"
 #include "play/working_levels.h"
 #include "play/game_position.h"
 #include "shell/palette.h"
@@ -265,7 +266,7 @@ TEST(ShippedInstructions, TheExampleMoveIsLegalInTheOpeningPosition) {
     Game.SideToMove = WHITE;
     LoadGamePosition();
     CopyLevelDown(1);
-    const auto row = [](char d) { return DisplayRow(d - '0'); };
+    const auto row = [](char d) { return DisplayRow(GameBoardView(), d - '0'); };
     const int fr = row(digits[0]);
     const int fc = digits[1] - '0';
     const int tr = row(digits[2]);

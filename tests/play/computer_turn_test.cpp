@@ -45,7 +45,7 @@ class ComputerTurnInTheGame : public ::testing::Test {
     Game.PlayerType = {0, 1, 2};
     Game.Level = 2;
     Game.MinThinkTime = 0.1f;
-    ClearHistory();
+    ClearHistory(Game.History, Game.Rows, Game.Cols);
     SeedRandom(8);
   }
 

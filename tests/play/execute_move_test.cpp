@@ -117,7 +117,7 @@ TEST_F(ExecuteMove, EachMoveIsLoggedWithItsCapture) {
   Game.PlayerType[Side::WHITE] = KBD;
   Game.SoundOn = false;
   Game.RoundNumber = 4;
-  StartMoveLog(Game.Moves, Game.GameBoard, BLACK, 4, true);
+  StartMoveLog(Game.Moves, Game.GameBoard, Side::BLACK, 4, true);
   Choose(3, 1, 3, 3);
   ExecuteChosenMove();
   Game.SideToMove = WHITE;
@@ -126,7 +126,7 @@ TEST_F(ExecuteMove, EachMoveIsLoggedWithItsCapture) {
 
   ASSERT_EQ(Game.Moves.moves.size(), 2u);
   const PlayedMove& take = Game.Moves.moves[0];
-  EXPECT_EQ(take.side, BLACK);
+  EXPECT_EQ(take.side, Side::BLACK);
   EXPECT_EQ(take.round, 4);
   EXPECT_EQ(take.move, (MoveRecord{1, 3, 1, 3, 3}));
   EXPECT_TRUE(take.Captured());

@@ -8,6 +8,8 @@
 #include "platform/key_codes.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
+#include "play/game_board_drawing.h"
+#include "play/game_board_view.h"
 #include "play/game_position.h"
 #include "support/fresh_game.h"
 #include "support/screen_assertions.h"
@@ -253,7 +255,7 @@ TEST_F(HumanMoveEntry, UpsideDownRowNineIsBoardRowOne) {
   Game.WhiteHomeAtBottom = true;
   Game.SideToMove = BLACK;
   Game.PlayerType[Side::BLACK] = 1;
-  DrawBoard(Game.GameBoard);
+  DrawGameBoard();
   bool seen = false;
   vp.terminal.WhenText(kPrompt, VT::Keys("9493"));
   ExpectEcho(2, "9,4-9,3", seen, 12);
@@ -265,13 +267,13 @@ TEST_F(HumanMoveEntry, UpsideDownRowNineIsBoardRowOne) {
 
 TEST_F(HumanMoveEntry, UpsideDownClicksPickBoardRows) {
   Game.WhiteHomeAtBottom = true;
-  DrawBoard(Game.GameBoard);
+  DrawGameBoard();
   // Board row 3 is displayed row 7: lines 15..16.
   vp.terminal.WhenText(kPrompt, Join({VT::Click(15, 50), VT::Click(16, 66)}));
   ReadHumanMove(moved);
   EXPECT_TRUE(moved);
   EXPECT_EQ(Game.GameBoard[3][8], WHITE_MAN);
-  EXPECT_EQ(SideMessagePosition(WHITE).line, 22);
+  EXPECT_EQ(SideMessagePosition(GameBoardView(), Side::WHITE).line, 22);
 }
 
 TEST_F(HumanMoveEntry, EscapeAtEitherSquareHandsTheMoveOver) {

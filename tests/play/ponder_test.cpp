@@ -30,6 +30,7 @@
 #include "platform/real/wall_clock.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
+#include "play/game_board_view.h"
 #include "play/game_search.h"
 #include "play/working_levels.h"
 #include "search/search_machine.h"
@@ -149,7 +150,7 @@ MoveRecord SearchingPersonMove(int n, int level) {
 }
 
 std::string Square(int row, int col) {
-  return std::to_string(DisplayRow(row)) + std::to_string(col);
+  return std::to_string(DisplayRow(GameBoardView(), row)) + std::to_string(col);
 }
 
 // A square without a man of WHITE's: as a first square, the entry starts again.
@@ -448,7 +449,7 @@ class KeysWhileThinking : public TerminalDevice {
                         key);
   }
   void NoteEvals(const TextScreen& screen) {
-    const std::string text = screen.RowText(SideMessagePosition(BLACK).line);
+    const std::string text = screen.RowText(SideMessagePosition(GameBoardView(), Side::BLACK).line);
     if (text.rfind("EVALS:", 0) != 0) return;
     const long evals = std::atol(text.substr(6, 9).c_str());
     if (evals_.empty() || evals_.back() != evals) evals_.push_back(evals);

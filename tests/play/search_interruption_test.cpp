@@ -52,7 +52,7 @@ class SearchInterruption : public ::testing::Test {
     Game.PlayerType = {0, 2, 1};  // the computer plays WHITE
     Game.Level = 2;
     Game.MinThinkTime = 0.1f;
-    ClearHistory();
+    ClearHistory(Game.History, Game.Rows, Game.Cols);
     SeedRandom(5);
     start_board_ = Game.GameBoard;
   }
@@ -338,7 +338,7 @@ TEST_F(SearchInterruption, AnAcceptedMoveStoppedAnywhereIsALegalMoveOfTheGame) {
     Game.PlayerType = {0, 2, 1};
     Game.Level = 3;
     Game.MinThinkTime = 0.1f;
-    ClearHistory();
+    ClearHistory(Game.History, Game.Rows, Game.Cols);
     LoadGamePosition();
     CopyLevelDown(1);
     GenerateMoves(1);
@@ -369,7 +369,7 @@ TEST(SearchThinkingTime, AQuickSearchWaitsUntilTheMinimumThinkingTimeHasPassed) 
   Game.PlayerType = {0, 1, 2};  // WHITE from the keyboard: no pause when the move is made
   Game.Level = 1;
   Game.MinThinkTime = 1.0f;
-  ClearHistory();
+  ClearHistory(Game.History, Game.Rows, Game.Cols);
   SeedRandom(2);
   const double start = machine.clock.Now();
   ComputerTurn();

@@ -10,6 +10,9 @@
 #include "display/board_display.h"
 #include "display/screen_map.h"
 #include "play/computer_turn.h"
+#include "play/game_board_drawing.h"
+#include "play/game_board_view.h"
+#include "play/game_palette.h"
 #include "play/game_search.h"
 #include "rules/history.h"
 #include "shell/program_state.h"
@@ -41,7 +44,7 @@ class MonitorScreen : public ::testing::Test {
     NewGamePosition();
     Game.SideToMove = WHITE;
     Game.MinThinkTime = 0.1f;
-    ClearHistory();
+    ClearHistory(Game.History, Game.Rows, Game.Cols);
     SeedRandom(4);
   }
 
@@ -66,8 +69,8 @@ class MonitorScreen : public ::testing::Test {
     const SearchProgress& pr = probe_.progress;
     const MoveRecord& move = pr.tried[p];
     return Printf("%s%2d %2d/%2d %d %d -> %d %d T", pr.side[p] == WHITE ? "W" : "B", p,
-                  pr.move_index[p], pr.move_count[p], DisplayRow(move.FromRow), move.FromCol,
-                  DisplayRow(move.ToRow), move.ToCol);
+                  pr.move_index[p], pr.move_count[p], DisplayRow(GameBoardView(), move.FromRow),
+                  move.FromCol, DisplayRow(GameBoardView(), move.ToRow), move.ToCol);
   }
 
   testing::SearchRig machine_;
@@ -126,11 +129,11 @@ TEST_F(MonitorScreen, SingleStepShowsTheFirstMoveTriedAndTheBoardAfterIt) {
   // The board shows level 1 with the move made: drawing it again changes nothing, while
   // the game position looks different.
   const TextScreen shown = sys::Screen();
-  ShowBoardCopy(probe_.boards[1]);
+  ShowBoardCopy(GameBoardView(), GamePalette(), probe_.boards[1]);
   EXPECT_EQ(sys::Screen().RowText(pr.tried[1].ToRow * 2 + 1),
             shown.RowText(pr.tried[1].ToRow * 2 + 1));
   for (int row = 1; row <= 25; ++row) ASSERT_EQ(sys::Screen().RowText(row), shown.RowText(row));
-  DrawBoard(Game.GameBoard);
+  DrawGameBoard();
   bool differs = false;
   for (int row = 3; row <= 20; ++row) differs |= sys::Screen().RowText(row) != shown.RowText(row);
   EXPECT_TRUE(differs);

@@ -20,7 +20,7 @@ class TakeBackOffer : public InFreshGame {
     Game.ClockRunning = true;
     NotePromptState();
     // A move played after the prompt, as move execution logs it.
-    Game.Moves.moves.push_back(PlayedMove{WHITE, 1, MoveRecord{1, 3, 5, 3, 1}});
+    Game.Moves.moves.push_back(PlayedMove{Side::WHITE, 1, MoveRecord{1, 3, 5, 3, 1}});
     Game.GameBoard[3][1] = Game.GameBoard[3][5];
     Game.GameBoard[3][5] = EMPTY;
     Game.SideToMove = BLACK;

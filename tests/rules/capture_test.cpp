@@ -92,7 +92,7 @@ TEST_P(Captures, RemoveExactlyTheStatedPiece) {
   // The fast board makes the same move, and taking it back restores the board exactly,
   // capture included.
   const fast_board::Rules rules = GameRules();
-  fast_board::Board board = LevelBoard(1);
+  fast_board::Board board = PlyBoard(1);
   const fast_board::Board before = board;
   fast_board::Undo undo;
   fast_board::MakeMove(board, rules, c.side, fr, fc, tr, tc, undo);
@@ -117,7 +117,7 @@ TEST(CaptureFinds, ReportTheEnclosedPieceAndItsPlace) {
   ResetProgramState();
   SetUpPieces("B31 W32 K43 B53 B33");
   const fast_board::Rules rules = GameRules();
-  const fast_board::Board board = LevelBoard(1);
+  const fast_board::Board board = PlyBoard(1);
   EXPECT_EQ(fast_board::RowCapture(board, rules, BLACK, 3, 3, 1), 2);
   EXPECT_EQ(fast_board::ColumnCapture(board, rules, BLACK, 3, 3, 1), 0);  // the king is no man
   EXPECT_EQ(fast_board::ColumnCapture(board, rules, BLACK, 3, 3, 100), 4);
@@ -135,7 +135,7 @@ TEST(CaptureCounts, NeverFallBelowZero) {
   EXPECT_EQ(Game.BoardStack[1][0][WHITE_COUNT], 0);
 }
 
-TEST(CaptureOfTheKing, LastsIntoEveryLevelCopiedFromIt) {
+TEST(CaptureOfTheKing, LastsIntoEveryPlyCopiedFromIt) {
   ResetProgramState();
   SetUpPieces("K34 B33 B24 B44 B15", BLACK);
   MakeMove(1, BLACK, 1, 5, 3, 5);
@@ -152,7 +152,7 @@ namespace velmoran {
 namespace {
 
 // Making and taking back a move is pure board work: it never draws, even with the search
-// display on (the search's observer redraws the level), and the board is whole again.
+// display on (the search's observer redraws the ply), and the board is whole again.
 TEST(UndoMoveDisplay, NeverDraws) {
   VirtualPlatform vp;
   ResetProgramState();
@@ -163,7 +163,7 @@ TEST(UndoMoveDisplay, NeverDraws) {
   for (const int mode : {0, 1, 2}) {
     Game.SearchDisplayMode = static_cast<int16_t>(mode);
     const fast_board::Rules rules = GameRules();
-    fast_board::Board board = LevelBoard(2);
+    fast_board::Board board = PlyBoard(2);
     fast_board::Undo undo;
     fast_board::MakeMove(board, rules, BLACK, 3, 1, 3, 3, undo);
     EXPECT_EQ(board.count[WHITE], 1);  // the man on (3, 4) is taken

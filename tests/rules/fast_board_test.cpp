@@ -97,7 +97,7 @@ TEST(FastBoard, RandomWalksFromRandomPositionsComeBackWhole) {
   for (const auto& pos : twin::RandomWalkPositions(150, 20261225, true)) {
     twin::InstallPosition(pos);
     const Rules rules = GameRules();
-    const Board board = LevelBoard(0);
+    const Board board = PlyBoard(0);
     ASSERT_TRUE(fast_board::HoldsInvariants(board));
     // The squares come back from the masks as they were.
     const Position back = fast_board::ToPosition(board, Game.BoardStack[0], rules);
@@ -113,7 +113,7 @@ TEST(FastBoard, BrokenAgreementIsSeen) {
   NewGamePosition();
   LoadGamePosition();
   const Rules rules = GameRules();
-  const Board good = LevelBoard(0);
+  const Board good = PlyBoard(0);
   ASSERT_TRUE(fast_board::HoldsInvariants(good));
   Board b = good;
   b.occupied_row[3] ^= 1u << 2;  // a row that its column does not know
@@ -136,7 +136,7 @@ TEST(FastBoard, CapturesAndTheKingsCaptureAreUndone) {
   ResetProgramState();
   testing_support::SetUpPieces("K34 B33 B24 B44 B15 W62 B61 B83", BLACK);
   const Rules rules = GameRules();
-  Board board = LevelBoard(1);
+  Board board = PlyBoard(1);
   fast_board::KnownCloseness(board, rules);
   const Board start = board;
 

@@ -30,7 +30,7 @@ PositionHistory Recorded(std::initializer_list<int> order) {
 
 struct PositionCase {
   const char* what;
-  int to_move;
+  Side to_move;
   SideFigures figures;
   GameEnding ending;
   int winner;
@@ -38,16 +38,19 @@ struct PositionCase {
 
 TEST(GameOutcome, ThePositionDecidesByScoresThenByMoves) {
   const PositionCase cases[] = {
-      {"going on", WHITE, Figures(40, -40, 12, 30), GameEnding::None, 0},
-      {"king escaped", BLACK, Figures(WIN_SCORE, -20, 12, 30), GameEnding::KingEscaped, WHITE},
-      {"king captured", WHITE, Figures(-20, WIN_SCORE, 0, 30), GameEnding::KingCaptured, BLACK},
-      {"both scores won: the capture counts", WHITE, Figures(WIN_SCORE, WIN_SCORE, 3, 3),
+      {"going on", Side::WHITE, Figures(40, -40, 12, 30), GameEnding::None, 0},
+      {"king escaped", Side::BLACK, Figures(WIN_SCORE, -20, 12, 30), GameEnding::KingEscaped,
+       WHITE},
+      {"king captured", Side::WHITE, Figures(-20, WIN_SCORE, 0, 30), GameEnding::KingCaptured,
+       BLACK},
+      {"both scores won: the capture counts", Side::WHITE, Figures(WIN_SCORE, WIN_SCORE, 3, 3),
        GameEnding::KingCaptured, BLACK},
-      {"one short of a win is no win", WHITE, Figures(WIN_SCORE - 1, 0, 3, 3), GameEnding::None, 0},
-      {"WHITE to move without a move", WHITE, Figures(0, 0, 0, 5), GameEnding::NoMove, BLACK},
-      {"BLACK to move without a move", BLACK, Figures(0, 0, 5, 0), GameEnding::NoMove, WHITE},
-      {"the other side stuck is no end", BLACK, Figures(0, 0, 0, 5), GameEnding::None, 0},
-      {"neither can move", WHITE, Figures(0, 0, 0, 0), GameEnding::NeitherCanMove, 0},
+      {"one short of a win is no win", Side::WHITE, Figures(WIN_SCORE - 1, 0, 3, 3),
+       GameEnding::None, 0},
+      {"WHITE to move without a move", Side::WHITE, Figures(0, 0, 0, 5), GameEnding::NoMove, BLACK},
+      {"BLACK to move without a move", Side::BLACK, Figures(0, 0, 5, 0), GameEnding::NoMove, WHITE},
+      {"the other side stuck is no end", Side::BLACK, Figures(0, 0, 0, 5), GameEnding::None, 0},
+      {"neither can move", Side::WHITE, Figures(0, 0, 0, 0), GameEnding::NeitherCanMove, 0},
   };
   for (const PositionCase& c : cases) {
     const GameOutcome o = DecideOutcome({.figures = &c.figures, .side_to_move = c.to_move});
@@ -81,27 +84,31 @@ TEST(GameOutcome, ARepeatedPositionDrawsOnlyWhenTheHistoryIsHanded) {
 TEST(GameOutcome, TheCountdownEndsAtTheDeclinersTurnInTheDeadlineRound) {
   const DrawCountdown countdown{.running = true, .decliner = BLACK, .deadline = 14};
   struct Turn {
-    int side;
+    Side side;
     int round;
     bool ends;
   };
-  for (const Turn t : {Turn{BLACK, 13, false}, Turn{WHITE, 14, false}, Turn{BLACK, 14, true},
-                       Turn{BLACK, 15, true}}) {
+  for (const Turn t : {Turn{Side::BLACK, 13, false}, Turn{Side::WHITE, 14, false},
+                       Turn{Side::BLACK, 14, true}, Turn{Side::BLACK, 15, true}}) {
     const GameOutcome o =
         DecideOutcome({.countdown = countdown, .side_to_move = t.side, .round = t.round});
     EXPECT_EQ(o.ending, t.ends ? GameEnding::DrawCountdown : GameEnding::None)
-        << t.side << " in round " << t.round;
+        << SideNumber(t.side) << " in round " << t.round;
   }
   const DrawCountdown stopped{.running = false, .decliner = BLACK, .deadline = 14};
-  EXPECT_FALSE(DecideOutcome({.countdown = stopped, .side_to_move = BLACK, .round = 20}).Over());
+  EXPECT_FALSE(
+      DecideOutcome({.countdown = stopped, .side_to_move = Side::BLACK, .round = 20}).Over());
 }
 
 TEST(GameOutcome, AWonPositionOutranksARepetitionAndARepetitionTheDeadline) {
   const PositionHistory repeated = Recorded({1, 2, 1});
   const SideFigures won = Figures(WIN_SCORE, 0, 5, 5);
   const DrawCountdown due{.running = true, .decliner = WHITE, .deadline = 3};
-  const GameFacts all{
-      .figures = &won, .history = &repeated, .countdown = due, .side_to_move = WHITE, .round = 3};
+  const GameFacts all{.figures = &won,
+                      .history = &repeated,
+                      .countdown = due,
+                      .side_to_move = Side::WHITE,
+                      .round = 3};
   EXPECT_EQ(DecideOutcome(all).ending, GameEnding::KingEscaped);
   GameFacts no_win = all;
   const SideFigures going_on = Figures(0, 0, 5, 5);

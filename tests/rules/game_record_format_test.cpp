@@ -37,7 +37,7 @@ TEST(SetUpNotation, KeepsSmallBoardsBlockedSquaresTheSideAndTheRound) {
   ASSERT_TRUE(read);
   EXPECT_EQ(read->rows, 2);
   EXPECT_EQ(read->cols, 3);
-  EXPECT_EQ(read->side, BLACK);
+  EXPECT_EQ(read->side, Side::BLACK);
   EXPECT_EQ(read->round, 40);
   EXPECT_EQ(read->board[2][1], BLOCKED);
   EXPECT_EQ(read->board[2][2], BLACK_KING);
@@ -97,16 +97,16 @@ TEST(RecordedMoves, PlayBackIntoAMoveLogWithCapturesAndRounds) {
   // WHITE e3-h3, BLACK d1-d2, WHITE e4-e3.
   GameRecord record;
   record.moves = {{1, 3, 5, 3, 8}, {1, 1, 4, 2, 4}, {1, 4, 5, 3, 5}};
-  const auto replayed = MoveLogFromRecord(record, WHITE, GameRules());
+  const auto replayed = MoveLogFromRecord(record, Side::WHITE, GameRules());
   ASSERT_TRUE(replayed);
   const MoveLog& log = replayed->log;
   EXPECT_FALSE(log.from_setup);
   ASSERT_EQ(log.moves.size(), 3u);
-  EXPECT_EQ(log.moves[0].side, WHITE);
-  EXPECT_EQ(log.moves[1].side, BLACK);
+  EXPECT_EQ(log.moves[0].side, Side::WHITE);
+  EXPECT_EQ(log.moves[1].side, Side::BLACK);
   EXPECT_EQ(log.moves[1].round, 1);
   EXPECT_EQ(log.moves[2].round, 2);
-  EXPECT_EQ(replayed->side_to_move, BLACK);
+  EXPECT_EQ(replayed->side_to_move, Side::BLACK);
   EXPECT_EQ(replayed->end[3][5], WHITE_MAN);
   EXPECT_EQ(replayed->end[4][5], EMPTY);
 
@@ -116,7 +116,7 @@ TEST(RecordedMoves, PlayBackIntoAMoveLogWithCapturesAndRounds) {
   EXPECT_FALSE(back.SetUp());
 
   record.moves.push_back({1, 3, 5, 3, 1});  // WHITE's man on BLACK's turn
-  EXPECT_FALSE(MoveLogFromRecord(record, WHITE, GameRules()));
+  EXPECT_FALSE(MoveLogFromRecord(record, Side::WHITE, GameRules()));
 }
 
 TEST(RecordedMoves, ACaptureIsLoggedWithTheSquareItTook) {
@@ -127,11 +127,11 @@ TEST(RecordedMoves, ACaptureIsLoggedWithTheSquareItTook) {
   GameRecord record;
   record.SetTag(SETUP_TAG, "9/9/9/2B6/9/3WB4/9/1K7/9 b 3");
   record.moves = {{1, 6, 3, 4, 3}, {1, 2, 2, 2, 3}};
-  const auto replayed = MoveLogFromRecord(record, WHITE, GameRules());
+  const auto replayed = MoveLogFromRecord(record, Side::WHITE, GameRules());
   ASSERT_TRUE(replayed);
   const MoveLog& log = replayed->log;
   EXPECT_TRUE(log.from_setup);
-  EXPECT_EQ(log.start_side, BLACK);
+  EXPECT_EQ(log.start_side, Side::BLACK);
   EXPECT_EQ(log.start_round, 3);
   EXPECT_TRUE(log.moves[0].Captured());
   EXPECT_EQ(log.moves[0].captured_row, 4);
@@ -146,7 +146,7 @@ TEST(RecordedMoves, ACaptureIsLoggedWithTheSquareItTook) {
   EXPECT_EQ(back.Tag(SETUP_TAG), "9/9/9/2B6/9/3WB4/9/1K7/9 b 3");
   // A set-up of another size than the game's does not fit it.
   record.SetTag(SETUP_TAG, "K2/3 w 1");
-  EXPECT_FALSE(MoveLogFromRecord(record, WHITE, GameRules()));
+  EXPECT_FALSE(MoveLogFromRecord(record, Side::WHITE, GameRules()));
 }
 
 }  // namespace

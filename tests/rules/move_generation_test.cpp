@@ -69,10 +69,10 @@ TEST(LegalMoves, SquaresOutsideASmallerBoardAreAbsent) {
 
 using Squares = std::tuple<int, int, int, int>;
 
-std::vector<Squares> ListedMoves(int level) {
+std::vector<Squares> ListedMoves(int ply) {
   std::vector<Squares> out;
-  for (int m = 1; m <= Game.MoveCount(level); ++m) {
-    const MoveRecord& r = Game.MoveList[level][m];
+  for (int m = 1; m <= Game.MoveCount(ply); ++m) {
+    const MoveRecord& r = Game.MoveList[ply][m];
     EXPECT_EQ(r.Valid, 1);
     out.emplace_back(r.FromRow, r.FromCol, r.ToRow, r.ToCol);
   }

@@ -16,7 +16,7 @@ uint64_t InitialCount(int depth, bool king_assists) {
   const fast_board::Rules rules = fast_board::MakeRules(9, 9, 5, 5, king_assists);
   const fast_board::Board board = fast_board::FromPosition(InitialPosition(), rules);
   RandomSource random(1);
-  return Perft(board, rules, WHITE, random, depth);
+  return Perft(board, rules, Side::WHITE, random, depth);
 }
 
 struct PinnedCount {

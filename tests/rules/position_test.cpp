@@ -1,10 +1,11 @@
-// The board model: the initial position, loading and copying levels, recounting, and
+// The board model: the initial position, loading and copying plies, recounting, and
 // the mapping of rows to the screen.
 #include <gtest/gtest.h>
 
 #include "core/game_state.h"
 #include "core/random_source.h"
 #include "display/screen_map.h"
+#include "play/game_board_view.h"
 #include "rules/fast_board.h"
 #include "play/working_levels.h"
 #include "play/game_position.h"
@@ -51,11 +52,11 @@ TEST_F(RulesPosition, InitialMoveCountsAre56And80) {
   for (int m = 1; m <= 56; ++m) EXPECT_EQ(Game.MoveList[1][m].Valid, 1);
 }
 
-TEST_F(RulesPosition, LevelSidesAlternateFromLevelTwo) {
+TEST_F(RulesPosition, LevelSidesAlternateFromPlyTwo) {
   NewGamePosition();
   Game.SideToMove = BLACK;
   LoadGamePosition();
-  const std::array<int16_t, LEVELS> expected{2, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2};
+  const std::array<int16_t, PLIES> expected{2, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2};
   EXPECT_EQ(Game.LevelSide, expected);
 }
 
@@ -109,14 +110,14 @@ TEST_F(RulesPosition, CopyLevelDownLeavesSquaresOutsideTheBoardAlone) {
 }
 
 TEST_F(RulesPosition, DisplayRowMirrorsOnlyWithWhiteHomeAtBottom) {
-  EXPECT_EQ(DisplayRow(1), 1);
-  EXPECT_EQ(DisplayRow(9), 9);
+  EXPECT_EQ(DisplayRow(GameBoardView(), 1), 1);
+  EXPECT_EQ(DisplayRow(GameBoardView(), 9), 9);
   Game.WhiteHomeAtBottom = true;
-  EXPECT_EQ(DisplayRow(1), 9);
-  EXPECT_EQ(DisplayRow(9), 1);
+  EXPECT_EQ(DisplayRow(GameBoardView(), 1), 9);
+  EXPECT_EQ(DisplayRow(GameBoardView(), 9), 1);
   Game.Rows = 7;
-  EXPECT_EQ(DisplayRow(2), 6);
-  EXPECT_EQ(DisplayRow(DisplayRow(3)), 3);
+  EXPECT_EQ(DisplayRow(GameBoardView(), 2), 6);
+  EXPECT_EQ(DisplayRow(GameBoardView(), DisplayRow(GameBoardView(), 3)), 3);
   EXPECT_EQ(ScreenLine(1), 3);
   EXPECT_EQ(ScreenLine(9), 19);
   EXPECT_EQ(ScreenColumn(1), 29);
@@ -147,8 +148,8 @@ namespace velmoran {
 namespace {
 
 // With a king of BLACK on the board, a king move points the header at the moved king,
-// while a recount points it at the last king in scan order: a level copied down after
-// such a move names a different king than the level it was copied from.
+// while a recount points it at the last king in scan order: a ply copied down after such
+// a move names a different king than the ply it was copied from.
 TEST(TwoKings, CopyingDownRecountsTheKingAfterAKingMove) {
   ResetProgramState();
   testing_support::SetUpPieces("K55 k46 B11", BLACK);

@@ -122,7 +122,7 @@ TEST_P(EvaluationTable, SideValuesAndLeafScores) {
   Game.Mobility[Side::BLACK] = static_cast<int16_t>(c.black_moves);
   EXPECT_EQ(EvaluateSide(1, WHITE), c.white_value);
   EXPECT_EQ(EvaluateSide(1, BLACK), c.black_value);
-  fast_board::Board board = LevelBoard(1);
+  fast_board::Board board = PlyBoard(1);
   const int white = c.white_moves, black = c.black_moves;
   EXPECT_EQ(EvaluateLeaf(board, GameRules(), WHITE, white, black), c.leaf_white);
   EXPECT_EQ(EvaluateLeaf(board, GameRules(), BLACK, white, black), c.leaf_black);

@@ -119,7 +119,7 @@ TEST_F(SearchKnownAnswers, WhenEveryMoveLosesTheFirstMoveOfAFreshListIsPlayed) {
     Game.MinThinkTime = 0.1f;
     Game.Level = 2;
     SetBoard(KING_ESCAPES, BLACK);
-    ClearHistory();
+    ClearHistory(Game.History, Game.Rows, Game.Cols);
     const GameState start = Game;
     // The list the turn falls back on is the one generated right after the search.
     Run(2, seed);
@@ -221,14 +221,14 @@ TEST_F(SearchKnownAnswers, ALevelAboveNineSearchesAsNineWithinTheWorkingLevels) 
 TEST(PositionHistory, CountRepeatsLooksAtTheNineRecordedBeforeTheNewest) {
   ResetProgramState();
   NewGamePosition();
-  ClearHistory();
+  ClearHistory(Game.History, Game.Rows, Game.Cols);
   const auto record_variant = [](int n) {
     // Ten distinct positions: one man of BLACK moved along row 2.
     NewGamePosition();
     Game.GameBoard[2][5] = EMPTY;
     Game.GameBoard[2][n % 9 + 1] = BLACK_MAN;
     Game.GameBoard[6][6] = static_cast<int16_t>(n >= 9 ? WHITE_MAN : EMPTY);
-    RecordPosition();
+    RecordPosition(Game.History, Game.GameBoard, Game.Rows, Game.Cols);
   };
   const auto CountRepeats = [](int back, int times) {
     return velmoran::CountRepeats(Game.History, Game.Rows, Game.Cols, back, times);
@@ -244,7 +244,7 @@ TEST(PositionHistory, CountRepeatsLooksAtTheNineRecordedBeforeTheNewest) {
   EXPECT_FALSE(CountRepeats(1, 1));
   EXPECT_FALSE(CountRepeats(11, 1));
 
-  ClearHistory();
+  ClearHistory(Game.History, Game.Rows, Game.Cols);
   for (int n = 0; n < 10; ++n) record_variant(n);
   EXPECT_FALSE(CountRepeats(10, 1));
   record_variant(0);  // slot 1 again: the old position 0 was overwritten

@@ -23,7 +23,7 @@ int Minimax(int p, int depth_limit) {
     Game.Mobility[SideOfNumber(side)] = static_cast<int16_t>(CountLegalMoves(p, side));
     Game.Mobility[SideOfNumber(Opponent(side))] =
         static_cast<int16_t>(CountLegalMoves(p, Opponent(side)));
-    fast_board::Board board = LevelBoard(p);
+    fast_board::Board board = PlyBoard(p);
     return EvaluateLeaf(board, GameRules(), side, Game.Mobility[Side::WHITE],
                         Game.Mobility[Side::BLACK]);
   }

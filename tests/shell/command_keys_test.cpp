@@ -5,10 +5,12 @@
 
 #include "core/game_state.h"
 #include "core/random_source.h"
+#include "dialogs/mouse.h"
 #include "display/board_display.h"
 #include "platform/key_codes.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
+#include "play/game_board_drawing.h"
 #include "play/game_position.h"
 #include "shell/command_keys.h"
 #include "shell/palette.h"
@@ -183,7 +185,7 @@ class ColourKeysOverTheBoard : public CommandKeys {
     CommandKeys::SetUp();
     Game.Rows = Game.Cols = 9;
     NewGamePosition();
-    DrawBoard(Game.GameBoard);
+    DrawGameBoard();
   }
   // The foreground of the picture of displayed square (d, c), one per cell.
   std::array<int, 3> PictureColours(int d, int c) const {
@@ -303,6 +305,7 @@ TEST_F(QuitDialog, CtrlDAnswersNoAndStepsTheSearchDisplay) {
   for (int expected : {1, 2, 0, 1}) {
     Answer(std::string(1, KEY_CTRL_D));
     EXPECT_EQ(Game.SearchDisplayMode, expected);
+    EXPECT_EQ(Mouse.ReadingsShown, expected != 0) << "the mouse shows its readings with it";
     EXPECT_FALSE(Game.QuitRequested);
   }
 }

@@ -13,6 +13,7 @@
 #include "platform/key_codes.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
+#include "play/game_palette.h"
 #include "play/game_review.h"
 #include "play/move_marks_setting.h"
 #include "shell/main_loop.h"
@@ -316,11 +317,11 @@ TEST_F(PromptAdditions, TheMoveListTakesANewBorderColour) {
 }
 
 TEST(MoveListLines, NumberedByRoundWithCapturesMarked) {
-  PlayedMove white{WHITE, 12, MoveRecord{1, 3, 5, 3, 8}};
-  PlayedMove black{BLACK, 12, MoveRecord{1, 9, 4, 6, 4}, 5, 4, WHITE_MAN};
+  PlayedMove white{Side::WHITE, 12, MoveRecord{1, 3, 5, 3, 8}};
+  PlayedMove black{Side::BLACK, 12, MoveRecord{1, 9, 4, 6, 4}, 5, 4, WHITE_MAN};
   EXPECT_EQ(MoveListLine(white), " 12. e3-h3");
   EXPECT_EQ(MoveListLine(black), " 12... d9-d6 xd5");
-  PlayedMove late{WHITE, 1234, MoveRecord{1, 1, 1, 1, 2}};
+  PlayedMove late{Side::WHITE, 1234, MoveRecord{1, 1, 1, 1, 2}};
   EXPECT_EQ(MoveListLine(late), "1234. a1-b1");
 }
 
@@ -329,16 +330,16 @@ TEST(MoveListLines, NumberedByRoundWithCapturesMarked) {
 TEST(MoveListLines, TheLastMovesOfALongLogAsTheyAreNow) {
   MoveLog log;
   for (int i = 0; i < 250; ++i) {
-    log.moves.push_back(PlayedMove{static_cast<int16_t>(i % 2 ? BLACK : WHITE),
+    log.moves.push_back(PlayedMove{i % 2 ? Side::BLACK : Side::WHITE,
                                    static_cast<int16_t>(i / 2 + 1), MoveRecord{1, 1, 1, 1, 2}});
   }
-  SidePanel panel = MoveListPanel(log, 250);
+  SidePanel panel = MoveListPanel(GamePalette(), log, 250);
   ASSERT_EQ(panel.lines.size(), MAX_LISTED_MOVES + 1);
   EXPECT_EQ(panel.lines[1].text, " 26. a1-b1") << "moves 51 to 250";
   EXPECT_EQ(panel.lines.back().text, "125... a1-b1");
   log.moves.resize(240);
-  log.moves.push_back(PlayedMove{WHITE, 121, MoveRecord{1, 9, 9, 9, 8}});
-  panel = MoveListPanel(log, 241);
+  log.moves.push_back(PlayedMove{Side::WHITE, 121, MoveRecord{1, 9, 9, 9, 8}});
+  panel = MoveListPanel(GamePalette(), log, 241);
   ASSERT_EQ(panel.lines.size(), MAX_LISTED_MOVES + 1);
   EXPECT_EQ(panel.lines.back().text, "121. i9-h9");
   EXPECT_EQ(panel.lines[1].text, " 21... a1-b1") << "moves 42 to 241";
@@ -361,8 +362,8 @@ TEST(GameReview, PositionsAfterMovesTakeTheCapturedMenOff) {
   MoveLog log;
   log.start[3][5] = WHITE_MAN;
   log.start[4][6] = BLACK_MAN;
-  log.moves.push_back(PlayedMove{WHITE, 1, MoveRecord{1, 3, 5, 4, 5}});
-  log.moves.push_back(PlayedMove{BLACK, 1, MoveRecord{1, 4, 6, 4, 7}});
+  log.moves.push_back(PlayedMove{Side::WHITE, 1, MoveRecord{1, 3, 5, 4, 5}});
+  log.moves.push_back(PlayedMove{Side::BLACK, 1, MoveRecord{1, 4, 6, 4, 7}});
   EXPECT_EQ(PositionAfter(log, 0), log.start);
   const Position after = PositionAfter(log, 2);
   EXPECT_EQ(after[4][5], WHITE_MAN);

@@ -263,7 +263,7 @@ TEST_F(QuitAndResume, WithoutTheMovesOrWithOthersStartsAtTheResumedPosition) {
     const GameRecord& r = read.records[0];
     const auto setup = r.SetUp();
     ASSERT_TRUE(setup) << Files()[RECORDS];
-    EXPECT_EQ(setup->side, WHITE);
+    EXPECT_EQ(setup->side, Side::WHITE);
     EXPECT_EQ(setup->round, 2);
     for (int row = 1; row <= 9; ++row)
       for (int col = 1; col <= 9; ++col) EXPECT_EQ(setup->board[row][col], resumed_at[row][col]);

@@ -11,6 +11,7 @@
 #include "dialogs/mouse.h"
 #include "display/board_display.h"
 #include "platform/virtual/virtual_platform.h"
+#include "play/game_board_drawing.h"
 #include "play/game_position.h"
 #include "shell/program_state.h"
 #include "support/display_setup.h"
@@ -21,7 +22,7 @@ inline void StartFreshGame(VirtualPlatform& vp) {
   ResetProgramState();
   vp.Install();
   UseDisplay(true);
-  MouseInit();
+  MouseInit(Game.NoMouse);
   SeedRandom(7);
   Game.Rows = 9;
   Game.Cols = 9;
@@ -29,7 +30,7 @@ inline void StartFreshGame(VirtualPlatform& vp) {
   Game.SideToMove = WHITE;
   Game.RoundNumber = 1;
   Game.MoveNumber = 1;
-  DrawBoard(Game.GameBoard);
+  DrawGameBoard();
 }
 
 // A fixture with that game set up on its own virtual platform, `vp`.

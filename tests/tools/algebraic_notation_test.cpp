@@ -6,6 +6,7 @@
 
 #include "core/game_state.h"
 #include "display/screen_map.h"
+#include "play/game_board_view.h"
 #include "shell/program_state.h"
 
 namespace velmoran {
@@ -38,7 +39,7 @@ TEST(AlgebraicNotation, ColumnsAreLettersFromTheLeftAndRowsCountFromWhitesHomeEd
 TEST(AlgebraicNotation, RowNumbersDoNotFollowTheScreen) {
   ResetProgramState();
   Game.WhiteHomeAtBottom = true;
-  EXPECT_EQ(DisplayRow(1), 9);
+  EXPECT_EQ(DisplayRow(GameBoardView(), 1), 9);
   EXPECT_EQ(SquareNotation(1, 4, Coords::Algebraic), "d1");
   Game.WhiteHomeAtBottom = false;
   EXPECT_EQ(SquareNotation(1, 4, Coords::Algebraic), "d1");
@@ -51,12 +52,29 @@ TEST(ScreenNotation, RowsFollowTheHomeRowAsTheGamesScreenDoes) {
   Game.Rows = Game.Cols = 9;
   for (const bool bottom : {false, true}) {
     Game.WhiteHomeAtBottom = bottom;
-    const auto typed = ParseMoveNotation("3,5->3,2", Coords::Screen);
+    const ScreenRows screen{9, bottom};
+    const auto typed = ParseMoveNotation("3,5->3,2", Coords::Screen, screen);
     ASSERT_TRUE(typed);
-    EXPECT_EQ(typed->FromRow, DisplayRow(3));
-    EXPECT_EQ(MoveNotation(*typed, Coords::Screen), "3,5->3,2");
-    EXPECT_EQ(MoveNotation(*typed, Coords::Algebraic), bottom ? "e7-b7" : "e3-b3");
+    EXPECT_EQ(typed->FromRow, DisplayRow(GameBoardView(), 3));
+    EXPECT_EQ(MoveNotation(*typed, Coords::Screen, screen), "3,5->3,2");
+    EXPECT_EQ(MoveNotation(*typed, Coords::Algebraic, screen), bottom ? "e7-b7" : "e3-b3");
   }
+}
+
+// The notation reads only the rows it is handed, never the game's record: a restored
+// board of five rows mirrors within its five, and a row past them is no square.
+TEST(ScreenNotation, CountsTheRowsItIsHanded) {
+  ResetProgramState();
+  Game.Rows = 9;
+  Game.WhiteHomeAtBottom = false;
+  const ScreenRows short_board{5, true};
+  EXPECT_EQ(SquareNotation(1, 2, Coords::Screen, short_board), "5,2");
+  EXPECT_EQ(SquareNotation(5, 2, Coords::Screen, short_board), "1,2");
+  EXPECT_EQ(ParseMoveNotation("5,2->4,2", Coords::Screen, short_board),
+            (MoveRecord{1, 1, 2, 2, 2}));
+  EXPECT_FALSE(ParseMoveNotation("6,2->4,2", Coords::Screen, short_board));
+  EXPECT_EQ(ParseMoveNotation("6,2->4,2", Coords::Screen, ScreenRows{9, true}),
+            (MoveRecord{1, 4, 2, 6, 2}));
 }
 
 TEST(AlgebraicNotation, MalformedTextIsNoMove) {

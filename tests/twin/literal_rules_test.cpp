@@ -25,7 +25,7 @@ namespace {
 // board's own agreement between its rows, columns, counts and king.
 bool SameMasks(int level) {
   const fast_board::Rules rules = GameRules();
-  const fast_board::Board board = LevelBoard(level);
+  const fast_board::Board board = PlyBoard(level);
   const Position& cells = Game.BoardStack[level];
   const Position back = fast_board::ToPosition(board, cells, rules);
   for (int r = 1; r <= Game.Rows; ++r)
@@ -119,7 +119,7 @@ void RulesDifferential::CheckPosition(const twin::WalkPosition& pos, std::mt1993
       const int r = i == 0 ? mv.ToRow : 1 + static_cast<int>(rng() % Game.Rows);
       const int c = i == 0 ? mv.ToCol : 1 + static_cast<int>(rng() % Game.Cols);
       const fast_board::Rules rules = GameRules();
-      const fast_board::Board board = LevelBoard(2);
+      const fast_board::Board board = PlyBoard(2);
       const Position& cells = Game.BoardStack[2];
       for (int kind : {1, 100}) {
         const int a = fast_board::RowCapture(board, rules, side, r, c, kind);
@@ -146,7 +146,7 @@ void RulesDifferential::CheckPosition(const twin::WalkPosition& pos, std::mt1993
       for (int s = 1; s <= 2; ++s) ASSERT_EQ(EvaluateSide(2, s), twin::EvaluateSide(2, s));
       for (int mover = 1; mover <= 2; ++mover) {
         Game.LevelSide[2] = static_cast<int16_t>(mover);
-        fast_board::Board board = LevelBoard(2);
+        fast_board::Board board = PlyBoard(2);
         ASSERT_EQ(EvaluateLeaf(board, GameRules(), mover, Game.Mobility[Side::WHITE],
                                Game.Mobility[Side::BLACK]),
                   twin::EvaluateLeaf(2));
@@ -157,12 +157,12 @@ void RulesDifferential::CheckPosition(const twin::WalkPosition& pos, std::mt1993
     // cell copy.
     {
       const fast_board::Rules rules = GameRules();
-      fast_board::Board board = LevelBoard(1);
+      fast_board::Board board = PlyBoard(1);
       const Position below = fast_board::ToPosition(board, Game.BoardStack[1], rules);
       fast_board::Undo undo;
       fast_board::MakeMove(board, rules, side, mv.FromRow, mv.FromCol, mv.ToRow, mv.ToCol, undo);
       ASSERT_EQ(fast_board::ToPosition(board, Game.BoardStack[2], rules),
-                fast_board::ToPosition(LevelBoard(2), Game.BoardStack[2], rules));
+                fast_board::ToPosition(PlyBoard(2), Game.BoardStack[2], rules));
       fast_board::UndoMove(board, undo);
       ASSERT_TRUE(fast_board::HoldsInvariants(board));
       ASSERT_EQ(fast_board::ToPosition(board, Game.BoardStack[1], rules), below);

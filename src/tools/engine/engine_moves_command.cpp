@@ -11,6 +11,7 @@
 #include "tools/engine/command_line.h"
 #include "tools/engine/engine_commands.h"
 #include "tools/engine/game_session.h"
+#include "tools/engine/view_orientation.h"
 
 namespace velmoran {
 namespace {
@@ -21,7 +22,7 @@ const char* SideName(Side side) {
 
 std::vector<std::string> SortedMoves(Coords coords) {
   std::vector<std::string> out;
-  for (const MoveRecord& m : LegalMoves()) out.push_back(MoveNotation(m, coords));
+  for (const MoveRecord& m : LegalMoves()) out.push_back(MoveNotation(m, coords, ViewScreenRows()));
   return out;
 }
 

@@ -68,7 +68,7 @@ bool LoadPositionText(const std::string& text, std::string& error, const RecordC
     return false;
   }
   // The game's moves start here, unless the moves saved beside it lead here.
-  StartMoveLog(Game.Moves, Game.GameBoard, Game.SideToMove, Game.RoundNumber, true);
+  StartMoveLog(Game.Moves, Game.GameBoard, SideOfNumber(Game.SideToMove), Game.RoundNumber, true);
   ResetViewOrientation();
   LoadGamePosition();
   return true;

@@ -25,6 +25,7 @@
 #include "tools/engine/engine_commands.h"
 #include "tools/engine/game_session.h"
 #include "tools/engine/search_adapter.h"
+#include "tools/engine/view_orientation.h"
 #include "twin/literal_rules.h"
 #include "twin/literal_search.h"
 
@@ -150,7 +151,7 @@ int RunSearchCommand(const std::vector<std::string>& args) {
     return Fail(problem);
   QuietMachine machine;
   const TimedSearch o = RunSearch(level, seed, SearchBestMove);
-  auto Written = [&](const MoveRecord& m) { return MoveNotation(m, coords); };
+  auto Written = [&](const MoveRecord& m) { return MoveNotation(m, coords, ViewScreenRows()); };
   if (parsed.Has("--json")) {
     std::cout << "{\"level\":" << level << ",\"seed\":" << seed << ",\"value\":" << o.value
               << ",\"move\":" << (o.has_move ? "\"" + Written(o.move) + "\"" : std::string("null"))

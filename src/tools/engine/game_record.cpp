@@ -16,10 +16,10 @@ void StartFromSetUp(const RecordStart& setup) {
   g.ThroneRow = static_cast<int16_t>(setup.rows / 2 + 1);
   g.ThroneCol = static_cast<int16_t>(setup.cols / 2 + 1);
   g.GameBoard = setup.board;
-  g.SideToMove = static_cast<int16_t>(setup.side);
+  g.SideToMove = static_cast<int16_t>(SideNumber(setup.side));
   g.RoundNumber = static_cast<int16_t>(setup.round);
-  g.MoveNumber = static_cast<int16_t>(2 * (setup.round - 1) + (setup.side == BLACK ? 2 : 1));
-  StartMoveLog(g.Moves, g.GameBoard, g.SideToMove, g.RoundNumber, true);
+  g.MoveNumber = static_cast<int16_t>(2 * (setup.round - 1) + (setup.side == Side::BLACK ? 2 : 1));
+  StartMoveLog(g.Moves, g.GameBoard, setup.side, g.RoundNumber, true);
 }
 
 }  // namespace

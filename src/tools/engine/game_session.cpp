@@ -45,7 +45,7 @@ void StartNewGame(bool king_assists) {
   Game.KingAssists = king_assists;
   Game.FirstSide = WHITE;
   Game.SideToMove = WHITE;
-  ClearHistory();
+  ClearHistory(Game.History, Game.Rows, Game.Cols);
   Game.DrawCountdown = false;
   Game.DrawCountdownSide = 0;
   Game.DrawDeadline = 0;
@@ -56,7 +56,7 @@ void StartNewGame(bool king_assists) {
   // The counters of the first turn, as the turn loop sets them before it plays.
   Game.MoveNumber = 1;
   Game.RoundNumber = 1;
-  StartMoveLog(Game.Moves, Game.GameBoard, WHITE, 1, false);
+  StartMoveLog(Game.Moves, Game.GameBoard, Side::WHITE, 1, false);
 }
 
 SideFigures CurrentFigures() {
@@ -66,7 +66,7 @@ SideFigures CurrentFigures() {
 
 GameOutcome CurrentOutcome() {
   const SideFigures figures = CurrentFigures();
-  return DecideOutcome({.figures = &figures, .side_to_move = Game.SideToMove});
+  return DecideOutcome({.figures = &figures, .side_to_move = SideOfNumber(Game.SideToMove)});
 }
 
 std::string OutcomeText(const GameOutcome& outcome) {
@@ -88,7 +88,7 @@ std::string OutcomeText(const GameOutcome& outcome) {
 }
 
 std::vector<MoveRecord> LegalMoves() {
-  PrepareLevelOne();
+  PreparePlyOne();
   GenerateMoves(1);
   std::vector<MoveRecord> moves(Game.MoveList[1].begin() + 1,
                                 Game.MoveList[1].begin() + 1 + Game.MoveCount(1));
@@ -99,7 +99,7 @@ std::vector<MoveRecord> LegalMoves() {
 }
 
 bool IsLegalGameMove(const MoveRecord& move) {
-  PrepareLevelOne();
+  PreparePlyOne();
   return IsLegalMove(1, Game.SideToMove, move.FromRow, move.FromCol, move.ToRow, move.ToCol);
 }
 

@@ -30,7 +30,7 @@ GameOutcome MatchOutcome() {
                         .history = &Game.History,
                         .rows = Game.Rows,
                         .cols = Game.Cols,
-                        .side_to_move = Game.SideToMove});
+                        .side_to_move = SideOfNumber(Game.SideToMove)});
 }
 
 void WriteResultTags(MatchGame& game) {

@@ -7,6 +7,7 @@
 #include "play/working_levels.h"
 #include "tools/engine/command_line.h"
 #include "tools/engine/tool_commands.h"
+#include "tools/engine/view_orientation.h"
 
 namespace velmoran {
 namespace {
@@ -54,7 +55,8 @@ int RunPerftCommand(const std::vector<std::string>& args) {
     if (parsed.Has("--divide")) {
       std::cout << ",\"divide\":[";
       for (size_t i = 0; i < branches.size(); ++i)
-        std::cout << (i ? "," : "") << "{\"move\":\"" << MoveNotation(branches[i].move, coords)
+        std::cout << (i ? "," : "") << "{\"move\":\""
+                  << MoveNotation(branches[i].move, coords, ViewScreenRows())
                   << "\",\"nodes\":" << branches[i].count << '}';
       std::cout << ']';
     }
@@ -62,7 +64,7 @@ int RunPerftCommand(const std::vector<std::string>& args) {
     return 0;
   }
   for (const PerftBranch& b : branches)
-    std::cout << MoveNotation(b.move, coords) << ' ' << b.count << '\n';
+    std::cout << MoveNotation(b.move, coords, ViewScreenRows()) << ' ' << b.count << '\n';
   if (!branches.empty()) std::cout << "moves " << branches.size() << '\n';
   std::cout << "depth " << depth << " nodes " << total << '\n' << "seconds " << time_text << '\n';
   return 0;

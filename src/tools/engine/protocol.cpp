@@ -230,7 +230,7 @@ class Session {
     return Ok();
   }
   Reply Play(const std::vector<std::string>& a) {
-    const auto move = ParseMoveNotation(a[0], coords_);
+    const auto move = ParseMoveNotation(a[0], coords_, ViewScreenRows());
     if (!move)
       return Error("not a move: \"" + a[0] + "\" (" +
                    (coords_ == Coords::Algebraic ? "such as e3-h3" : "such as 3,5->3,8") + ")");
@@ -246,7 +246,7 @@ class Session {
     const SearchedMove s =
         SearchGameMove(level_, DerivedSeed(seed_, static_cast<uint64_t>(Game.MoveNumber)));
     trail_.Play(s.move);
-    return Ok(MoveNotation(s.move, coords_));
+    return Ok(MoveNotation(s.move, coords_, ViewScreenRows()));
   }
   Reply Undo(const std::vector<std::string>&) {
     if (!trail_.TakeBack()) return Error("nothing to undo");
@@ -256,7 +256,7 @@ class Session {
     if (CurrentOutcome().Over()) return Ok();
     std::string text;
     for (const MoveRecord& m : LegalMoves())
-      text += (text.empty() ? "" : " ") + MoveNotation(m, coords_);
+      text += (text.empty() ? "" : " ") + MoveNotation(m, coords_, ViewScreenRows());
     return Ok(text);
   }
   Reply ShowBoard(const std::vector<std::string>&) {

@@ -55,13 +55,12 @@ int RunReplayCommand(const std::vector<std::string>& args) {
   for (const MoveRecord& move : record.moves) {
     const std::string number =
         std::to_string(Game.RoundNumber) + (Game.SideToMove == BLACK ? "... " : ". ");
+    const std::string written = MoveNotation(move, coords, ViewScreenRows());
     if (CurrentOutcome().Over())
-      return Fail(path + ": move " + number + MoveNotation(move, coords) +
-                  " comes after the end of the game");
-    if (!IsLegalGameMove(move))
-      return Fail(path + ": move " + number + MoveNotation(move, coords) + " is not legal");
+      return Fail(path + ": move " + number + written + " comes after the end of the game");
+    if (!IsLegalGameMove(move)) return Fail(path + ": move " + number + written + " is not legal");
     PlayGameMove(move);
-    std::cout << '\n' << number << MoveNotation(move, coords) << '\n' << BoardDiagram(coords);
+    std::cout << '\n' << number << written << '\n' << BoardDiagram(coords);
   }
   return 0;
 }

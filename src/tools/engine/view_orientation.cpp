@@ -38,6 +38,10 @@ std::optional<bool> ToldHomeRow() {
   return Game.WhiteHomeAtBottom;
 }
 
+ScreenRows ViewScreenRows() {
+  return {Game.Rows, Game.WhiteHomeAtBottom};
+}
+
 std::string OrientationLine() {
   std::string line =
       std::string("WHITE's home row (row 1) at the ") + (Game.WhiteHomeAtBottom ? "bottom" : "top");

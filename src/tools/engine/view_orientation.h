@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "rules/algebraic_notation.h"
 #include "rules/game_record.h"
 
 namespace velmoran {
@@ -23,6 +24,8 @@ void OrientAsRecorded(const GameRecord& record);
 
 // The home row when something told it (true: WHITE's at the bottom), else nothing.
 std::optional<bool> ToldHomeRow();
+// The rows of screen coordinates as the tool counts them now: the board's, this way up.
+ScreenRows ViewScreenRows();
 
 // "WHITE's home row (row 1) at the bottom, as the player saw it (the record's
 // WhiteHomeRow)", ...
