@@ -47,8 +47,8 @@ void RandomSource::RandomIntsInLanes(const uint64_t* n, int count, int* out) {
   using Quarter = uint64_t __attribute__((vector_size(16)));
   const Half folded = __builtin_shufflevector(near_whole, near_whole, 0, 1, 2, 3) |
                       __builtin_shufflevector(near_whole, near_whole, 4, 5, 6, 7);
-  const Quarter twice = __builtin_shufflevector(folded, folded, 0, 1) |
-                        __builtin_shufflevector(folded, folded, 2, 3);
+  const Quarter twice =
+      __builtin_shufflevector(folded, folded, 0, 1) | __builtin_shufflevector(folded, folded, 2, 3);
   bool redo = (twice[0] | twice[1]) != 0;
   for (; i < count; ++i) {
     out[i] = RandomIntAt(first + static_cast<uint64_t>(i), static_cast<int>(n[i]));
@@ -76,30 +76,53 @@ void RandomSource::RandomIntsOneByOne(const uint64_t* n, int count, int* out) {
 #ifdef VELMORAN_FOUR_LANES
 namespace {
 
-// 64-bit products of four lanes by a constant, from 32-bit multiplies.
-__attribute__((target("avx2"))) inline __m256i TimesConstant(__m256i a, __m256i b, __m256i b_high) {
+// A 64-bit product of four lanes by a constant: the low halves' product in one 64-bit
+// multiply, the two cross products in one 32-bit multiply by the constant with its halves
+// swapped, each added into the high half.
+__attribute__((target("avx2"))) inline __m256i TimesConstant(__m256i a, __m256i b,
+                                                             __m256i b_swapped, __m256i high_half) {
   const __m256i low = _mm256_mul_epu32(a, b);
-  const __m256i cross = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(a, 32), b),
-                                         _mm256_mul_epu32(a, b_high));
-  return _mm256_add_epi64(low, _mm256_slli_epi64(cross, 32));
+  const __m256i cross = _mm256_mullo_epi32(a, b_swapped);
+  return _mm256_add_epi64(_mm256_add_epi64(low, _mm256_slli_epi64(cross, 32)),
+                          _mm256_and_si256(cross, high_half));
+}
+
+// The same product's high half only, in the high half of each lane (the low half holds
+// nothing of use): the halves are added without a carry between them.
+__attribute__((target("avx2"))) inline __m256i HighTimesConstant(__m256i a, __m256i b,
+                                                                 __m256i b_swapped) {
+  const __m256i low = _mm256_mul_epu32(a, b);
+  const __m256i cross = _mm256_mullo_epi32(a, b_swapped);
+  return _mm256_add_epi32(_mm256_add_epi32(low, _mm256_slli_epi64(cross, 32)), cross);
+}
+
+constexpr uint64_t SwappedHalves(uint64_t x) {
+  return (x >> 32) | (x << 32);
 }
 
 }  // namespace
 
-// Four draws at a time in AVX2's 64-bit lanes, the multiplies taken apart into 32-bit ones.
-__attribute__((target("avx2"))) void RandomSource::RandomIntsFourLanes(const uint64_t* n,
-                                                                        int count, int* out) {
+// Four draws at a time in AVX2's 64-bit lanes. A draw's whole part needs only the top 32
+// of its 53 bits: with h those bits, h * n / 2^32 has the whole part of the 53 bits' product
+// unless the low half of h * n lies within 16 of a whole number, where the bits below
+// could carry into it or the product lies near a whole number; such a draw takes the call
+// again one draw at a time, as a draw near a whole number does.
+__attribute__((target("avx2"))) void RandomSource::RandomIntsFourLanes(const uint64_t* n, int count,
+                                                                       int* out) {
+  constexpr uint64_t kMul1 = 0xBF58476D1CE4E5B9ULL;
+  constexpr uint64_t kMul2 = 0x94D049BB133111EBULL;
   const uint64_t first = draws_ + 1;
-  const __m256i m1 = _mm256_set1_epi64x(static_cast<long long>(0xBF58476D1CE4E5B9ULL));
-  const __m256i m1_high = _mm256_srli_epi64(m1, 32);
-  const __m256i m2 = _mm256_set1_epi64x(static_cast<long long>(0x94D049BB133111EBULL));
-  const __m256i m2_high = _mm256_srli_epi64(m2, 32);
+  const __m256i m1 = _mm256_set1_epi64x(static_cast<long long>(kMul1));
+  const __m256i m1_swapped = _mm256_set1_epi64x(static_cast<long long>(SwappedHalves(kMul1)));
+  const __m256i m2 = _mm256_set1_epi64x(static_cast<long long>(kMul2));
+  const __m256i m2_swapped = _mm256_set1_epi64x(static_cast<long long>(SwappedHalves(kMul2)));
+  const __m256i high_half = _mm256_set1_epi64x(static_cast<long long>(0xFFFFFFFF00000000ULL));
+  const __m256i low_half = _mm256_set1_epi64x(0xFFFFFFFFLL);
   const __m256i step = _mm256_set1_epi64x(static_cast<long long>(4 * kGamma));
-  const __m256i below = _mm256_set1_epi64x(static_cast<long long>(kNearWhole));
-  const __m256i above = _mm256_set1_epi64x(static_cast<long long>(kFractionMask - kNearWhole));
-  const __m256i fraction_mask = _mm256_set1_epi64x(static_cast<long long>(kFractionMask));
-  const __m256i one = _mm256_set1_epi64x(1);
-  const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+  const __m256i margin = _mm256_set1_epi64x(16);
+  const __m256i near_limit = _mm256_set1_epi64x(2 * 16 + 1);
+  const __m256i one_high = _mm256_set1_epi64x(static_cast<long long>(uint64_t{1} << 32));
+  const __m256i highs = _mm256_setr_epi32(1, 3, 5, 7, 1, 3, 5, 7);
   __m256i counter = _mm256_setr_epi64x(static_cast<long long>(seed_ + first * kGamma),
                                        static_cast<long long>(seed_ + (first + 1) * kGamma),
                                        static_cast<long long>(seed_ + (first + 2) * kGamma),
@@ -108,19 +131,18 @@ __attribute__((target("avx2"))) void RandomSource::RandomIntsFourLanes(const uin
   int i = 0;
   for (; i + 4 <= count; i += 4, counter = _mm256_add_epi64(counter, step)) {
     __m256i z = counter;
-    z = TimesConstant(_mm256_xor_si256(z, _mm256_srli_epi64(z, 30)), m1, m1_high);
-    z = TimesConstant(_mm256_xor_si256(z, _mm256_srli_epi64(z, 27)), m2, m2_high);
-    z = _mm256_xor_si256(z, _mm256_srli_epi64(z, 31));
-    const __m256i bits = _mm256_srli_epi64(z, 11);
+    z = TimesConstant(_mm256_xor_si256(z, _mm256_srli_epi64(z, 30)), m1, m1_swapped, high_half);
+    z = HighTimesConstant(_mm256_xor_si256(z, _mm256_srli_epi64(z, 27)), m2, m2_swapped);
+    // The top 32 bits of z ^ (z >> 31).
+    const __m256i top = _mm256_srli_epi64(_mm256_xor_si256(z, _mm256_srli_epi64(z, 31)), 32);
     const __m256i ns = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(n + i));
-    // n is below 2^32: two 32-bit multiplies give the 64-bit product.
-    const __m256i scaled = _mm256_add_epi64(
-        _mm256_mul_epu32(bits, ns), _mm256_slli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(bits, 32), ns), 32));
-    const __m256i fraction = _mm256_and_si256(scaled, fraction_mask);
-    near_whole = _mm256_or_si256(near_whole, _mm256_or_si256(_mm256_cmpgt_epi64(below, fraction),
-                                                             _mm256_cmpgt_epi64(fraction, above)));
-    const __m256i whole = _mm256_add_epi64(_mm256_srli_epi64(scaled, 53), one);
-    const __m256i packed = _mm256_permutevar8x32_epi32(whole, evens);
+    // n is below 2^32: one 32-bit multiply gives the whole product.
+    const __m256i scaled = _mm256_mul_epu32(top, ns);
+    // The low half within 16 of a whole number: (low + 16) mod 2^32 at most 32.
+    const __m256i shifted = _mm256_and_si256(_mm256_add_epi64(scaled, margin), low_half);
+    near_whole = _mm256_or_si256(near_whole, _mm256_cmpgt_epi64(near_limit, shifted));
+    const __m256i whole = _mm256_add_epi32(scaled, one_high);
+    const __m256i packed = _mm256_permutevar8x32_epi32(whole, highs);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
   }
   for (; i < count; ++i) {
@@ -133,9 +155,101 @@ __attribute__((target("avx2"))) void RandomSource::RandomIntsFourLanes(const uin
   }
   draws_ += static_cast<uint64_t>(count);
 }
+
+bool RandomSource::FourShuffles(int n, uint64_t* words) {
+  return n >= 1 && n <= kShortcutMaxN && HasFourLanes() && FourShufflesInLanes(n, words);
+}
+
+namespace {
+
+// One draw a lane, as RandomIntsFourLanes takes it: the place's shift count in a word
+// whose place k lies in nibble k - 1, 4 * (RandomInt(n) - 1), and in `far` all ones
+// where the draw keeps off a whole number. Only constants stay in registers.
+struct LaneDraw {
+  __m256i shift;
+  __m256i far;
+};
+
+__attribute__((target("avx2"))) inline LaneDraw DrawInLanes(__m256i counter, __m256i m1,
+                                                            __m256i m1_swapped, __m256i m2,
+                                                            __m256i m2_swapped, __m256i ns,
+                                                            __m256i margin, __m256i limit) {
+  __m256i z = _mm256_xor_si256(counter, _mm256_srli_epi64(counter, 30));
+  // The full product by the first constant: the high half's sums added without a carry
+  // from the low half, which the low product keeps.
+  __m256i low = _mm256_mul_epu32(z, m1);
+  __m256i cross = _mm256_mullo_epi32(z, m1_swapped);
+  __m256i sum = _mm256_add_epi32(_mm256_add_epi32(low, cross), _mm256_slli_epi64(cross, 32));
+  z = _mm256_blend_epi32(low, sum, 0xAA);
+  z = _mm256_xor_si256(z, _mm256_srli_epi64(z, 27));
+  // By the second constant, the high half only.
+  low = _mm256_mul_epu32(z, m2);
+  cross = _mm256_mullo_epi32(z, m2_swapped);
+  z = _mm256_add_epi32(_mm256_add_epi32(low, cross), _mm256_slli_epi64(cross, 32));
+  const __m256i top = _mm256_srli_epi64(_mm256_xor_si256(z, _mm256_srli_epi64(z, 31)), 32);
+  const __m256i scaled = _mm256_mul_epu32(top, ns);
+  // The low half plus 16, alone in its lane: above 32 keeps the draw off a whole number.
+  const __m256i shifted =
+      _mm256_blend_epi32(_mm256_add_epi32(scaled, margin), _mm256_setzero_si256(), 0xAA);
+  return {_mm256_slli_epi64(_mm256_srli_epi64(scaled, 32), 2), _mm256_cmpgt_epi64(shifted, limit)};
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) bool RandomSource::FourShufflesInLanes(int n, uint64_t* words) {
+  constexpr uint64_t kMul1 = 0xBF58476D1CE4E5B9ULL;
+  constexpr uint64_t kMul2 = 0x94D049BB133111EBULL;
+  const uint64_t first = draws_ + 1;
+  const uint64_t chain = 2 * static_cast<uint64_t>(n);  // draws a shuffle takes
+  const __m256i m1 = _mm256_set1_epi64x(static_cast<long long>(kMul1));
+  const __m256i m1_swapped = _mm256_set1_epi64x(static_cast<long long>(SwappedHalves(kMul1)));
+  const __m256i m2 = _mm256_set1_epi64x(static_cast<long long>(kMul2));
+  const __m256i m2_swapped = _mm256_set1_epi64x(static_cast<long long>(SwappedHalves(kMul2)));
+  const __m256i ns = _mm256_set1_epi64x(n);
+  const __m256i margin = _mm256_set1_epi64x(16);
+  const __m256i limit = _mm256_set1_epi64x(2 * 16);
+  const __m256i nibble = _mm256_set1_epi64x(15);
+  const __m256i step = _mm256_set1_epi64x(static_cast<long long>(2 * kGamma));
+  __m256i far = _mm256_set1_epi64x(-1);
+  // The orders a nibble lower than they are kept, so that a draw's place needs no + 1.
+  uint64_t identity = 0;
+  for (int k = 1; k <= n; ++k) identity |= static_cast<uint64_t>(k) << (4 * (k - 1));
+  __m256i word = _mm256_set1_epi64x(static_cast<long long>(identity));
+  __m256i counter_a =
+      _mm256_setr_epi64x(static_cast<long long>(seed_ + first * kGamma),
+                         static_cast<long long>(seed_ + (first + chain) * kGamma),
+                         static_cast<long long>(seed_ + (first + 2 * chain) * kGamma),
+                         static_cast<long long>(seed_ + (first + 3 * chain) * kGamma));
+  __m256i counter_b =
+      _mm256_add_epi64(counter_a, _mm256_set1_epi64x(static_cast<long long>(kGamma)));
+  for (int i = 0; i < n; ++i) {
+    const LaneDraw a = DrawInLanes(counter_a, m1, m1_swapped, m2, m2_swapped, ns, margin, limit);
+    const LaneDraw b = DrawInLanes(counter_b, m1, m1_swapped, m2, m2_swapped, ns, margin, limit);
+    far = _mm256_and_si256(far, _mm256_and_si256(a.far, b.far));
+    const __m256i t = _mm256_and_si256(
+        _mm256_xor_si256(_mm256_srlv_epi64(word, a.shift), _mm256_srlv_epi64(word, b.shift)),
+        nibble);
+    word = _mm256_xor_si256(
+        word, _mm256_xor_si256(_mm256_sllv_epi64(t, a.shift), _mm256_sllv_epi64(t, b.shift)));
+    counter_a = _mm256_add_epi64(counter_a, step);
+    counter_b = _mm256_add_epi64(counter_b, step);
+  }
+  if (_mm256_movemask_epi8(far) != -1) return false;
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(words), _mm256_slli_epi64(word, 4));
+  draws_ += 4 * chain;
+  return true;
+}
 #else
 void RandomSource::RandomIntsFourLanes(const uint64_t* n, int count, int* out) {
   RandomIntsOneByOne(n, count, out);
+}
+
+bool RandomSource::FourShuffles(int, uint64_t*) {
+  return false;
+}
+
+bool RandomSource::FourShufflesInLanes(int, uint64_t*) {
+  return false;
 }
 #endif
 
@@ -150,8 +264,9 @@ bool RandomSource::HasFourLanes() {
 
 void RandomSource::RandomInts(const uint64_t* n, int count, int* out) {
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-  static const bool lanes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-                            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
+  static const bool lanes =
+      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
 #elif defined(__x86_64__)
   constexpr bool lanes = false;
 #else

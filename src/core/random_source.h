@@ -45,6 +45,13 @@ class RandomSource {
   // And in AVX2's four 64-bit lanes, on the x86-64 processors that have it (HasFourLanes).
   void RandomIntsFourLanes(const uint64_t* n, int count, int* out);
   static bool HasFourLanes();
+  // Four shuffles of the places 1..n side by side (n at most 15), in AVX2's lanes: each
+  // order starts with place k holding k, then for i = 1..n the places of two draws
+  // RandomInt(n) swap, shuffle j taking the 2n draws after shuffle j - 1's. Order j comes
+  // back in words[j], place k's entry in nibble k, and the source moves on by 8n draws.
+  // False, with nothing drawn, where the processor lacks the lanes or a draw needs the
+  // floating-point form: the caller then draws them one call at a time.
+  bool FourShuffles(int n, uint64_t* words);
   // Advances the sequence as if Rnd had been called `draws` times.
   void Skip(uint64_t draws) { draws_ += draws; }
   // Number of draws made since the seed.
@@ -82,6 +89,7 @@ class RandomSource {
     return z ^ (z >> 31);
   }
   uint64_t NextBits() { return Mix(seed_ + ++draws_ * kGamma); }
+  bool FourShufflesInLanes(int n, uint64_t* words);
 
   uint64_t seed_ = kDefaultSeed;
   uint64_t draws_ = 0;

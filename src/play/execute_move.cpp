@@ -29,17 +29,17 @@ void SoundMove() {
 }  // namespace
 
 // The whole header row, so that the piece counts and the king's square always come along.
-void CopyLevelOneToGame() {
-  const Position& level1 = Game.BoardStack[1];
-  Game.GameBoard[0] = level1[0];
+void CopyPlyOneToGame() {
+  const Position& ply_one = Game.BoardStack[1];
+  Game.GameBoard[0] = ply_one[0];
   for (int r = 1; r <= Game.Rows; ++r)
-    std::copy_n(level1[r].begin(), Game.Cols + 1, Game.GameBoard[r].begin());
+    std::copy_n(ply_one[r].begin(), Game.Cols + 1, Game.GameBoard[r].begin());
 }
 
 namespace {
 
-// ChosenMove made on level 1 (a copy of the game position) and logged with its capture.
-void MakeChosenMoveOnLevelOne() {
+// ChosenMove made on ply 1 (a copy of the game position) and logged with its capture.
+void MakeChosenMoveOnPlyOne() {
   const int mover = Game.LevelSide[1];
   const MoveRecord& m = Game.ChosenMove;
   MakeMove(1, mover, m.FromRow, m.FromCol, m.ToRow, m.ToCol);
@@ -52,8 +52,8 @@ void MakeChosenMoveOnLevelOne() {
 void ApplyChosenMove() {
   LoadGamePosition();
   CopyLevelDown(1);
-  MakeChosenMoveOnLevelOne();
-  CopyLevelOneToGame();
+  MakeChosenMoveOnPlyOne();
+  CopyPlyOneToGame();
   RecordPosition(Game.History, Game.GameBoard, Game.Rows, Game.Cols);
 }
 
@@ -63,10 +63,10 @@ void ExecuteChosenMove() {
   AnnounceMove();
   const int mover = Game.LevelSide[1];
   if (Game.PlayerType.slots[mover] == CMP) Pause(Game.MinThinkTime);
-  MakeChosenMoveOnLevelOne();
+  MakeChosenMoveOnPlyOne();
   ShowBoardCopy(GameBoardView(), GamePalette(), Game.BoardStack[1]);
   SoundMove();
-  CopyLevelOneToGame();
+  CopyPlyOneToGame();
   DrawGameBoard();
   ShowGameLastMove();
   RecordPosition(Game.History, Game.GameBoard, Game.Rows, Game.Cols);

@@ -5,7 +5,7 @@
 
 namespace velmoran {
 
-// The iterative-deepening search of BoardStack level 0 as LoadGamePosition left it, on a
+// The iterative-deepening search of BoardStack ply 0 as LoadGamePosition left it, on a
 // machine of its own; fills ChosenMove, ChosenMoveScore, Mobility and the search state
 // (BestLine, EvalCount, ...), moves the game's random source on by the search's draws,
 // and sets StopSearch when a poll of `observer` stopped it.
@@ -15,7 +15,7 @@ void MirrorProgress(const SearchProgress& progress);
 
 struct SearchSetup;
 struct SearchOutcome;
-// What SearchBestMove searches: the game position of level 0 with the game's rules, level,
+// What SearchBestMove searches: the game position of ply 0 with the game's rules, level,
 // move counts and random source.
 SearchSetup GameSearchSetup();
 // What SearchBestMove leaves in the game after a search that ended in `progress`.

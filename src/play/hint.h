@@ -10,7 +10,7 @@
 
 namespace velmoran {
 
-// The move for SideToMove with level 0 and 1 loaded (as the move entry has them); nothing
+// The move for SideToMove with plies 0 and 1 loaded (as the move entry has them); nothing
 // when the side has no move or the search was stopped by a quit or a switch to the
 // computer before it found one.
 std::optional<MoveRecord> SearchHint();

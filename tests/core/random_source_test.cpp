@@ -2,11 +2,13 @@
 // floating-point form wherever it is taken. The shortcut is exact by argument for every
 // product farther than its margin from a whole number; these cases walk every whole
 // number's neighbourhood, margin included, for every n it serves.
+#include "core/random_source.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
-
-#include "core/random_source.h"
+#include <utility>
 
 namespace velmoran {
 namespace {
@@ -125,6 +127,39 @@ TEST(RandomIntShortcut, DrawsNearAWholeNumberTakeTheFloatingPointFormOneByOneAnd
   EXPECT_GT(near, 0);
 }
 
+TEST(RandomIntShortcut, DrawsWhoseTopBitsAloneNearAWholeNumberGiveTheDrawsOneByOne) {
+  // The vector ways may read only a draw's top bits: these draws lie within a few units of
+  // a whole number in those bits, or just past one in all 53 bits while their top bits
+  // fall short of it, and must still give what the draws one by one give.
+  constexpr int64_t kTopUnit = int64_t{1} << 21;  // one unit of the top 32 of 53 bits
+  for (int n = 2; n <= RandomSource::kShortcutMaxN; ++n) {
+    for (int k = 1; k < n; ++k) {
+      for (int64_t d :
+           {-3 * kTopUnit, -kTopUnit - 5, -kTopUnit, -kTopUnit / 2, -kTopUnit / n, kTopUnit / n,
+            kTopUnit / 2, kTopUnit, kTopUnit + 5, 3 * kTopUnit, int64_t{1}, kTopUnit - 1}) {
+        const uint64_t b = static_cast<uint64_t>(static_cast<int64_t>(FirstReaching(k, n)) + d);
+        const RandomSource start(SeedForFirstDraw(b << 11));
+        uint64_t ns[9];
+        for (uint64_t& x : ns) x = static_cast<uint64_t>(n);
+        RandomSource single = start;
+        int expected[9];
+        for (int& e : expected) e = single.RandomInt(n);
+        for (int way = 0; way < 2; ++way) {
+          if (way == 1 && !RandomSource::HasFourLanes()) continue;
+          int at_once[9];
+          RandomSource many = start;
+          if (way == 0) many.RandomInts(ns, 9, at_once);
+          if (way == 1) many.RandomIntsFourLanes(ns, 9, at_once);
+          for (int i = 0; i < 9; ++i) {
+            ASSERT_EQ(at_once[i], expected[i]) << "n " << n << " k " << k << " d " << d;
+          }
+          EXPECT_EQ(many, single);
+        }
+      }
+    }
+  }
+}
+
 TEST(RandomIntShortcut, BothWaysOfManyDrawsGiveTheDrawsOneByOne) {
   // Runs of every length a move generation takes and around it, of mixed n.
   RandomSource picker(77);
@@ -144,10 +179,85 @@ TEST(RandomIntShortcut, BothWaysOfManyDrawsGiveTheDrawsOneByOne) {
       if (way == 1) many.RandomIntsOneByOne(ns, count, got);
       if (way == 2) many.RandomIntsFourLanes(ns, count, got);
       if (way == 3) many.RandomInts(ns, count, got);
-      for (int i = 0; i < count; ++i) ASSERT_EQ(got[i], expected[i]) << way << " " << run << " " << i;
+      for (int i = 0; i < count; ++i)
+        ASSERT_EQ(got[i], expected[i]) << way << " " << run << " " << i;
       ASSERT_EQ(many, single);
     }
   }
+}
+
+// Four shuffles of 1..n one after the other, drawn one by one: place k's entry in nibble k.
+std::array<uint64_t, 4> ShufflesOneByOne(RandomSource& source, int n) {
+  std::array<uint64_t, 4> words{};
+  for (uint64_t& word : words) {
+    int order[16];
+    for (int k = 1; k <= n; ++k) order[k] = k;
+    for (int i = 0; i < n; ++i) {
+      const int a = source.RandomInt(n);
+      const int b = source.RandomInt(n);
+      std::swap(order[a], order[b]);
+    }
+    for (int k = 1; k <= n; ++k) word |= static_cast<uint64_t>(order[k]) << (4 * k);
+  }
+  return words;
+}
+
+TEST(FourShuffles, GiveTheShufflesDrawnOneByOneOrDrawNothing) {
+  RandomSource picker(91);
+  int taken = 0;
+  for (int run = 0; run < 3000; ++run) {
+    const int n = 1 + run % RandomSource::kShortcutMaxN;
+    RandomSource start(picker.RandomInt(1000000) + 7919ull * static_cast<uint64_t>(run));
+    start.Skip(static_cast<uint64_t>(picker.RandomInt(500)));
+    RandomSource single = start;
+    const std::array<uint64_t, 4> expected = ShufflesOneByOne(single, n);
+    RandomSource at_once = start;
+    uint64_t words[4] = {};
+    if (at_once.FourShuffles(n, words)) {
+      ++taken;
+      for (int j = 0; j < 4; ++j) ASSERT_EQ(words[j], expected[j]) << "n " << n << " run " << run;
+      ASSERT_EQ(at_once, single);
+    } else {
+      ASSERT_EQ(at_once, start) << "a refused call draws nothing";
+    }
+  }
+  if (RandomSource::HasFourLanes()) {
+    EXPECT_GT(taken, 2900);
+  }
+}
+
+TEST(FourShuffles, ADrawNearAWholeNumberIsLeftToTheDrawsOneByOne) {
+  // The first draw of the first shuffle, then the first of the last, near a whole number
+  // in all its bits or in its top bits alone: the call either gives the shuffles drawn one
+  // by one or draws nothing.
+  constexpr int64_t kTopUnit = int64_t{1} << 21;
+  int refused = 0;
+  for (int n : {2, 7, 9, 15}) {
+    for (int k = 1; k < n; ++k) {
+      for (int64_t d :
+           {int64_t{-1}, int64_t{0}, int64_t{1}, int64_t{3000}, -kTopUnit / n, kTopUnit - 1}) {
+        for (const uint64_t before : {uint64_t{0}, 6 * static_cast<uint64_t>(n)}) {
+          const uint64_t b = static_cast<uint64_t>(static_cast<int64_t>(FirstReaching(k, n)) + d);
+          // The crafted draw comes `before` draws into the shuffles.
+          RandomSource from(SeedForFirstDraw(b << 11) - before * 0x9E3779B97F4A7C15ULL);
+          from.Skip(before);
+          RandomSource single = from;
+          const std::array<uint64_t, 4> expected = ShufflesOneByOne(single, n);
+          RandomSource at_once = from;
+          uint64_t words[4] = {};
+          if (at_once.FourShuffles(n, words)) {
+            for (int j = 0; j < 4; ++j)
+              ASSERT_EQ(words[j], expected[j]) << n << " " << k << " " << d;
+            ASSERT_EQ(at_once, single);
+          } else {
+            ++refused;
+            ASSERT_EQ(at_once, from);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(refused, 0);
 }
 
 TEST(RandomSourceValue, ACopyGoesOnExactlyAsTheOriginalWould) {

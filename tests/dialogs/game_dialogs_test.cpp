@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/game_state.h"
 #include "display/side_messages.h"
 #include "platform/system.h"
@@ -247,6 +249,52 @@ TEST_F(GameDialogs, AbortGameAnsweredYesAlsoRestoresTheLine) {
   EXPECT_EQ(answer, "Y");
   EXPECT_EQ(CellText(22, 29, 52), before.RowText(22).substr(28));
   EXPECT_FALSE(Game.GameOver) << "the caller acts on the answer";
+}
+
+// The dialogs hand their answers back and write nothing of the game's: recording what an
+// answer means is the caller's part.
+TEST_F(GameDialogs, AnswersComeBackAndTheGameIsLeftAsItWas) {
+  const SceneNow scene = GameDialogScene;
+  const DrawReplier ahead{.computer = true, .lead = 150, .history = &Game.History};
+  EXPECT_EQ(AnswerDrawOffer(scene, ahead), DrawAnswer::Refused);
+  const DrawReplier close{.computer = true, .lead = 149, .history = &Game.History};
+  EXPECT_EQ(AnswerDrawOffer(scene, close), DrawAnswer::Accepted);
+  vp.terminal.WhenText("RESIGN (Y/N)? ", VT::Keys("y"), kAfterTones);
+  vp.terminal.WhenText("ARE YOU SURE (Y/N)? ", VT::Keys("y"));
+  EXPECT_TRUE(AskResignOrAbort(scene, GiveUp::Resign));
+  EXPECT_FALSE(Game.GameOver);
+  EXPECT_EQ(Game.Winner, 0);
+  EXPECT_EQ(Game.EndedBy, GameEnding::None);
+  EXPECT_FALSE(Game.DrawCountdown);
+  EXPECT_FALSE(Game.StopSearch);
+}
+
+// The sound key may switch the sound off while the question waits: the abort tune after
+// the answer then stays silent.
+TEST_F(GameDialogs, TheAbortTuneFollowsTheSoundAsItStandsAfterTheQuestion) {
+  for (const bool switched_off : {false, true}) {
+    testing::StartFreshGame(vp);
+    const size_t heard_before = vp.speaker.Frequencies().size();
+    DialogScene now = GameDialogScene();
+    const SceneNow scene = [&now] { return now; };
+    vp.terminal.When(
+        [&now, switched_off](const TextScreen& shown) {
+          if (!Shows(shown, 2, 29, "ABORT GAME AND START ANOTHER (Y/N)? ")) return false;
+          if (switched_off) now.sound_on = false;
+          return true;
+        },
+        VT::Keys("y"), kAfterTones);
+    EXPECT_TRUE(AskAbortAndRestart(scene));
+    const std::vector<double> heard = vp.speaker.Frequencies();
+    size_t question_tones = 0;
+    size_t tune_notes = 0;
+    for (size_t i = heard_before; i < heard.size(); ++i) {
+      question_tones += heard[i] == 1600;
+      tune_notes += heard[i] != 1600 && heard[i] != 0;
+    }
+    EXPECT_EQ(question_tones, 1u) << "the question's own tone sounded";
+    EXPECT_EQ(tune_notes > 0, !switched_off) << switched_off;
+  }
 }
 
 }  // namespace

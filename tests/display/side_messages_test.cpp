@@ -1,8 +1,9 @@
+#include "display/side_messages.h"
+
 #include <gtest/gtest.h>
 
 #include "core/game_state.h"
 #include "display/board_display.h"
-#include "display/side_messages.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
 #include "play/draw_countdown.h"
@@ -19,7 +20,7 @@ using testing::CellText;
 
 class SideMessages : public testing::OnColourDisplay {
  protected:
-  const BoardView view_;
+  const BoardView view_{};
 };
 
 struct StyleCase {

@@ -1,0 +1,104 @@
+#pragma once
+// The leaves that capture: a man's capture of a man scored from the node's lines, and the
+// rest (the king's capture, a king's move for BLACK) made on the board and scored there.
+#include <algorithm>
+#include <bit>
+
+#include "rules/fast_board.h"
+#include "search/evaluation.h"
+#include "search/machine_state.h"
+
+namespace velmoran::search_parts {
+
+// The leaf after a man of side S moves from (r, c) to (tr, tc) and takes the man on
+// (cr, cc), scored from the node's lines as a move without a capture is: the lines the
+// move and the capture change (the line moved along, the lines left and arrived on, the
+// captured man's row and column) are counted anew from their digits.
+template <int S>
+int MachineState::CaptureLeaf(int r, int c, int tr, int tc, int cr, int cc, int& white_moves,
+                              int& black_moves) {
+  constexpr int O = Opponent(S);
+  using fast_board::kPow3;
+  const Board& b = board;
+  const LeafBase& lb = leaf_base;
+  int moves[3] = {0, lb.total[WHITE], lb.total[BLACK]};
+  for (uint32_t rows = Bit(r) | Bit(tr) | Bit(cr); rows != 0; rows &= rows - 1) {
+    const int x = std::countr_zero(rows);
+    const int gone = (x == r ? kPow3[c] : 0);
+    const int come = (x == tr ? kPow3[tc] : 0);
+    const int taken = (x == cr ? kPow3[cc] : 0);
+    moves[S] += tables[lb.row_index[S][x] + 2 * (come - gone) - taken] - lb.row_moves[S][x];
+    moves[O] += tables[lb.row_index[O][x] + come - gone - 2 * taken] - lb.row_moves[O][x];
+  }
+  for (uint32_t cols = Bit(c) | Bit(tc) | Bit(cc); cols != 0; cols &= cols - 1) {
+    const int x = std::countr_zero(cols);
+    const int gone = (x == c ? kPow3[r] : 0);
+    const int come = (x == tc ? kPow3[tr] : 0);
+    const int taken = (x == cc ? kPow3[cr] : 0);
+    moves[S] += tables[lb.col_index[S][x] + 2 * (come - gone) - taken] - lb.col_moves[S][x];
+    moves[O] += tables[lb.col_index[O][x] + come - gone - 2 * taken] - lb.col_moves[O][x];
+  }
+  const int white = std::min(moves[WHITE], kMostMoves);
+  const int black = std::min(moves[BLACK], kMostMoves);
+  white_moves = white;
+  black_moves = black;
+  const int kr = lb.king_row;
+  const int kc = lb.king_col;
+  uint32_t row_pieces = lb.king_row_pieces;
+  uint32_t col_pieces = lb.king_col_pieces;
+  if (r == kr) row_pieces ^= Bit(c);
+  if (tr == kr) row_pieces ^= Bit(tc);
+  if (cr == kr) row_pieces ^= Bit(cc);
+  if (c == kc) col_pieces ^= Bit(r);
+  if (tc == kc) col_pieces ^= Bit(tr);
+  if (cc == kc) col_pieces ^= Bit(cr);
+  const int roads = ((col_pieces & lb.road_up) == 0) + ((col_pieces & lb.road_down) == 0) +
+                    ((row_pieces & lb.road_left) == 0) + ((row_pieces & lb.road_right) == 0);
+  int closeness = lb.closeness;
+  if constexpr (S == BLACK) {
+    closeness +=
+        fast_board::ClosenessTerm(tr, tc, kr, kc) - fast_board::ClosenessTerm(r, c, kr, kc);
+  } else {
+    closeness -= fast_board::ClosenessTerm(cr, cc, kr, kc);
+  }
+  int counts[3] = {0, b.count[WHITE], b.count[BLACK]};
+  if (--counts[O] < 0) counts[O] = 0;
+  return -ScoreFromParts(O, roads, white, black, closeness, counts[WHITE], counts[BLACK]);
+}
+
+// The leaf after a king move or a capture, made on the board and scored there.
+template <int S>
+int MachineState::BoardLeaf(int p, int fr, int fc, int tr, int tc, int& white_moves,
+                            int& black_moves) {
+  const MoveRecord move{1, static_cast<int16_t>(fr), static_cast<int16_t>(fc),
+                        static_cast<int16_t>(tr), static_cast<int16_t>(tc)};
+  AfterMove(S, move, p);
+  const Undo& u = undo[p];
+  // Only the lines of the squares the move changed count anew.
+  uint32_t rows = Bit(fr) | Bit(tr);
+  uint32_t cols = Bit(fc) | Bit(tc);
+  if (u.captured_row != 0) {
+    rows |= Bit(u.captured_row);
+    cols |= Bit(u.captured_col);
+  }
+  const LeafBase& lb = leaf_base;
+  int white = lb.total[WHITE];
+  int black = lb.total[BLACK];
+  for (; rows != 0; rows &= rows - 1) {
+    const int r = std::countr_zero(rows);
+    white += RowMovesOf(WHITE, r) - lb.row_moves[WHITE][r];
+    black += RowMovesOf(BLACK, r) - lb.row_moves[BLACK][r];
+  }
+  for (; cols != 0; cols &= cols - 1) {
+    const int c = std::countr_zero(cols);
+    white += ColMovesOf(WHITE, c) - lb.col_moves[WHITE][c];
+    black += ColMovesOf(BLACK, c) - lb.col_moves[BLACK][c];
+  }
+  white_moves = std::min(white, kMostMoves);
+  black_moves = std::min(black, kMostMoves);
+  const int value = -EvaluateLeaf(board, rules, Opponent(S), white_moves, black_moves);
+  fast_board::UndoMove(board, u);
+  return value;
+}
+
+}  // namespace velmoran::search_parts

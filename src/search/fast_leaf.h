@@ -1,0 +1,94 @@
+#pragma once
+// A leaf after a move without a capture, scored one at a time from the node's lines.
+#include <algorithm>
+
+#include "rules/fast_board.h"
+#include "search/evaluation.h"
+#include "search/machine_state.h"
+
+namespace velmoran::search_parts {
+
+// The leaf after a man of side S moves from (fr, fc) to (tr, tc) without a capture,
+// scored from the parent's lines: the move changes the line it moves along and the two
+// lines across it, one of which (the one it leaves) all moves of the piece that way share.
+// Returns the value for the parent (the leaf's score negated).
+template <int S, bool Vertical, bool King>
+[[gnu::always_inline]] inline int MachineState::FastLeaf(int fr, int fc, int tr, int tc,
+                                                         int from_delta_white, int from_delta_black,
+                                                         int from_closeness, bool watched,
+                                                         int& white_moves, int& black_moves) {
+  constexpr int O = Opponent(S);
+  const Board& b = board;
+  const LeafBase& lb = leaf_base;
+  using fast_board::kPow3;
+  // Mobility: the line moved along and the line arrived on.
+  int white = lb.total[WHITE] + from_delta_white;
+  int black = lb.total[BLACK] + from_delta_black;
+  {
+    const int line = Vertical ? fc : fr;
+    const int a_from = Vertical ? fr : fc;
+    const int a_to = Vertical ? tr : tc;
+    const int change = kPow3[a_to] - kPow3[a_from];
+    const auto& along_index = Vertical ? lb.col_index : lb.row_index;
+    const auto& across_index = Vertical ? lb.row_index : lb.col_index;
+    const int s_along = tables[along_index[S][line] + 2 * change];
+    const int o_along = tables[along_index[O][line] + change];
+    const int arrived = Vertical ? tr : tc;
+    const int at = kPow3[Vertical ? tc : tr];
+    const int s_arrived = tables[across_index[S][arrived] + 2 * at];
+    const int o_arrived = tables[across_index[O][arrived] + at];
+    const int ds = s_along + s_arrived -
+                   (Vertical ? lb.col_moves[S][line] : lb.row_moves[S][line]) -
+                   (Vertical ? lb.row_moves[S][arrived] : lb.col_moves[S][arrived]);
+    const int d_o = o_along + o_arrived -
+                    (Vertical ? lb.col_moves[O][line] : lb.row_moves[O][line]) -
+                    (Vertical ? lb.row_moves[O][arrived] : lb.col_moves[O][arrived]);
+    if constexpr (S == WHITE) {
+      white += ds;
+      black += d_o;
+    } else {
+      black += ds;
+      white += d_o;
+    }
+  }
+  int roads = lb.roads;
+  if (watched) {
+    // The king's roads: only a move on its row or column opens or closes one.
+    const int kr = lb.king_row;
+    const int kc = lb.king_col;
+    uint32_t row_pieces = lb.king_row_pieces;
+    uint32_t col_pieces = lb.king_col_pieces;
+    if (fr == kr) row_pieces ^= Bit(fc);
+    if (tr == kr) row_pieces ^= Bit(tc);
+    if (fc == kc) col_pieces ^= Bit(fr);
+    if (tc == kc) col_pieces ^= Bit(tr);
+    roads = ((col_pieces & lb.road_up) == 0) + ((col_pieces & lb.road_down) == 0) +
+            ((row_pieces & lb.road_left) == 0) + ((row_pieces & lb.road_right) == 0);
+  }
+  white = std::min(white, kMostMoves);
+  black = std::min(black, kMostMoves);
+  white_moves = white;
+  black_moves = black;
+  int closeness = lb.closeness;
+  if constexpr (King) {
+    // The king on an edge has won; elsewhere its roads and BLACK's closeness are counted
+    // from its new square.
+    if (tr == 1 || tr == rules.rows || tc == 1 || tc == rules.cols) return WIN_SCORE;
+    uint32_t row_pieces = b.side_row[WHITE][tr] | b.side_row[BLACK][tr];
+    uint32_t col_pieces = b.side_col[WHITE][tc] | b.side_col[BLACK][tc];
+    if constexpr (Vertical) {
+      row_pieces |= Bit(tc);
+      col_pieces ^= Bit(fr) | Bit(tr);
+    } else {
+      row_pieces ^= Bit(fc) | Bit(tc);
+      col_pieces |= Bit(tr);
+    }
+    roads = fast_board::OpenRoads(rules, row_pieces, col_pieces, tr, tc);
+    closeness = Vertical ? king_down.At(tr) : king_across.At(tc);
+  } else if constexpr (S == BLACK) {
+    closeness += fast_board::ClosenessTerm(tr, tc, lb.king_row, lb.king_col) - from_closeness;
+  }
+  return -ScoreFromParts(O, roads, white, black, closeness, b.count[WHITE], b.count[BLACK]);
+}
+
+}  // namespace velmoran::search_parts

@@ -1,0 +1,54 @@
+#pragma once
+// BLACK's closeness to the king for every square the king may move to along one line.
+#include "rules/fast_board.h"
+#include "search/evaluation.h"
+#include "search/machine_state.h"
+
+namespace velmoran::search_parts {
+
+// Along the king's column, the men of each row count by their distance in columns (the
+// same for every square of the column), their distance in rows to the king's square, and
+// whether they stand on its column or beside it: from those sums, BLACK's closeness for
+// any square the king may move to. The same across its row, by columns. Only the
+// king's own moves, one way, read them.
+inline void MachineState::KingMoveCloseness(bool vertical) {
+  const auto fill = [](const fast_board::Lines& lines, int length, int at, KingLine& out) {
+    out.length = length;
+    out.base = 0;
+    // The squares past the line's ends have no men on the king's line.
+    out.on[0] = 0;
+    out.on[length + 1] = 0;
+    const uint32_t next_to = (1u << (at - 1)) | (1u << (at + 1));
+    for (int l = 1; l <= length; ++l) {
+      const uint32_t men = lines[l];
+      out.men[l] = static_cast<int16_t>(LineBits(men));
+      out.on[l] = static_cast<int16_t>(men >> at & 1u);
+      out.beside[l] = static_cast<int16_t>(LineBits(men & next_to));
+      out.base += 280 * out.men[l] - 10 * fast_board::LineDistance(men, at) - 500 * out.on[l];
+    }
+    // The men's distances to square i summed: one step on adds the men behind and takes
+    // off those ahead.
+    int behind = 0, ahead = 0, away = 0;
+    for (int l = 1; l <= length; ++l) {
+      ahead += out.men[l];
+      away += out.men[l] * (l - 1);
+    }
+    for (int i = 1; i <= length; ++i) {
+      out.away[i] = away;
+      behind += out.men[i];
+      ahead -= out.men[i];
+      away += behind - ahead;
+    }
+  };
+  if (vertical) {
+    fill(board.side_row[BLACK], rules.rows, leaf_base.king_col, king_down);
+  } else {
+    fill(board.side_col[BLACK], rules.cols, leaf_base.king_row, king_across);
+  }
+}
+
+inline int MachineState::KingLine::At(int i) const {
+  return base - 10 * away[i] - 500 * (men[i] - on[i]) + 1230 * (beside[i] + on[i - 1] + on[i + 1]);
+}
+
+}  // namespace velmoran::search_parts

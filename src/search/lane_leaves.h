@@ -1,0 +1,165 @@
+#pragma once
+// A man's leaves one way, scored together in vector lanes.
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "rules/fast_board.h"
+#include "search/evaluation.h"
+#include "search/machine_state.h"
+
+namespace velmoran::search_parts {
+
+// Sixteen 16-bit lanes, one per line. No function takes or returns one, so that how a
+// vector is passed never depends on the instruction set a caller was built for.
+using Lane16 = int16_t __attribute__((vector_size(32)));
+
+// All bits in lane i alone.
+constexpr std::array<std::array<int16_t, 16>, 16> kLaneOnly = [] {
+  std::array<std::array<int16_t, 16>, 16> t{};
+  for (int i = 0; i < 16; ++i) t[i][i] = -1;
+  return t;
+}();
+
+// The leaves of a man of side S on (r, c) moving along its column (Vertical) or its row to
+// the squares `lines` (bit i: row or column i), none of them a capture: their values for
+// the parent and both sides' move counts, lane i for the move to line i. The line tables
+// are read lane by lane; the rest is the fast leaf's arithmetic in the processor's vector
+// lanes, its branches turned into selections.
+template <int S, bool Vertical>
+[[gnu::always_inline]] inline void MachineState::LaneLeaves(
+    int r, int c, uint32_t lines, int from_white, int from_black, int from_closeness, int best,
+    int16_t* values, int16_t* whites, int16_t* blacks, uint32_t& capturing, uint32_t& beats) {
+  constexpr int O = Opponent(S);
+  using fast_board::kPow3;
+  const Board& b = board;
+  const LeafBase& lb = leaf_base;
+  // The line moved along and the piece's place on it; the lines across, and the piece's
+  // place on those.
+  const int along = Vertical ? c : r;
+  const int from = Vertical ? r : c;
+  const int across_at = Vertical ? c : r;
+  const int32_t* across_own_index = Vertical ? lb.row_index[S] : lb.col_index[S];
+  const int32_t* across_opp_index = Vertical ? lb.row_index[O] : lb.col_index[O];
+  const int own_base =
+      (Vertical ? lb.col_index[S][along] : lb.row_index[S][along]) - 2 * kPow3[from];
+  const int opp_base = (Vertical ? lb.col_index[O][along] : lb.row_index[O][along]) - kPow3[from];
+  const int at = kPow3[across_at];
+  const Lane16 zero{};
+  // Each lane's two table sums are put in place in the registers (a vector read back
+  // from lanes just stored one by one would wait for the stores).
+  Lane16 own_sum{}, opp_sum{};
+  // The landings that capture (along the line moved along, or across it), which the
+  // board or the capture leaf scores instead.
+  uint32_t captures = (Vertical ? lb.capture_col[c] : lb.capture_row[r]) & lines;
+  const uint16_t* capture_across = Vertical ? lb.capture_row.data() : lb.capture_col.data();
+  for (uint32_t left = lines; left != 0; left &= left - 1) {
+    const int i = std::countr_zero(left);
+    captures |= (capture_across[i] >> across_at & 1u) << i;
+    const int16_t own_found = static_cast<int16_t>(tables[own_base + 2 * kPow3[i]] +
+                                                   tables[across_own_index[i] + 2 * at]);
+    const int16_t opp_found =
+        static_cast<int16_t>(tables[opp_base + kPow3[i]] + tables[across_opp_index[i] + at]);
+    Lane16 only;
+    std::memcpy(&only, kLaneOnly[i].data(), sizeof only);
+    own_sum |= only & (zero + own_found);
+    opp_sum |= only & (zero + opp_found);
+  }
+  const int along_own_moves = Vertical ? lb.col_moves[S][along] : lb.row_moves[S][along];
+  const int along_opp_moves = Vertical ? lb.col_moves[O][along] : lb.row_moves[O][along];
+  Lane16 across_own_moves, across_opp_moves;
+  std::memcpy(&across_own_moves, Vertical ? lb.row_lanes[S] : lb.col_lanes[S], sizeof(Lane16));
+  std::memcpy(&across_opp_moves, Vertical ? lb.row_lanes[O] : lb.col_lanes[O], sizeof(Lane16));
+  const int from_own = S == WHITE ? from_white : from_black;
+  const int from_opp = S == WHITE ? from_black : from_white;
+  const Lane16 own_moves = own_sum - across_own_moves +
+                           (zero + static_cast<int16_t>(lb.total[S] + from_own - along_own_moves));
+  const Lane16 opp_moves = opp_sum - across_opp_moves +
+                           (zero + static_cast<int16_t>(lb.total[O] + from_opp - along_opp_moves));
+  const Lane16 most = (zero + static_cast<int16_t>(kMostMoves));
+  Lane16 white = S == WHITE ? own_moves : opp_moves;
+  Lane16 black = S == WHITE ? opp_moves : own_moves;
+  white = white < most ? white : most;
+  black = black < most ? black : most;
+  std::memcpy(whites, &white, sizeof white);
+  std::memcpy(blacks, &black, sizeof black);
+
+  // The king's roads: the piece leaves its square for every lane alike; arriving, it may
+  // close a road on the king's column (lanes above or below the king) or, on the king's
+  // row, the road on its side.
+  const Lane16 lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  const int16_t kr = static_cast<int16_t>(lb.king_row);
+  const int16_t kc = static_cast<int16_t>(lb.king_col);
+  const uint32_t col_pieces = lb.king_col_pieces ^ (c == kc ? Bit(r) : 0u);
+  const uint32_t row_pieces = lb.king_row_pieces ^ (r == kr ? Bit(c) : 0u);
+  const int up = (col_pieces & lb.road_up) == 0;
+  const int down = (col_pieces & lb.road_down) == 0;
+  const int left = (row_pieces & lb.road_left) == 0;
+  const int right = (row_pieces & lb.road_right) == 0;
+  Lane16 roads = (zero + static_cast<int16_t>(up + down + left + right));
+  if constexpr (Vertical) {
+    if (c == kc)
+      roads -= ((lane < kr) & (zero + static_cast<int16_t>(up))) +
+               ((lane > kr) & (zero + static_cast<int16_t>(down)));
+    const int16_t side_road = static_cast<int16_t>(c < kc ? left : c > kc ? right : 0);
+    roads -= (lane == kr) & (zero + side_road);
+  } else {
+    if (r == kr)
+      roads -= ((lane < kc) & (zero + static_cast<int16_t>(left))) +
+               ((lane > kc) & (zero + static_cast<int16_t>(right)));
+    const int16_t side_road = static_cast<int16_t>(r < kr ? up : r > kr ? down : 0);
+    roads -= (lane == kc) & (zero + side_road);
+  }
+
+  // BLACK's closeness: the man's term from its new square.
+  Lane16 closeness = (zero + static_cast<int16_t>(lb.closeness));
+  if constexpr (S == BLACK) {
+    const Lane16 d_lane = Vertical ? lane - kr : lane - kc;
+    const Lane16 d_line = d_lane < 0 ? -d_lane : d_lane;
+    const int d_fixed = Vertical ? (c > kc ? c - kc : kc - c) : (r > kr ? r - kr : kr - r);
+    const Lane16 d = d_line + static_cast<int16_t>(d_fixed);
+    const int16_t fixed_on_line = static_cast<int16_t>(d_fixed == 0 ? -1 : 0);
+    const Lane16 on_line = (d_line == 0) | (zero + fixed_on_line);
+    const Lane16 term = d == 1 ? (zero + static_cast<int16_t>(1000))
+                               : (zero + static_cast<int16_t>(280)) - d * 10 -
+                                     (on_line & (zero + static_cast<int16_t>(500)));
+    closeness += term - static_cast<int16_t>(from_closeness);
+  }
+
+  // The score from the view of O, as ScoreFromParts gives it: with a road open, a BLACK
+  // value below -1 only takes the difference past the limit it is cut to.
+  const int white_count = b.count[WHITE];
+  const int black_count = b.count[BLACK];
+  const Lane16 closed = roads == 0;
+  const Lane16 white_value =
+      closed ? white + static_cast<int16_t>(10 * (16 * white_count - 9 * black_count))
+             : (roads >= 2 ? (zero + static_cast<int16_t>(OPEN_ROADS_SCORE))
+                           : (zero + static_cast<int16_t>(OPEN_ROAD_SCORE)));
+  Lane16 black_value = black + closeness +
+                       (closed & (zero + static_cast<int16_t>(16 * black_count - 9 * white_count)));
+  black_value =
+      closed ? black_value : (black_value < -1 ? (zero + static_cast<int16_t>(-1)) : black_value);
+  Lane16 diff = O == WHITE ? white_value - black_value : black_value - white_value;
+  const Lane16 limit = (zero + static_cast<int16_t>(WIN_SCORE - 1));
+  diff = diff > limit ? limit : diff;
+  diff = diff < -limit ? -limit : diff;
+  const Lane16 value = -diff;
+  std::memcpy(values, &value, sizeof value);
+  // The leaves that better the best so far, by line (the lanes of other lines and of
+  // captures never do): each lane's bit, the lanes' bits gathered in one word.
+  const Lane16 lane_bit = {1,   2,   4,    8,    16,   32,   64,    128,
+                           256, 512, 1024, 2048, 4096, 8192, 16384, static_cast<int16_t>(-32768)};
+  const int16_t plain = static_cast<int16_t>(lines & ~captures);
+  const Lane16 better = lane_bit & (zero + plain) & (value > static_cast<int16_t>(best));
+  using Quads = uint64_t __attribute__((vector_size(32)));
+  Quads quads;
+  std::memcpy(&quads, &better, sizeof quads);
+  uint64_t word = quads[0] | quads[1] | quads[2] | quads[3];
+  word |= word >> 32;
+  word |= word >> 16;
+  beats = static_cast<uint32_t>(word & 0xFFFFu);
+  capturing = captures;
+}
+
+}  // namespace velmoran::search_parts

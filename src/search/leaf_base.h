@@ -1,0 +1,44 @@
+#pragma once
+// The counts and masks that every leaf below one node of leaves shares.
+#include <cstdint>
+
+#include "rules/fast_board.h"
+
+namespace velmoran::search_parts {
+
+// What every leaf below one node shares: each side's moves along each line and in all,
+// the parts of the evaluation a man's move without a capture leaves alone or changes by
+// one term, and the landing squares where such a move would take a piece (or stand next
+// to the king, whose capture the board decides).
+struct LeafBase {
+  int8_t row_moves[3][10] = {};
+  int8_t col_moves[3][10] = {};
+  // The same, one line a vector lane (lane i: line i).
+  alignas(32) int16_t row_lanes[3][16] = {};
+  alignas(32) int16_t col_lanes[3][16] = {};
+  // Where each side's count of each line stands in the move-count tables: a square's
+  // digits added give the count with that square changed.
+  alignas(32) int32_t row_index[3][16] = {};
+  alignas(32) int32_t col_index[3][16] = {};
+  int total[3] = {};  // along all lines, BLACK's without its stops on the throne
+  int closeness = 0;
+  int roads = 0;
+  int king_row = 0;
+  int king_col = 0;
+  uint32_t king_row_pieces = 0;
+  uint32_t king_col_pieces = 0;
+  // The king's row and column, on which a move may open or close one of its roads.
+  uint32_t watched_rows = 0;
+  uint32_t watched_cols = 0;
+  // The squares on the king's four roads (for OpenRoads without the spans).
+  uint32_t road_up = 0, road_down = 0, road_left = 0, road_right = 0;
+  fast_board::Lines capture_row{};  // bit c: landing on (r, c) captures
+  fast_board::Lines capture_col{};  // bit r: the same, found along column c
+  // The man captures among them, by the side of the landing square the man stands on.
+  fast_board::Lines man_below_row{};  // landing on (r, c) takes the man on (r, c - 1)
+  fast_board::Lines man_above_row{};  // ... the man on (r, c + 1)
+  fast_board::Lines man_below_col{};  // bit r of column c: the man on (r - 1, c)
+  fast_board::Lines man_above_col{};  // ... the man on (r + 1, c)
+};
+
+}  // namespace velmoran::search_parts

@@ -1,0 +1,136 @@
+#pragma once
+// A node of leaves' shared counts: each side's moves along every line (from the parent's
+// counts where the parent kept them), the king's roads and BLACK's closeness, and the
+// landing squares where a man would capture.
+#include <bit>
+#include <cstring>
+
+#include "rules/fast_board.h"
+#include "search/leaf_base.h"
+#include "search/machine_state.h"
+
+namespace velmoran::search_parts {
+
+inline void MachineState::CountAllLines(LeafBase& lb) const {
+  lb.total[WHITE] = lb.total[BLACK] = 0;
+  for (int r = 1; r <= rules.rows; ++r) {
+    lb.row_moves[WHITE][r] = lb.row_moves[BLACK][r] = 0;
+    lb.row_lanes[WHITE][r] = lb.row_lanes[BLACK][r] = 0;
+    CountRow(lb, r);
+  }
+  for (int c = 1; c <= rules.cols; ++c) {
+    lb.col_moves[WHITE][c] = lb.col_moves[BLACK][c] = 0;
+    lb.col_lanes[WHITE][c] = lb.col_lanes[BLACK][c] = 0;
+    CountCol(lb, c);
+  }
+}
+
+inline void MachineState::CountRow(LeafBase& lb, int r) const {
+  const int occupied = board.occupied_row_digits[r];
+  lb.row_index[WHITE][r] = row_table[WHITE][r] + occupied + board.side_row_digits[WHITE][r];
+  lb.row_index[BLACK][r] = row_table[BLACK][r] + occupied + board.side_row_digits[BLACK][r];
+  const int w = tables[lb.row_index[WHITE][r]];
+  const int k = tables[lb.row_index[BLACK][r]];
+  lb.total[WHITE] += w - lb.row_moves[WHITE][r];
+  lb.total[BLACK] += k - lb.row_moves[BLACK][r];
+  lb.row_moves[WHITE][r] = static_cast<int8_t>(w);
+  lb.row_moves[BLACK][r] = static_cast<int8_t>(k);
+  lb.row_lanes[WHITE][r] = static_cast<int16_t>(w);
+  lb.row_lanes[BLACK][r] = static_cast<int16_t>(k);
+}
+
+inline void MachineState::CountCol(LeafBase& lb, int c) const {
+  const int occupied = board.occupied_col_digits[c];
+  lb.col_index[WHITE][c] = col_table[WHITE][c] + occupied + board.side_col_digits[WHITE][c];
+  lb.col_index[BLACK][c] = col_table[BLACK][c] + occupied + board.side_col_digits[BLACK][c];
+  const int w = tables[lb.col_index[WHITE][c]];
+  const int k = tables[lb.col_index[BLACK][c]];
+  lb.total[WHITE] += w - lb.col_moves[WHITE][c];
+  lb.total[BLACK] += k - lb.col_moves[BLACK][c];
+  lb.col_moves[WHITE][c] = static_cast<int8_t>(w);
+  lb.col_moves[BLACK][c] = static_cast<int8_t>(k);
+  lb.col_lanes[WHITE][c] = static_cast<int16_t>(w);
+  lb.col_lanes[BLACK][c] = static_cast<int16_t>(k);
+}
+
+inline void MachineState::CopyLineCounts(const LeafBase& from, LeafBase& to) {
+  std::memcpy(to.row_moves, from.row_moves, sizeof to.row_moves);
+  std::memcpy(to.col_moves, from.col_moves, sizeof to.col_moves);
+  std::memcpy(to.row_lanes, from.row_lanes, sizeof to.row_lanes);
+  std::memcpy(to.col_lanes, from.col_lanes, sizeof to.col_lanes);
+  std::memcpy(to.row_index[WHITE], from.row_index[WHITE], 2 * sizeof to.row_index[WHITE]);
+  std::memcpy(to.col_index[WHITE], from.col_index[WHITE], 2 * sizeof to.col_index[WHITE]);
+  to.total[WHITE] = from.total[WHITE];
+  to.total[BLACK] = from.total[BLACK];
+}
+
+// The fast nodes of leaves want the king on the board and off its edges.
+inline bool KingOnBoardOffEdge(const Board& b, const Rules& rules) {
+  const int kr = b.king_row_at;
+  const int kc = b.king_col_at;
+  return kr > 1 && kr < rules.rows && kc > 1 && kc < rules.cols;
+}
+
+template <int S>
+void MachineState::ComputeLeafBase(int p) {
+  constexpr int O = Opponent(S);
+  LeafBase& lb = leaf_base;
+  const Board& b = board;
+  if (parent_lines_ply == p - 1) {
+    // The parent's counts, with the lines its move changed counted anew.
+    CopyLineCounts(parent_lines, lb);
+    const Undo& u = undo[p - 1];
+    uint32_t rows = Bit(u.from_row) | Bit(u.to_row);
+    uint32_t cols = Bit(u.from_col) | Bit(u.to_col);
+    if (u.captured_row != 0) {
+      rows |= Bit(u.captured_row);
+      cols |= Bit(u.captured_col);
+    }
+    for (; rows != 0; rows &= rows - 1) CountRow(lb, std::countr_zero(rows));
+    for (; cols != 0; cols &= cols - 1) CountCol(lb, std::countr_zero(cols));
+  } else {
+    CountAllLines(lb);
+  }
+  const int kr = b.king_row_at;
+  const int kc = b.king_col_at;
+  lb.king_row = kr;
+  lb.king_col = kc;
+  lb.king_row_pieces = b.side_row[WHITE][kr] | b.side_row[BLACK][kr];
+  lb.king_col_pieces = b.side_col[WHITE][kc] | b.side_col[BLACK][kc];
+  lb.roads = fast_board::OpenRoads(rules, lb.king_row_pieces, lb.king_col_pieces, kr, kc);
+  lb.closeness = fast_board::KnownCloseness(board, rules);
+  lb.road_up = fast_board::Span(1, kr - 1);
+  lb.road_down = fast_board::Span(kr + 1, rules.rows);
+  lb.road_left = fast_board::Span(1, kc - 1);
+  lb.road_right = fast_board::Span(kc + 1, rules.cols);
+  lb.watched_rows = Bit(kr);
+  lb.watched_cols = Bit(kc);
+  // A man landing beside an enemy man with a piece of its own beyond captures; the moving
+  // man itself is never that piece, as the square between would lie on its path. All
+  // lines at once, one line a vector lane.
+  using Lanes = uint16_t __attribute__((vector_size(32)));
+  const auto hits = [&](const fast_board::Lines& own_lines, const fast_board::Lines& opp_lines,
+                        const fast_board::Lines& king_lines, fast_board::Lines& out,
+                        fast_board::Lines& below_out, fast_board::Lines& above_out) {
+    Lanes own, opp, kings;
+    std::memcpy(&own, own_lines.data(), sizeof own);
+    std::memcpy(&opp, opp_lines.data(), sizeof opp);
+    std::memcpy(&kings, king_lines.data(), sizeof kings);
+    const Lanes far = rules.king_assists ? own : own & ~kings;
+    const Lanes mid = opp & ~kings;
+    const Lanes below = (far << 2) & (mid << 1);
+    const Lanes above = (far >> 2) & (mid >> 1);
+    Lanes hit = below | above;
+    // BLACK beside the king may take it.
+    if constexpr (S == BLACK) hit |= (kings << 1) | (kings >> 1);
+    std::memcpy(out.data(), &hit, sizeof hit);
+    std::memcpy(below_out.data(), &below, sizeof below);
+    std::memcpy(above_out.data(), &above, sizeof above);
+  };
+  hits(b.side_row[S], b.side_row[O], b.king_row, lb.capture_row, lb.man_below_row,
+       lb.man_above_row);
+  hits(b.side_col[S], b.side_col[O], b.king_col, lb.capture_col, lb.man_below_col,
+       lb.man_above_col);
+}
+
+}  // namespace velmoran::search_parts

@@ -1,0 +1,188 @@
+#pragma once
+// What the search machine works on: the rules, its board with the undo records, the
+// per-ply state and move streams, its random source, the leaves' shared counts, and the
+// observer it reports to. The bookkeeping around a move lives here; the tree, the nodes of
+// leaves and the leaves' scoring are defined beside it, each in a header of its own.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "core/board.h"
+#include "core/random_source.h"
+#include "rules/fast_board.h"
+#include "search/evaluation.h"
+#include "search/leaf_base.h"
+#include "search/line_tables.h"
+#include "search/move_stream.h"
+#include "search/search_observer.h"
+
+namespace velmoran::search_parts {
+
+using fast_board::Undo;
+
+inline constexpr int kMostMoves = MAX_MOVES;
+// The key poll comes at the first move tried and then at every seventh, a node of leaves
+// counting as one move.
+inline constexpr int kPollEvery = 7;
+
+struct MachineState {
+  Rules rules;
+  ShufflePlan shuffle_plan;
+  Board board;
+  Position fixed{};  // the root's cells, for the squares no piece enters
+  RandomSource random;
+  SearchProgress progress;
+  std::array<int16_t, 3> mobility{};
+  std::array<MoveStream, PLIES> streams{};
+  std::array<Undo, PLIES> undo{};
+  LeafBase leaf_base;
+  // The line counts of the node whose replies are nodes of leaves (on ply
+  // parent_lines_ply; -1: none), which each of those nodes takes with its move's lines.
+  LeafBase parent_lines;
+  int parent_lines_ply = -1;
+  SearchObserver* observer = nullptr;
+  bool showing = false;
+  int display_mode = 0;
+  bool stopped = false;
+  bool recount_kings = false;  // a king of BLACK, or more than one king, on the board
+  int poll_countdown = 0;
+  uint64_t leaf_draws = 0;  // the draws of the two move generations a leaf stands for
+  // The move-count tables, and for each side the table of each row and column (BLACK's
+  // on the throne's lines leave out the stops on the throne).
+  const uint8_t* tables = line_tables::Base();
+  int32_t row_table[3][16] = {};
+  int32_t col_table[3][16] = {};
+
+  // What BLACK's closeness to the king moved along its column (to a row) and along its
+  // row (to a column) is made of, for the node whose king moves are being scored.
+  struct KingLine {
+    int length = 0;
+    int base = 0;
+    int16_t men[18] = {};
+    int16_t on[18] = {};
+    int16_t beside[18] = {};
+    int away[18] = {};  // the men's distances along the line to square i, summed
+    int At(int i) const;
+  };
+  KingLine king_down;
+  KingLine king_across;
+
+  int RowLineMoves(int side, int r, int index) const { return tables[row_table[side][r] + index]; }
+  int ColLineMoves(int side, int c, int index) const { return tables[col_table[side][c] + index]; }
+  int RowMovesOf(int side, int r) const {
+    return RowLineMoves(side, r, board.occupied_row_digits[r] + board.side_row_digits[side][r]);
+  }
+  int ColMovesOf(int side, int c) const {
+    return ColLineMoves(side, c, board.occupied_col_digits[c] + board.side_col_digits[side][c]);
+  }
+
+  // --- bookkeeping ---------------------------------------------------------------
+
+  void Poll() {
+    if (observer->PollKeys(progress)) stopped = true;
+    Refresh();
+  }
+
+  void Refresh() {
+    display_mode = observer->DisplayMode();
+    showing = display_mode > 0;
+  }
+
+  Position Cells() const { return fast_board::ToPosition(board, fixed, rules); }
+
+  void SetMobility(int side, int count) {
+    if (side >= 0 && side <= 2) mobility[side] = static_cast<int16_t>(count);
+  }
+
+  bool RootResultUsable() const {
+    return progress.depth_limit != 1 || progress.best[1] == WIN_SCORE ||
+           progress.best[1] == LOSS_SCORE;
+  }
+
+  void RecordBest(int p, const MoveRecord& move, int m) {
+    progress.best_line[p] = {move.FromRow, move.FromCol, move.ToRow, move.ToCol};
+    if (p != 1) return;
+    if (RootResultUsable()) {
+      progress.chosen = move;
+      progress.chosen_score = progress.best[1];
+    }
+    observer->BestMoveChanged(progress, 1, m);
+    Refresh();
+  }
+
+  void AfterMove(int side, const MoveRecord& m, int p) {
+    fast_board::MakeMove(board, rules, side, m.FromRow, m.FromCol, m.ToRow, m.ToCol, undo[p]);
+    if (recount_kings) fast_board::RecountKing(board, rules);
+  }
+
+  // Both sides' counts and the score of the position on the board, from the view of the
+  // side to move there.
+  int ScoreLeaf(int side) {
+    const int white = std::min(fast_board::CountMoves(board, rules, WHITE), kMostMoves);
+    const int black = std::min(fast_board::CountMoves(board, rules, BLACK), kMostMoves);
+    mobility[WHITE] = static_cast<int16_t>(white);
+    mobility[BLACK] = static_cast<int16_t>(black);
+    random.Skip(leaf_draws);
+    ++progress.eval_count;
+    ++progress.evaluations;
+    return EvaluateLeaf(board, rules, side, white, black);
+  }
+
+  // The move after `m` of a list cut at 288 moves: the 288th slot holds the last move.
+  bool TakeMove(MoveStream& s, int m, int count, MoveRecord& move) {
+    if (count > kMostMoves && m == kMostMoves) {
+      MoveRecord last{};
+      while (NextMove(s, board, rules, last)) move = last;
+      return true;
+    }
+    return NextMove(s, board, rules, move);
+  }
+
+  // --- the tree ------------------------------------------------------------------
+
+  void SearchNode(int p);
+  template <int S>
+  bool LeafNode(int p);
+  bool WhiteLeafNode(int p);
+  bool BlackLeafNode(int p);
+  void TryMoves(int p, int count);
+  void ShownLeaf(int q);
+  template <int S>
+  void ComputeLeafBase(int p);
+  // Each side's moves along every line of the board, and along a row or a column anew
+  // (the totals follow).
+  void CountAllLines(LeafBase& lb) const;
+  void CountRow(LeafBase& lb, int r) const;
+  void CountCol(LeafBase& lb, int c) const;
+  static void CopyLineCounts(const LeafBase& from, LeafBase& to);
+  template <int S>
+  void FastLeafMoves(int p);
+  template <int S>
+  int CaptureLeaf(int r, int c, int tr, int tc, int cr, int cc, int& white_moves, int& black_moves);
+  template <int S>
+  int BoardLeaf(int p, int fr, int fc, int tr, int tc, int& white_moves, int& black_moves);
+  template <int S, bool Vertical>
+  void LaneLeaves(int r, int c, uint32_t lines, int from_white, int from_black, int from_closeness,
+                  int best, int16_t* values, int16_t* whites, int16_t* blacks, uint32_t& capturing,
+                  uint32_t& beats);
+  template <int S, bool Vertical, bool King>
+  int FastLeaf(int fr, int fc, int tr, int tc, int from_delta_white, int from_delta_black,
+               int from_closeness, bool watched, int& white_moves, int& black_moves);
+
+  void SearchAll();
+
+  void KingMoveCloseness(bool vertical);
+
+  void SetLineTables() {
+    for (int side = 0; side <= 2; ++side) {
+      for (int i = 0; i < 16; ++i) row_table[side][i] = col_table[side][i] = 0;
+    }
+    if (!rules.throne_on_board) return;
+    row_table[BLACK][rules.throne_row] =
+        line_tables::ThroneLineOffset(rules.cols, rules.throne_col);
+    col_table[BLACK][rules.throne_col] =
+        line_tables::ThroneLineOffset(rules.rows, rules.throne_row);
+  }
+};
+
+}  // namespace velmoran::search_parts
