@@ -335,8 +335,8 @@ void SearchMonitor::BestMoveChanged(const SearchProgress& pr, int p, int m) {
   ShowBestLine(pr, p, m);
 }
 
-void SearchMonitor::LevelChanged(const SearchProgress& pr, int level, const Position& board) {
-  if (listener_) listener_->LevelChanged(pr, level, board);
+void SearchMonitor::PlyChanged(const SearchProgress& pr, int ply, const Position& board) {
+  if (listener_) listener_->PlyChanged(pr, ply, board);
   Note(pr);
   ShowBoardCopy(GameBoardView(), GamePalette(), board);
 }

@@ -47,7 +47,7 @@ class SearchMonitor final : public SearchObserver {
   bool PollKeys(const SearchProgress& progress) override;
   int DisplayMode() override;
   void BestMoveChanged(const SearchProgress& progress, int p, int m) override;
-  void LevelChanged(const SearchProgress& progress, int level, const Position& board) override;
+  void PlyChanged(const SearchProgress& progress, int ply, const Position& board) override;
   void MoveTried(const SearchProgress& progress, int p, int m, bool legal) override;
   void WindowSet(const SearchProgress& progress, int p) override;
   void MoveTakenBack(const SearchProgress& progress, int p) override;

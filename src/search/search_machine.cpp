@@ -17,7 +17,7 @@ namespace search_parts {
 
 void MachineState::ShownLeaf(int q) {
   progress.ply = q;
-  observer->LevelChanged(progress, q, Cells());
+  observer->PlyChanged(progress, q, Cells());
   Refresh();
   progress.value[q] = static_cast<int16_t>(ScoreLeaf(progress.side[q]));
   if (showing) {
@@ -26,7 +26,7 @@ void MachineState::ShownLeaf(int q) {
   }
   progress.ply = q - 1;
   if (showing) {
-    observer->LevelChanged(progress, q - 1, Cells());
+    observer->PlyChanged(progress, q - 1, Cells());
     Refresh();
   }
 }
@@ -59,7 +59,7 @@ void MachineState::TryMoves(int p, int count) {
       Refresh();
       AfterMove(side, move, p);
       if (showing) {
-        observer->LevelChanged(pr, p, Cells());
+        observer->PlyChanged(pr, p, Cells());
         Refresh();
         if (display_mode == 2) {
           observer->WaitForStep();
@@ -89,7 +89,7 @@ void MachineState::TryMoves(int p, int count) {
     }
     fast_board::UndoMove(board, undo[p]);
     if (showing) {
-      observer->LevelChanged(pr, p, Cells());
+      observer->PlyChanged(pr, p, Cells());
       Refresh();
     }
     if (stopped) return;
@@ -114,7 +114,7 @@ void MachineState::SearchNode(int p) {
   SearchProgress& pr = progress;
   pr.ply = p;
   if (showing) {
-    observer->LevelChanged(pr, p, Cells());
+    observer->PlyChanged(pr, p, Cells());
     Refresh();
   }
   const int side = pr.side[p];
@@ -139,7 +139,7 @@ void MachineState::SearchNode(int p) {
   }
   pr.ply = p - 1;
   if (showing) {
-    observer->LevelChanged(pr, p - 1, Cells());
+    observer->PlyChanged(pr, p - 1, Cells());
     Refresh();
   }
 }

@@ -60,9 +60,9 @@ class SearchObserver {
   virtual void BestMoveChanged(const SearchProgress&, int /*p*/, int /*m*/) {}
 
   // Only while the display mode is above 0:
-  // The board of ply `level` changed (a move made or taken back, a node entered or left);
+  // The board of a ply changed (a move made or taken back, a node entered or left);
   // `board` is that position.
-  virtual void LevelChanged(const SearchProgress&, int /*level*/, const Position& /*board*/) {}
+  virtual void PlyChanged(const SearchProgress&, int /*ply*/, const Position& /*board*/) {}
   // Move m of ply p (progress.tried[p]) is about to be made.
   virtual void MoveTried(const SearchProgress&, int /*p*/, int /*m*/, bool /*legal*/) {}
   // The window of ply p was set for the move being tried.

@@ -41,7 +41,7 @@ SearchProgress Progress() {
 }
 
 void ShowLevel(int level) {
-  Watcher->LevelChanged(Progress(), level, Game.BoardStack[level]);
+  Watcher->PlyChanged(Progress(), level, Game.BoardStack[level]);
 }
 
 // Where the walk over the tree stands at ply p.

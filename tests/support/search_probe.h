@@ -19,9 +19,9 @@ class SearchProbe final : public SearchObserver {
     return false;
   }
   void BestMoveChanged(const SearchProgress& pr, int, int) override { progress = pr; }
-  void LevelChanged(const SearchProgress& pr, int level, const Position& board) override {
+  void PlyChanged(const SearchProgress& pr, int ply, const Position& board) override {
     progress = pr;
-    if (level >= 0 && level < PLIES) boards[level] = board;
+    if (ply >= 0 && ply < PLIES) boards[ply] = board;
   }
   void MoveTried(const SearchProgress& pr, int, int, bool) override { progress = pr; }
   void WindowSet(const SearchProgress& pr, int) override { progress = pr; }
