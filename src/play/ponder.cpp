@@ -130,7 +130,7 @@ class Recorder final : public SearchObserver {
 // forecast works on copies of these and writes nothing of the game.
 struct ForecastBase {
   Position game_board{};
-  Position level_zero{};  // level 0 as the game holds it: a load leaves unused cells alone
+  Position ply_zero{};  // ply 0 as the game holds it: a load leaves unused cells alone
   int side = WHITE;
   fast_board::Rules rules;
   int level = 1;
@@ -144,7 +144,7 @@ ForecastBase BaseOfGame() {
   const GameState& g = Game;
   ForecastBase base;
   base.game_board = g.GameBoard;
-  base.level_zero = g.BoardStack[0];
+  base.ply_zero = g.BoardStack[0];
   base.side = g.SideToMove;
   base.rules = GameRules();
   base.level = g.Level;
@@ -155,12 +155,12 @@ ForecastBase BaseOfGame() {
   return base;
 }
 
-// The search's setup for `side` to move on `game_board`, as a load of level 0 leaves it.
+// The search's setup for `side` to move on `game_board`, as a load of ply 0 leaves it.
 SearchSetup SetupOf(const ForecastBase& base, const Position& game_board, int side,
                     const std::array<int16_t, 3>& mobility, const RandomSource& random) {
   const fast_board::Rules& rules = base.rules;
   SearchSetup setup;
-  setup.board = base.level_zero;
+  setup.board = base.ply_zero;
   CopySquares(game_board, setup.board, rules.rows, rules.cols);
   RecountHeader(setup.board, rules.rows, rules.cols);
   setup.side = side;
@@ -255,7 +255,7 @@ Forecasts ForecastAll() {
   Forecasts all;
   all.person = SetupOf(base, base.game_board, side, base.mobility, base.random);
   all.person.level = kGuessLevel;
-  // The person's moves as the game lists them on its level 1, with the game's next draws.
+  // The person's moves as the game lists them on its ply 1, with the game's next draws.
   RandomSource random = base.random;
   MoveListSlots list;
   const int count =

@@ -38,7 +38,7 @@ class PonderingPaused {
   bool was_pondering_;
 };
 
-// The computer's search of its turn (level 0 loaded), as SearchBestMove does it; but when
+// The computer's search of its turn (ply 0 loaded), as SearchBestMove does it; but when
 // the reply to exactly this setup was pondered, the turn shows and takes that instead. A
 // reply still being pondered is waited for and shown as it comes; a key (or a quit
 // request) meanwhile stops it where it stands and is taken as the search's keyboard would

@@ -1,5 +1,7 @@
 // Executing the chosen move in the game: announced, paused for the computer, played with
 // its capture, drawn, sounded, copied into GameBoard and recorded.
+#include "play/execute_move.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "core/random_source.h"
 #include "platform/system.h"
 #include "platform/virtual/virtual_platform.h"
-#include "play/execute_move.h"
 #include "play/game_position.h"
 #include "shell/program_state.h"
 #include "support/rules_board.h"

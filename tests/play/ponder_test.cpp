@@ -720,8 +720,9 @@ void PrintTo(const DialogCase& d, std::ostream* os) {
 class DialogWhilePondering : public ::testing::TestWithParam<DialogCase> {};
 
 // A dialog opened and answered while the person considers the move (at the level of the
-// keys' tests) holds the searches where they stand and lets them go on afterwards: the reply is found without a single
-// search begun again, taken by the turn, and is the move an unpondered turn plays.
+// keys' tests) holds the searches where they stand and lets them go on afterwards: the reply
+// is found without a single search begun again, taken by the turn, and is the move an
+// unpondered turn plays.
 TEST_P(DialogWhilePondering, LeavesTheRepliesWhereTheyStood) {
   const auto play = [&](int workers) {
     ResetProgramState();

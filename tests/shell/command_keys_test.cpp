@@ -1,3 +1,5 @@
+#include "shell/command_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,7 +14,6 @@
 #include "platform/virtual/virtual_platform.h"
 #include "play/game_board_drawing.h"
 #include "play/game_position.h"
-#include "shell/command_keys.h"
 #include "shell/palette.h"
 #include "shell/program_state.h"
 #include "shell/quit_dialog.h"
