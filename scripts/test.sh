@@ -20,12 +20,13 @@ build-sanitize/tests/velmoran_e2e_tests --gtest_filter='RandomInput*' --gtest_br
 # tests, keys and dialogs during pondered turns, and the loop of random keys there.
 ponder_tests='*Ponder*:*Pondered*'
 cmake --build --preset sanitize --target velmoran_unit_tests
-# AddressSanitizer's debug build searches slowly: the keys come during a level-3 reply there.
-VELMORAN_PONDER_KEYS_LEVEL=3 \
+# AddressSanitizer's debug build searches slowly: the keys come during a level-3 reply there,
+# and the many short games of the pondered reply's end are fewer under both sanitizers.
+VELMORAN_PONDER_KEYS_LEVEL=3 VELMORAN_PONDER_END_RUNS=150 \
   build-sanitize/tests/velmoran_unit_tests --gtest_filter="$ponder_tests" --gtest_brief=1
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan --target velmoran_unit_tests
-TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" \
+TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" VELMORAN_PONDER_END_RUNS=150 \
   build-tsan/tests/velmoran_unit_tests --gtest_filter="$ponder_tests" --gtest_brief=1
 
 cmake --preset default
