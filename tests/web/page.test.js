@@ -469,8 +469,13 @@ describe('the web page', () => {
     const context = await freshContext();
     const page = await openGame(context, server.url);
     await startGame(page, '4');
-    // The game's own thread and one a pondering search: one fewer than the cores, at most four.
-    const expected = await page.evaluate(() => 1 + Math.min(4, Math.max(0, navigator.hardwareConcurrency - 1)));
+    // The game's own thread, one a pondering search (one fewer than the cores, at most four)
+    // and, when there are any, the short search that ranks the person's moves (its thread is
+    // kept until the pondering stops).
+    const expected = await page.evaluate(() => {
+      const searches = Math.min(4, Math.max(0, navigator.hardwareConcurrency - 1));
+      return 1 + (searches > 0 ? searches + 1 : 0);
+    });
     await until(page, (n) => Module.PThread.runningWorkers.length === n, 10, expected);
     await context.close();
   });
