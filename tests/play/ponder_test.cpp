@@ -308,45 +308,79 @@ TEST_P(SameGameWithPondering, EveryMoveScreenSoundAndFileAlike) {
 
 INSTANTIATE_TEST_SUITE_P(SoundOnAndOff, SameGameWithPondering, ::testing::Values("", "S"));
 
-// A person at a real-time keyboard who moves at once and presses Esc while the computer
-// thinks, and accepts the best move found so far.
-class EscWhileThinking : public TerminalDevice {
+// A person at a real-time keyboard: keys typed for moments of their own and read as the
+// game polls for them; whenever nothing is left to type, the script decides what comes
+// next. A run still going after `limit` has hung: it ends with ScriptFinished.
+class RealTimeKeyboard : public TerminalDevice {
  public:
-  void Present(const TextScreen& screen, bool) override { shown_ = screen; }
+  explicit RealTimeKeyboard(std::chrono::seconds limit) : limit_(limit) {}
+  void Present(const TextScreen& screen, bool) override {
+    shown_ = screen;
+    Presented();
+  }
   std::optional<InputEvent> Poll() override {
-    if (keys_.empty() || keys_.front().first > Clock::now()) return std::nullopt;
-    InputEvent event = VT::Key(keys_.front().second);
-    keys_.erase(keys_.begin());
+    if (typed_.empty() || typed_.front().first > Clock::now()) return std::nullopt;
+    InputEvent event = VT::Key(typed_.front().second);
+    typed_.erase(typed_.begin());
+    KeyRead();
     return event;
   }
   void WaitForInput(double seconds) override {
-    if (Clock::now() - start_ > std::chrono::seconds(60)) throw ScriptFinished{};
-    if (keys_.empty()) Decide();
+    if (Clock::now() - start_ > limit_) throw ScriptFinished{};
+    if (typed_.empty()) Decide();
     std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 0.005)));
   }
   int MouseButtonCount() override { return 0; }
   bool IsMonochrome() override { return false; }
-  bool Asked() const { return asked_; }
   const TextScreen& Shown() const { return shown_; }
 
- private:
+ protected:
+  virtual void Decide() = 0;
+  virtual void Presented() {}
+  virtual void KeyRead() {}
   void Type(const std::string& key, double after = 0) {
-    keys_.emplace_back(Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                          std::chrono::duration<double>(after)),
-                       key);
+    typed_.emplace_back(Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(after)),
+                        key);
   }
-  void Decide() {
-    const auto answer = [&](const std::string& question, const std::string& key) {
-      if (!Shows(shown_, question)) return false;
-      Type(key);
-      return true;
-    };
-    if (answer("PRESS SPACE BAR TO BEGIN-", " ") ||
-        answer("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ", "1") ||
-        answer("PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", "N") ||
-        answer("DIFFICULTY LEVEL (", "6") || answer("QUIT?  ", "Y")) {
-      return;
+  void TypeMove(const MoveRecord& move) {
+    for (char c : Square(move.FromRow, move.FromCol) + Square(move.ToRow, move.ToCol)) {
+      Type(std::string(1, c));
     }
+  }
+  // The key for a question on the screen, typed `after` seconds later.
+  bool Answer(const std::string& question, const std::string& key, double after = 0) {
+    if (!Shows(shown_, question)) return false;
+    Type(key, after);
+    return true;
+  }
+  // The questions before the first move: the home row at the bottom, no king's help.
+  bool AnswerSetUp(int level, double after = 0) {
+    return Answer("PRESS SPACE BAR TO BEGIN-", " ", after) ||
+           Answer("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ", "1", after) ||
+           Answer("PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", "N", after) ||
+           Answer("DIFFICULTY LEVEL (", std::to_string(level), after);
+  }
+  const std::vector<std::pair<Clock::time_point, std::string>>& Pending() const { return typed_; }
+
+  TextScreen shown_;
+
+ private:
+  std::chrono::seconds limit_;
+  Clock::time_point start_ = Clock::now();
+  std::vector<std::pair<Clock::time_point, std::string>> typed_;
+};
+
+// A person at a real-time keyboard who moves at once and presses Esc while the computer
+// thinks, and accepts the best move found so far.
+class EscWhileThinking : public RealTimeKeyboard {
+ public:
+  EscWhileThinking() : RealTimeKeyboard(std::chrono::seconds(60)) {}
+  bool Asked() const { return asked_; }
+
+ private:
+  void Decide() override {
+    if (AnswerSetUp(6) || Answer("QUIT?  ", "Y")) return;
     if (Shows(shown_, "ACCEPT CURRENT BEST MOVE (Y/N)? ")) {
       asked_ = true;
       Type("Y");
@@ -354,19 +388,13 @@ class EscWhileThinking : public TerminalDevice {
     }
     if (!FreshPrompt(shown_)) return;
     if (Game.MoveNumber == 1) {
-      const MoveRecord move = PersonMove(0);
-      for (char c : Square(move.FromRow, move.FromCol) + Square(move.ToRow, move.ToCol)) {
-        Type(std::string(1, c));
-      }
+      TypeMove(PersonMove(0));
       Type("\x1b", 0.5);
     } else if (Game.MoveNumber == 3) {
       Type(FunctionKey(1));
     }
   }
 
-  Clock::time_point start_ = Clock::now();
-  TextScreen shown_;
-  std::vector<std::pair<Clock::time_point, std::string>> keys_;
   bool asked_ = false;
 };
 
@@ -400,15 +428,24 @@ TEST(PonderedReply, EscWhileTheTurnWaitsOffersTheBestMoveSoFar) {
 // still being pondered when its turn comes, and presses keys while it thinks: commands,
 // dialogs, the search's own keys. The questions they open are answered in order. Once
 // the reply is played the person quits.
-class KeysWhileThinking : public TerminalDevice {
+class KeysWhileThinking : public RealTimeKeyboard {
  public:
   KeysWhileThinking(int level, std::vector<std::string> keys,
                     std::vector<std::pair<std::string, std::string>> answers)
-      : level_(level), keys_during_(std::move(keys)), answers_(std::move(answers)) {}
-  void Present(const TextScreen& screen, bool) override {
-    shown_ = screen;
+      : RealTimeKeyboard(std::chrono::seconds(120)),
+        level_(level),
+        keys_during_(std::move(keys)),
+        answers_(std::move(answers)) {}
+  const std::vector<long>& Evals() const { return evals_; }
+  // The count shown went on growing after the last key of the turn was typed.
+  bool SearchedOnAfterTheKeys() const {
+    return !evals_.empty() && evals_.back() > evals_at_last_key_;
+  }
+
+ private:
+  void Presented() override {
     // BLACK's count stays on its line after its turn, the last one written included.
-    if (Game.MoveNumber == 2 || Game.MoveNumber == 3) NoteEvals(screen);
+    if (Game.MoveNumber == 2 || Game.MoveNumber == 3) NoteEvals(shown_);
     // The reply was played: quit, at once even when the computer plays WHITE now.
     if (Game.MoveNumber >= 3 && !quit_asked_) {
       quit_asked_ = true;
@@ -422,34 +459,9 @@ class KeysWhileThinking : public TerminalDevice {
       for (const std::string& key : keys_during_) Type(key, after += 0.05);
     }
   }
-  std::optional<InputEvent> Poll() override {
-    if (typed_.empty() || typed_.front().first > Clock::now()) return std::nullopt;
-    InputEvent event = VT::Key(typed_.front().second);
-    typed_.erase(typed_.begin());
+  void KeyRead() override {
     if (Game.MoveNumber == 2 && during_done_)
       evals_at_last_key_ = evals_.empty() ? 0 : evals_.back();
-    return event;
-  }
-  void WaitForInput(double seconds) override {
-    if (Clock::now() - start_ > std::chrono::seconds(120)) throw ScriptFinished{};
-    if (typed_.empty()) Decide();
-    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 0.005)));
-  }
-  int MouseButtonCount() override { return 0; }
-  bool IsMonochrome() override { return false; }
-  const TextScreen& Shown() const { return shown_; }
-  const std::vector<long>& Evals() const { return evals_; }
-  // The count shown went on growing after the last key of the turn was typed.
-  bool SearchedOnAfterTheKeys() const {
-    return !evals_.empty() && evals_.back() > evals_at_last_key_;
-  }
-
- private:
-  void Type(const std::string& key, double after = 0) {
-    keys_.push_back(key);
-    typed_.emplace_back(Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(after)),
-                        key);
   }
   void NoteEvals(const TextScreen& screen) {
     const std::string text = screen.RowText(SideMessagePosition(GameBoardView(), Side::BLACK).line);
@@ -457,24 +469,13 @@ class KeysWhileThinking : public TerminalDevice {
     const long evals = std::atol(text.substr(6, 9).c_str());
     if (evals_.empty() || evals_.back() != evals) evals_.push_back(evals);
   }
-  void Decide() {
-    const auto answer = [&](const std::string& question, const std::string& key) {
-      if (!Shows(shown_, question)) return false;
-      Type(key);
-      return true;
-    };
-    if (answer("PRESS SPACE BAR TO BEGIN-", " ") ||
-        answer("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ", "1") ||
-        answer("PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", "N") ||
-        answer("DIFFICULTY LEVEL (", std::to_string(level_))) {
-      return;
-    }
+  void Decide() override {
+    if (AnswerSetUp(level_)) return;
     if (Game.MoveNumber >= 3) {
-      answer("QUIT?  ", "Y");
+      Answer("QUIT?  ", "Y");
       return;
     }
-    if (!answers_.empty() && Shows(shown_, answers_.front().first)) {
-      Type(answers_.front().second, 0.05);
+    if (!answers_.empty() && Answer(answers_.front().first, answers_.front().second, 0.05)) {
       answers_.erase(answers_.begin());
       return;
     }
@@ -482,21 +483,13 @@ class KeysWhileThinking : public TerminalDevice {
       moved_ = true;
       // The least thinking time at its shortest (cursor down), then the move.
       for (int i = 0; i < 9; ++i) Type(ExtendedKey(SCAN_DOWN));
-      const MoveRecord move = PersonMove(0);
-      for (char c : Square(move.FromRow, move.FromCol) + Square(move.ToRow, move.ToCol)) {
-        Type(std::string(1, c));
-      }
-      return;
+      TypeMove(PersonMove(0));
     }
   }
 
   int level_;
   std::vector<std::string> keys_during_;
   std::vector<std::pair<std::string, std::string>> answers_;
-  Clock::time_point start_ = Clock::now();
-  TextScreen shown_;
-  std::vector<std::pair<Clock::time_point, std::string>> typed_;
-  std::vector<std::string> keys_;
   std::vector<long> evals_;
   long evals_at_last_key_ = -1;
   bool moved_ = false;
@@ -617,48 +610,21 @@ INSTANTIATE_TEST_SUITE_P(
 // A person at a real-time keyboard who opens a dialog while considering the first move,
 // answers it, waits until the reply to the move has been pondered, and moves; once the
 // reply is played the person quits.
-class DialogWhileConsidering : public TerminalDevice {
+class DialogWhileConsidering : public RealTimeKeyboard {
  public:
   DialogWhileConsidering(std::string key, std::pair<std::string, std::string> answer,
                          bool pondering)
-      : key_(std::move(key)), answer_(std::move(answer)), pondering_(pondering) {}
-  void Present(const TextScreen& screen, bool) override { shown_ = screen; }
-  std::optional<InputEvent> Poll() override {
-    if (typed_.empty() || typed_.front().first > Clock::now()) return std::nullopt;
-    InputEvent event = VT::Key(typed_.front().second);
-    typed_.erase(typed_.begin());
-    return event;
-  }
-  void WaitForInput(double seconds) override {
-    if (Clock::now() - start_ > std::chrono::seconds(120)) throw ScriptFinished{};
-    if (typed_.empty()) Decide();
-    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 0.005)));
-  }
-  int MouseButtonCount() override { return 0; }
-  bool IsMonochrome() override { return false; }
-  const TextScreen& Shown() const { return shown_; }
+      : RealTimeKeyboard(std::chrono::seconds(120)),
+        key_(std::move(key)),
+        answer_(std::move(answer)),
+        pondering_(pondering) {}
   bool Pondered() const { return pondered_; }
 
  private:
-  void Type(const std::string& key, double after = 0) {
-    typed_.emplace_back(Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(after)),
-                        key);
-  }
-  void Decide() {
-    const auto answer = [&](const std::string& question, const std::string& key) {
-      if (!Shows(shown_, question)) return false;
-      Type(key);
-      return true;
-    };
-    if (answer("PRESS SPACE BAR TO BEGIN-", " ") ||
-        answer("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ", "1") ||
-        answer("PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", "N") ||
-        answer("DIFFICULTY LEVEL (", std::to_string(KeysLevel()))) {
-      return;
-    }
+  void Decide() override {
+    if (AnswerSetUp(KeysLevel())) return;
     if (Game.MoveNumber >= 3) {
-      if (!answer("QUIT?  ", "Y") && !quit_typed_) {
+      if (!Answer("QUIT?  ", "Y") && !quit_typed_) {
         quit_typed_ = true;
         Type(FunctionKey(1));
       }
@@ -688,18 +654,13 @@ class DialogWhileConsidering : public TerminalDevice {
       SearchMachine machine;
       const MoveRecord move = machine.Run(setup, quiet).chosen;
       pondered_ = pondering_ && WaitUntilPondered(move, 60);
-      for (char c : Square(move.FromRow, move.FromCol) + Square(move.ToRow, move.ToCol)) {
-        Type(std::string(1, c));
-      }
+      TypeMove(move);
     }
   }
 
   std::string key_;
   std::pair<std::string, std::string> answer_;
   bool pondering_;
-  Clock::time_point start_ = Clock::now();
-  TextScreen shown_;
-  std::vector<std::pair<Clock::time_point, std::string>> typed_;
   bool dialog_opened_ = false;
   bool answered_ = false;
   bool moved_ = false;
@@ -767,11 +728,13 @@ INSTANTIATE_TEST_SUITE_P(
 // keys at random moments: the player types switched, the quit window, the instructions,
 // "!", Esc, keys the search ignores. Every question is answered (N, or at random Y to the
 // offered best move). After a few moves the person quits.
-class RandomKeysWhileThinking : public TerminalDevice {
+class RandomKeysWhileThinking : public RealTimeKeyboard {
  public:
-  RandomKeysWhileThinking(int level, uint32_t seed) : level_(level), rng_(seed) {}
-  void Present(const TextScreen& screen, bool) override {
-    shown_ = screen;
+  RandomKeysWhileThinking(int level, uint32_t seed)
+      : RealTimeKeyboard(std::chrono::seconds(300)), level_(level), rng_(seed) {}
+
+ private:
+  void Presented() override {
     const int side = Game.SideToMove;
     if ((side != WHITE && side != BLACK) || Game.PlayerType[SideOfNumber(side)] != CMP || quitting_)
       return;
@@ -796,7 +759,7 @@ class RandomKeysWhileThinking : public TerminalDevice {
     // The level rises at most one step above the game's own, so that every search of the
     // loop ends soon, in a sanitizer's build too: the F8s still waiting to be read count.
     int level = Game.Level;
-    for (const auto& pending : typed_) level += pending.second == FunctionKey(8) ? 1 : 0;
+    for (const auto& pending : Pending()) level += pending.second == FunctionKey(8) ? 1 : 0;
     double at = 0;
     for (int n = Pick(1, 4); n > 0; --n) {
       at += Pick(0, 150) / 1000.0;
@@ -807,45 +770,17 @@ class RandomKeysWhileThinking : public TerminalDevice {
       for (const std::string& key : too_high ? kActions[7] : action) Type(key, at);
     }
   }
-  std::optional<InputEvent> Poll() override {
-    if (typed_.empty() || typed_.front().first > Clock::now()) return std::nullopt;
-    InputEvent event = VT::Key(typed_.front().second);
-    typed_.erase(typed_.begin());
-    return event;
-  }
-  void WaitForInput(double seconds) override {
-    if (Clock::now() - start_ > std::chrono::seconds(300)) throw ScriptFinished{};
-    if (typed_.empty()) Decide();
-    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 0.005)));
-  }
-  int MouseButtonCount() override { return 0; }
-  bool IsMonochrome() override { return false; }
-  const TextScreen& Shown() const { return shown_; }
-
- private:
   int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
-  void Type(const std::string& key, double after = 0) {
-    typed_.emplace_back(Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(after)),
-                        key);
-  }
-  bool Answer(const std::string& question, const std::string& key) {
-    if (!Shows(shown_, question)) return false;
-    Type(key, 0.02);
-    return true;
-  }
-  void Decide() {
-    if (Answer("PRESS SPACE BAR TO BEGIN-", " ") ||
-        Answer("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ", "1") ||
-        Answer("PERMIT KING TO ASSIST IN CAPTURES (Y/N)? ", "N") ||
-        Answer("DIFFICULTY LEVEL (", std::to_string(level_)) ||
-        Answer("QUIT?  ", quitting_ ? "Y" : "N") ||
-        Answer("HIT SPACE BAR TO SCROLL, ESC TO EXIT", "\x1b") ||
-        Answer("ABORT GAME AND START ANOTHER (Y/N)? ", "N") ||
+  void Decide() override {
+    // Every answer comes a fiftieth of a second after its question.
+    constexpr double kAfter = 0.02;
+    if (AnswerSetUp(level_, kAfter) || Answer("QUIT?  ", quitting_ ? "Y" : "N", kAfter) ||
+        Answer("HIT SPACE BAR TO SCROLL, ESC TO EXIT", "\x1b", kAfter) ||
+        Answer("ABORT GAME AND START ANOTHER (Y/N)? ", "N", kAfter) ||
         // Keys typed late reach the person's prompt: X asks to abort.
-        Answer("ABORT GAME (Y/N)? ", "N") ||
-        Answer("ACCEPT CURRENT BEST MOVE (Y/N)? ", Pick(0, 1) != 0 ? "Y" : "N") ||
-        Answer("PRESS ANY KEY FOR NEXT GAME", FunctionKey(1))) {
+        Answer("ABORT GAME (Y/N)? ", "N", kAfter) ||
+        Answer("ACCEPT CURRENT BEST MOVE (Y/N)? ", Pick(0, 1) != 0 ? "Y" : "N", kAfter) ||
+        Answer("PRESS ANY KEY FOR NEXT GAME", FunctionKey(1), kAfter)) {
       if (Shows(shown_, "PRESS ANY KEY FOR NEXT GAME")) quitting_ = true;
       return;
     }
@@ -872,16 +807,11 @@ class RandomKeysWhileThinking : public TerminalDevice {
       Type(FunctionKey(1));
       return;
     }
-    for (char c : Square(move.FromRow, move.FromCol) + Square(move.ToRow, move.ToCol)) {
-      Type(std::string(1, c));
-    }
+    TypeMove(move);
   }
 
   int level_;
   std::mt19937 rng_;
-  Clock::time_point start_ = Clock::now();
-  TextScreen shown_;
-  std::vector<std::pair<Clock::time_point, std::string>> typed_;
   int computer_turn_ = -1;
   int computer_turns_ = 0;
   int prompt_move_ = -1;
