@@ -3,12 +3,55 @@
 // rest (the king's capture, a king's move for BLACK) made on the board and scored there.
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "rules/fast_board.h"
 #include "search/evaluation.h"
 #include "search/machine_state.h"
 
 namespace velmoran::search_parts {
+
+// Every landing square of side S that captures, by row and by column, from the captures
+// found along each line: those found along the rows are counted again a column a lane
+// (lane c holding the rows of column c), the pieces beside and beyond in the lanes next
+// to it, and the other way round for the columns.
+template <int S>
+void CaptureLandings(const Board& b, const Rules& rules, LeafBase& lb) {
+  constexpr int O = Opponent(S);
+  using Lanes = uint16_t __attribute__((vector_size(32)));
+  const Lanes none{};
+  const auto landings = [&](const fast_board::Lines& own_lines, const fast_board::Lines& opp_lines,
+                            const fast_board::Lines& king_lines, const fast_board::Lines& along,
+                            fast_board::Lines& out) {
+    Lanes own, opp, kings, found;
+    std::memcpy(&own, own_lines.data(), sizeof own);
+    std::memcpy(&opp, opp_lines.data(), sizeof opp);
+    std::memcpy(&kings, king_lines.data(), sizeof kings);
+    std::memcpy(&found, along.data(), sizeof found);
+    const Lanes far = rules.king_assists ? own : own & ~kings;
+    const Lanes mid = opp & ~kings;
+    // Lane l takes lane l - 1 (or l - 2, l + 1, l + 2); past the ends, nothing.
+    const Lanes mid_below =
+        __builtin_shufflevector(mid, none, 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14);
+    const Lanes far_below =
+        __builtin_shufflevector(far, none, 16, 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13);
+    const Lanes mid_above =
+        __builtin_shufflevector(mid, none, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
+    const Lanes far_above =
+        __builtin_shufflevector(far, none, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 16);
+    Lanes hit = found | (far_below & mid_below) | (far_above & mid_above);
+    // BLACK beside the king may take it.
+    if constexpr (S == BLACK) {
+      hit |= __builtin_shufflevector(kings, none, 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
+                                     14) |
+             __builtin_shufflevector(kings, none, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                                     16);
+    }
+    std::memcpy(out.data(), &hit, sizeof hit);
+  };
+  landings(b.side_col[S], b.side_col[O], b.king_col, lb.capture_col, lb.capture_at_col);
+  landings(b.side_row[S], b.side_row[O], b.king_row, lb.capture_row, lb.capture_at_row);
+}
 
 // The leaf after a man of side S moves from (r, c) to (tr, tc) and takes the man on
 // (cr, cc), scored from the node's lines as a move without a capture is: the lines the

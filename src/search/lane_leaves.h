@@ -50,13 +50,10 @@ template <int S, bool Vertical>
   // Each lane's two table sums are put in place in the registers (a vector read back
   // from lanes just stored one by one would wait for the stores).
   Lane16 own_sum{}, opp_sum{};
-  // The landings that capture (along the line moved along, or across it), which the
-  // board or the capture leaf scores instead.
-  uint32_t captures = (Vertical ? lb.capture_col[c] : lb.capture_row[r]) & lines;
-  const uint16_t* capture_across = Vertical ? lb.capture_row.data() : lb.capture_col.data();
-  for (uint32_t left = lines; left != 0; left &= left - 1) {
+  // The landings that capture, which the board or the capture leaf scores instead.
+  const uint32_t captures = (Vertical ? lb.capture_at_col[c] : lb.capture_at_row[r]) & lines;
+  for (uint32_t left = lines & ~captures; left != 0; left &= left - 1) {
     const int i = std::countr_zero(left);
-    captures |= (capture_across[i] >> across_at & 1u) << i;
     const int16_t own_found = static_cast<int16_t>(tables[own_base + 2 * kPow3[i]] +
                                                    tables[across_own_index[i] + 2 * at]);
     const int16_t opp_found =

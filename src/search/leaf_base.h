@@ -39,6 +39,10 @@ struct LeafBase {
   fast_board::Lines man_above_row{};  // ... the man on (r, c + 1)
   fast_board::Lines man_below_col{};  // bit r of column c: the man on (r - 1, c)
   fast_board::Lines man_above_col{};  // ... the man on (r + 1, c)
+  // Every landing that captures, found along either line: bit c of row r, and bit r of
+  // column c, for landing on (r, c).
+  fast_board::Lines capture_at_row{};
+  fast_board::Lines capture_at_col{};
 };
 
 }  // namespace velmoran::search_parts

@@ -16,6 +16,7 @@ template <int S>
   SearchProgress& pr = progress;
   StartStream(streams[p], S, rules, shuffle_plan, random, StreamWalk::kLeaves);
   ComputeLeafBase<S>(p);
+  CaptureLandings<S>(board, rules, leaf_base);
   const int count = leaf_base.total[S];
   const int listed = std::min(count, kMostMoves);
   pr.move_count[p] = static_cast<int16_t>(listed);

@@ -141,9 +141,8 @@ void MachineState::FastLeafMoves(int p) {
           const int tc = way == 0 ? c : At(s.target_col_order, k);
           ++m;
           int white = 0, black = 0, value = 0;
-          const bool captures =
-              in_lanes ? (capturing >> (way == 0 ? tr : tc) & 1u) != 0
-                       : ((lb.capture_row[tr] >> tc | lb.capture_col[tc] >> tr) & 1u) != 0;
+          const bool captures = way == 0 ? (lb.capture_at_col[c] >> tr & 1u) != 0
+                                         : (lb.capture_at_row[r] >> tc & 1u) != 0;
           // Without the option a king move captures nothing.
           const bool may_capture = captures && (!king || rules.king_assists);
           if (may_capture && !king) {
