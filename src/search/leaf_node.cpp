@@ -43,10 +43,12 @@ template <int S>
 
 // The nodes of leaves are nearly all of the search's work: they are built once for the
 // processor's own instruction set (bit counts and scans, BMI2 shifts, AVX2 or AVX-512
-// lanes) and once for any x86-64, and the program takes the one its processor has.
+// lanes; the order maps' byte shuffles from SSSE3 on) and once for any x86-64, and the
+// program takes the one its processor has.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define VELMORAN_LEAF_NODE_CLONES \
-  __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"), flatten))
+#define VELMORAN_LEAF_NODE_CLONES                                                                \
+  __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "arch=x86-64-v2", "default"), \
+                 flatten))
 #else
 #define VELMORAN_LEAF_NODE_CLONES __attribute__((flatten))
 #endif

@@ -27,7 +27,9 @@ inline uint32_t PositionsInOrder(uint64_t order_word, uint32_t lines) {
 // bytes are permuted into place order (one byte shuffle), and each place keeps the bit of
 // its line in the byte it took.
 struct OrderMap {
-// Byte shuffles where the compiler offers them for every processor it builds for.
+// Byte shuffles in GCC's vector extensions on x86-64 (a processor without SSSE3 takes the
+// compiler's byte-by-byte form: right, but slow; the nodes of leaves have an SSSE3 build)
+// and in wasm SIMD; other compilers read the order place by place.
 #if (defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)) || defined(__wasm_simd128__)
   using Bytes = uint8_t __attribute__((vector_size(16)));
   // Byte k - 1 for place k: which byte of the set holds its line's bit (byte 4, always 0,

@@ -45,8 +45,16 @@ Reading ThroughMap(uint64_t word, int n) {
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 // The same built and read with the instructions the nodes of leaves take on processors
-// with AVX2 (the test itself is built for any x86-64).
+// with AVX2 and on those with SSSE3 (the test itself is built for any x86-64).
 __attribute__((target("arch=x86-64-v3"))) Reading ThroughMapWithAvx2(uint64_t word, int n) {
+  OrderMap map;
+  map.Build(word, n);
+  Reading out{};
+  for (uint32_t lines = 0; lines < out.size(); ++lines) out[lines] = map.Positions(lines);
+  return out;
+}
+
+__attribute__((target("arch=x86-64-v2"))) Reading ThroughMapWithSsse3(uint64_t word, int n) {
   OrderMap map;
   map.Build(word, n);
   Reading out{};
@@ -67,13 +75,17 @@ TEST(OrderMap, GivesThePlacesOfEverySetOfLinesInEveryOrder) {
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
       const bool avx2 = __builtin_cpu_supports("avx2");
       const Reading mapped_avx2 = avx2 ? ThroughMapWithAvx2(word, n) : mapped;
+      const bool ssse3 = __builtin_cpu_supports("x86-64-v2");
+      const Reading mapped_ssse3 = ssse3 ? ThroughMapWithSsse3(word, n) : mapped;
 #else
       const Reading& mapped_avx2 = mapped;
+      const Reading& mapped_ssse3 = mapped;
 #endif
       for (uint32_t lines = 0; lines < mapped.size(); ++lines) {
         const uint32_t expected = PlacesOneByOne(order, lines & 0x3FEu);
         ASSERT_EQ(mapped[lines], expected) << "n " << n << " run " << run << " lines " << lines;
         ASSERT_EQ(mapped_avx2[lines], expected) << "n " << n << " run " << run;
+        ASSERT_EQ(mapped_ssse3[lines], expected) << "n " << n << " run " << run;
         ASSERT_EQ(PositionsInOrder(word, lines), expected) << "n " << n << " run " << run;
       }
     }
