@@ -32,16 +32,17 @@ bool HemsKing(const Board& b, const Rules& rules, int side, int row, int col) {
          (row == rules.throne_row && col == rules.throne_col);
 }
 
-// Puts a piece on an empty square (sign 1) or takes it off (sign -1).
-void FlipSquare(Board& b, int row, int col, int side, bool king, int sign) {
+// Puts a piece on an empty square (Sign 1) or takes it off (Sign -1).
+template <int Sign>
+[[gnu::always_inline]] inline void FlipSquare(Board& b, int row, int col, int side, bool king) {
   const auto cb = static_cast<uint16_t>(Bit(col));
   const auto rb = static_cast<uint16_t>(Bit(row));
   b.occupied_row[row] ^= cb;
   b.occupied_col[col] ^= rb;
   b.side_row[side][row] ^= cb;
   b.side_col[side][col] ^= rb;
-  const int in_row = sign * kPow3[col];
-  const int in_col = sign * kPow3[row];
+  const int in_row = Sign * kPow3[col];
+  const int in_col = Sign * kPow3[row];
   b.occupied_row_digits[row] = static_cast<uint16_t>(b.occupied_row_digits[row] + in_row);
   b.occupied_col_digits[col] = static_cast<uint16_t>(b.occupied_col_digits[col] + in_col);
   b.side_row_digits[side][row] = static_cast<uint16_t>(b.side_row_digits[side][row] + in_row);
@@ -52,12 +53,12 @@ void FlipSquare(Board& b, int row, int col, int side, bool king, int sign) {
   }
 }
 
-void Capture(Board& b, int row, int col, Undo& undo) {
+[[gnu::always_inline]] inline void Capture(Board& b, int row, int col, Undo& undo) {
   undo.captured_row = static_cast<int8_t>(row);
   undo.captured_col = static_cast<int8_t>(col);
   undo.captured_side = static_cast<int8_t>((b.side_row[WHITE][row] >> col & 1u) ? WHITE : BLACK);
   undo.captured_king = (b.king_row[row] >> col & 1u) != 0;
-  FlipSquare(b, row, col, undo.captured_side, undo.captured_king, -1);
+  FlipSquare<-1>(b, row, col, undo.captured_side, undo.captured_king);
   if (undo.captured_side == BLACK && b.closeness_known) {
     b.closeness -= ClosenessTerm(row, col, b.king_row_at, b.king_col_at);
   }
@@ -182,6 +183,51 @@ void RecountKing(Board& b, const Rules& rules) {
   b.king_col_at = king_col;
 }
 
+namespace {
+
+// The one capture, if any, of a piece of `side` that has just landed on (tr, tc): nothing
+// without an enemy piece beside the landing square; otherwise men along the row (the
+// lower side first), then along the column, then the king.
+[[gnu::always_inline]] inline void CaptureBy(Board& b, const Rules& rules, int side, int tr, int tc,
+                                             Undo& undo) {
+  const int opp = Opponent(side);
+  const uint32_t row_opp = b.side_row[opp][tr];
+  const uint32_t col_opp = b.side_col[opp][tc];
+  const uint32_t next_to_row = Bit(tc - 1) | Bit(tc + 1);
+  const uint32_t next_to_col = Bit(tr - 1) | Bit(tr + 1);
+  if ((row_opp & next_to_row) == 0 && (col_opp & next_to_col) == 0) return;
+  const uint32_t row_kings = b.king_row[tr];
+  const uint32_t col_kings = b.king_col[tc];
+  const uint32_t row_own = b.side_row[side][tr];
+  const uint32_t col_own = b.side_col[side][tc];
+  const uint32_t row_far = rules.king_assists ? row_own : row_own & ~row_kings;
+  const uint32_t col_far = rules.king_assists ? col_own : col_own & ~col_kings;
+  const uint32_t row_men = row_opp & ~row_kings;
+  const uint32_t col_men = col_opp & ~col_kings;
+  int kr = 0, kc = 0;
+  if ((((row_far << 2) & (row_men << 1)) >> tc & 1u) != 0) {
+    Capture(b, tr, tc - 1, undo);
+  } else if ((((row_far >> 2) & (row_men >> 1)) >> tc & 1u) != 0) {
+    Capture(b, tr, tc + 1, undo);
+  } else if ((((col_far << 2) & (col_men << 1)) >> tr & 1u) != 0) {
+    Capture(b, tr - 1, tc, undo);
+  } else if ((((col_far >> 2) & (col_men >> 1)) >> tr & 1u) != 0) {
+    Capture(b, tr + 1, tc, undo);
+  } else if (((row_opp & row_kings & next_to_row) | (col_opp & col_kings & next_to_col)) != 0 &&
+             KingEnclosed(b, rules, side, tr, tc, kr, kc)) {
+    Capture(b, kr, kc, undo);
+    b.king_row_at = 0;
+    b.king_col_at = 0;
+    b.closeness_known = false;
+  } else {
+    return;
+  }
+  int& count = b.count[opp == WHITE ? WHITE : BLACK];
+  if (--count < 0) count = 0;
+}
+
+}  // namespace
+
 void MakeMove(Board& b, const Rules& rules, int side, int fr, int fc, int tr, int tc, Undo& undo) {
   undo.from_row = static_cast<int8_t>(fr);
   undo.from_col = static_cast<int8_t>(fc);
@@ -197,8 +243,8 @@ void MakeMove(Board& b, const Rules& rules, int side, int fr, int fc, int tr, in
   const bool king = (b.king_row[fr] >> fc & 1u) != 0;
   undo.piece_side = static_cast<int8_t>(piece_side);
   undo.piece_king = king;
-  FlipSquare(b, fr, fc, piece_side, king, -1);
-  FlipSquare(b, tr, tc, piece_side, king, 1);
+  FlipSquare<-1>(b, fr, fc, piece_side, king);
+  FlipSquare<1>(b, tr, tc, piece_side, king);
   if (king) {
     b.king_row_at = tr;
     b.king_col_at = tc;
@@ -207,42 +253,17 @@ void MakeMove(Board& b, const Rules& rules, int side, int fr, int fc, int tr, in
     b.closeness += ClosenessTerm(tr, tc, b.king_row_at, b.king_col_at) -
                    ClosenessTerm(fr, fc, b.king_row_at, b.king_col_at);
   }
-  // Without the option a king move captures nothing, and nothing is captured without an
-  // enemy piece beside the landing square. Otherwise one capture at most: men along the
-  // row, then along the column, then the king.
-  const int opp = Opponent(side);
-  const uint32_t beside = ((b.side_row[opp][tr] >> (tc - 1)) | (b.side_row[opp][tr] >> (tc + 1)) |
-                           (b.side_col[opp][tc] >> (tr - 1)) | (b.side_col[opp][tc] >> (tr + 1))) &
-                          1u;
-  if ((!king || rules.king_assists) && beside != 0) {
-    bool captured = true;
-    int kr = 0, kc = 0;
-    if (const int col = RowCapture(b, rules, side, tr, tc, kMan); col != 0) {
-      Capture(b, tr, col, undo);
-    } else if (const int row = ColumnCapture(b, rules, side, tr, tc, kMan); row != 0) {
-      Capture(b, row, tc, undo);
-    } else if (KingEnclosed(b, rules, side, tr, tc, kr, kc)) {
-      Capture(b, kr, kc, undo);
-      b.king_row_at = 0;
-      b.king_col_at = 0;
-      b.closeness_known = false;
-    } else {
-      captured = false;
-    }
-    if (captured) {
-      int& count = b.count[Opponent(side) == WHITE ? WHITE : BLACK];
-      if (--count < 0) count = 0;
-    }
-  }
+  // Without the option a king move captures nothing.
+  if (!king || rules.king_assists) CaptureBy(b, rules, side, tr, tc, undo);
   assert(HoldsInvariants(b));
 }
 
 void UndoMove(Board& b, const Undo& undo) {
   if (undo.captured_row != 0) {
-    FlipSquare(b, undo.captured_row, undo.captured_col, undo.captured_side, undo.captured_king, 1);
+    FlipSquare<1>(b, undo.captured_row, undo.captured_col, undo.captured_side, undo.captured_king);
   }
-  FlipSquare(b, undo.to_row, undo.to_col, undo.piece_side, undo.piece_king, -1);
-  FlipSquare(b, undo.from_row, undo.from_col, undo.piece_side, undo.piece_king, 1);
+  FlipSquare<-1>(b, undo.to_row, undo.to_col, undo.piece_side, undo.piece_king);
+  FlipSquare<1>(b, undo.from_row, undo.from_col, undo.piece_side, undo.piece_king);
   b.count = undo.count;
   b.king_row_at = undo.king_row_at;
   b.king_col_at = undo.king_col_at;
