@@ -33,22 +33,31 @@ Position Scattered(std::mt19937& random) {
 
 // Landing on (r, c) captures for `side` when a man of the other side stands next to it
 // with a piece of `side` beyond (the king only with the option), or, for BLACK, when the
-// king stands next to it.
+// king stands next to it with a BLACK man beyond and each of its neighbours on the other
+// line BLACK's, the throne or off the board.
 bool CapturesOnLanding(const Position& p, int side, bool assists, int r, int c) {
+  const auto on_board = [](int row, int col) {
+    return row >= 1 && row <= 9 && col >= 1 && col <= 9;
+  };
   const auto own = [&](int row, int col) {
     const int16_t code = p[row][col];
     return side == WHITE ? (code == WHITE_MAN || (assists && code == WHITE_KING))
                          : code == BLACK_MAN;
+  };
+  const auto hems = [&](int row, int col) {
+    return !on_board(row, col) || p[row][col] == BLACK_MAN || (row == 5 && col == 5);
   };
   const int16_t enemy_man = side == WHITE ? BLACK_MAN : WHITE_MAN;
   const int steps[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
   for (const auto& step : steps) {
     const int r1 = r + step[0], c1 = c + step[1];
     const int r2 = r + 2 * step[0], c2 = c + 2 * step[1];
-    if (r1 < 1 || r1 > 9 || c1 < 1 || c1 > 9) continue;
-    if (side == BLACK && p[r1][c1] == WHITE_KING) return true;
-    if (r2 < 1 || r2 > 9 || c2 < 1 || c2 > 9) continue;
+    if (!on_board(r1, c1) || !on_board(r2, c2)) continue;
     if (p[r1][c1] == enemy_man && own(r2, c2)) return true;
+    if (side == BLACK && p[r1][c1] == WHITE_KING && p[r2][c2] == BLACK_MAN &&
+        hems(r1 + step[1], c1 + step[0]) && hems(r1 - step[1], c1 - step[0])) {
+      return true;
+    }
   }
   return false;
 }
