@@ -38,5 +38,20 @@ void BM_NodeFourShuffles(benchmark::State& state) {
 }
 BENCHMARK(BM_NodeFourShuffles);
 
+// As a node has them: the next node's draws start only when this node's orders are known
+// (its leaves, which skip their draws, follow from the orders), so one call's latency
+// counts, not the overlap of calls one after the other.
+void BM_NodeFourShufflesInTurn(benchmark::State& state) {
+  uint64_t words[4] = {};
+  RandomSource random(20260101);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(random.FourShuffles(9, words));
+    random.Skip(kLeafDraws + (words[0] & words[1] & words[2] & words[3] & 1));
+    benchmark::DoNotOptimize(words);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_NodeFourShufflesInTurn);
+
 }  // namespace
 }  // namespace velmoran

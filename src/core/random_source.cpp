@@ -163,17 +163,13 @@ bool RandomSource::FourShuffles(int n, uint64_t* words) {
 namespace {
 
 // One draw a lane, as RandomIntsFourLanes takes it: the place's shift count in a word
-// whose place k lies in nibble k - 1, 4 * (RandomInt(n) - 1), and in `far` all ones
-// where the draw keeps off a whole number. Only constants stay in registers.
-struct LaneDraw {
-  __m256i shift;
-  __m256i far;
-};
-
-__attribute__((target("avx2"))) inline LaneDraw DrawInLanes(__m256i counter, __m256i m1,
-                                                            __m256i m1_swapped, __m256i m2,
-                                                            __m256i m2_swapped, __m256i ns,
-                                                            __m256i margin, __m256i limit) {
+// whose place k lies in nibble k - 1, 4 * (RandomInt(n) - 1); and the low half of the
+// scaled draw plus 16 folded into `nearest` by an unsigned minimum (a draw keeps off a
+// whole number where that is above 32). Only constants stay in registers.
+__attribute__((target("avx2"))) inline __m256i DrawInLanes(__m256i counter, __m256i m1,
+                                                           __m256i m1_swapped, __m256i m2,
+                                                           __m256i m2_swapped, __m256i ns,
+                                                           __m256i margin, __m256i& nearest) {
   __m256i z = _mm256_xor_si256(counter, _mm256_srli_epi64(counter, 30));
   // The full product by the first constant: the high half's sums added without a carry
   // from the low half, which the low product keeps.
@@ -188,56 +184,62 @@ __attribute__((target("avx2"))) inline LaneDraw DrawInLanes(__m256i counter, __m
   z = _mm256_add_epi32(_mm256_add_epi32(low, cross), _mm256_slli_epi64(cross, 32));
   const __m256i top = _mm256_srli_epi64(_mm256_xor_si256(z, _mm256_srli_epi64(z, 31)), 32);
   const __m256i scaled = _mm256_mul_epu32(top, ns);
-  // The low half plus 16, alone in its lane: above 32 keeps the draw off a whole number.
-  const __m256i shifted =
-      _mm256_blend_epi32(_mm256_add_epi32(scaled, margin), _mm256_setzero_si256(), 0xAA);
-  return {_mm256_slli_epi64(_mm256_srli_epi64(scaled, 32), 2), _mm256_cmpgt_epi64(shifted, limit)};
+  nearest = _mm256_min_epu32(nearest, _mm256_add_epi32(scaled, margin));
+  return _mm256_slli_epi64(_mm256_srli_epi64(scaled, 32), 2);
 }
 
-}  // namespace
-
-__attribute__((target("avx2"))) bool RandomSource::FourShufflesInLanes(int n, uint64_t* words) {
+// The four shuffles from the counter of their first draw; false where a draw lies near a
+// whole number.
+__attribute__((target("avx2"))) bool FourShufflesFrom(uint64_t first_counter, uint64_t gamma, int n,
+                                                      uint64_t* words) {
   constexpr uint64_t kMul1 = 0xBF58476D1CE4E5B9ULL;
   constexpr uint64_t kMul2 = 0x94D049BB133111EBULL;
-  const uint64_t first = draws_ + 1;
-  const uint64_t chain = 2 * static_cast<uint64_t>(n);  // draws a shuffle takes
+  const uint64_t chain = 2 * static_cast<uint64_t>(n) * gamma;  // a shuffle's draws
   const __m256i m1 = _mm256_set1_epi64x(static_cast<long long>(kMul1));
   const __m256i m1_swapped = _mm256_set1_epi64x(static_cast<long long>(SwappedHalves(kMul1)));
   const __m256i m2 = _mm256_set1_epi64x(static_cast<long long>(kMul2));
   const __m256i m2_swapped = _mm256_set1_epi64x(static_cast<long long>(SwappedHalves(kMul2)));
   const __m256i ns = _mm256_set1_epi64x(n);
   const __m256i margin = _mm256_set1_epi64x(16);
-  const __m256i limit = _mm256_set1_epi64x(2 * 16);
   const __m256i nibble = _mm256_set1_epi64x(15);
-  const __m256i step = _mm256_set1_epi64x(static_cast<long long>(2 * kGamma));
-  __m256i far = _mm256_set1_epi64x(-1);
+  const __m256i step = _mm256_set1_epi64x(static_cast<long long>(2 * gamma));
+  // The least low half plus 16 of the draws (the high halves take part and are ignored).
+  __m256i nearest = _mm256_set1_epi32(-1);
   // The orders a nibble lower than they are kept, so that a draw's place needs no + 1.
   uint64_t identity = 0;
   for (int k = 1; k <= n; ++k) identity |= static_cast<uint64_t>(k) << (4 * (k - 1));
   __m256i word = _mm256_set1_epi64x(static_cast<long long>(identity));
-  __m256i counter_a =
-      _mm256_setr_epi64x(static_cast<long long>(seed_ + first * kGamma),
-                         static_cast<long long>(seed_ + (first + chain) * kGamma),
-                         static_cast<long long>(seed_ + (first + 2 * chain) * kGamma),
-                         static_cast<long long>(seed_ + (first + 3 * chain) * kGamma));
+  __m256i counter_a = _mm256_setr_epi64x(static_cast<long long>(first_counter),
+                                         static_cast<long long>(first_counter + chain),
+                                         static_cast<long long>(first_counter + 2 * chain),
+                                         static_cast<long long>(first_counter + 3 * chain));
   __m256i counter_b =
-      _mm256_add_epi64(counter_a, _mm256_set1_epi64x(static_cast<long long>(kGamma)));
+      _mm256_add_epi64(counter_a, _mm256_set1_epi64x(static_cast<long long>(gamma)));
   for (int i = 0; i < n; ++i) {
-    const LaneDraw a = DrawInLanes(counter_a, m1, m1_swapped, m2, m2_swapped, ns, margin, limit);
-    const LaneDraw b = DrawInLanes(counter_b, m1, m1_swapped, m2, m2_swapped, ns, margin, limit);
-    far = _mm256_and_si256(far, _mm256_and_si256(a.far, b.far));
+    const __m256i a = DrawInLanes(counter_a, m1, m1_swapped, m2, m2_swapped, ns, margin, nearest);
+    const __m256i b = DrawInLanes(counter_b, m1, m1_swapped, m2, m2_swapped, ns, margin, nearest);
     const __m256i t = _mm256_and_si256(
-        _mm256_xor_si256(_mm256_srlv_epi64(word, a.shift), _mm256_srlv_epi64(word, b.shift)),
-        nibble);
-    word = _mm256_xor_si256(
-        word, _mm256_xor_si256(_mm256_sllv_epi64(t, a.shift), _mm256_sllv_epi64(t, b.shift)));
+        _mm256_xor_si256(_mm256_srlv_epi64(word, a), _mm256_srlv_epi64(word, b)), nibble);
+    word =
+        _mm256_xor_si256(word, _mm256_xor_si256(_mm256_sllv_epi64(t, a), _mm256_sllv_epi64(t, b)));
     counter_a = _mm256_add_epi64(counter_a, step);
     counter_b = _mm256_add_epi64(counter_b, step);
   }
-  if (_mm256_movemask_epi8(far) != -1) return false;
+  // Every low half above 32: its minimum with 33 is 33.
+  const __m256i limit = _mm256_set1_epi32(2 * 16 + 1);
+  const __m256i far = _mm256_cmpeq_epi32(_mm256_min_epu32(nearest, limit), limit);
+  if ((_mm256_movemask_epi8(far) & 0x0F0F0F0F) != 0x0F0F0F0F) return false;
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(words), _mm256_slli_epi64(word, 4));
-  draws_ += 4 * chain;
   return true;
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) bool RandomSource::FourShufflesInLanes(int n, uint64_t* words) {
+  const uint64_t first_counter = seed_ + (draws_ + 1) * kGamma;
+  const bool taken = FourShufflesFrom(first_counter, kGamma, n, words);
+  if (taken) draws_ += 8 * static_cast<uint64_t>(n);
+  return taken;
 }
 #else
 void RandomSource::RandomIntsFourLanes(const uint64_t* n, int count, int* out) {

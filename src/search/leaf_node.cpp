@@ -14,7 +14,7 @@ namespace velmoran::search_parts {
 template <int S>
 [[gnu::always_inline]] inline bool MachineState::LeafNode(int p) {
   SearchProgress& pr = progress;
-  StartStream(streams[p], S, rules, shuffle_plan, random);
+  StartStream(streams[p], S, rules, shuffle_plan, random, StreamWalk::kLeaves);
   ComputeLeafBase<S>(p);
   CaptureLandings<S>(board, rules, leaf_base);
   const int count = leaf_base.total[S];

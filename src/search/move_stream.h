@@ -29,7 +29,9 @@ struct MoveStream {
   uint64_t col_order = 0;
   uint64_t target_row_order = 0;
   uint64_t target_col_order = 0;
-  // Where the lines stand in the shuffled orders.
+  // Where the lines stand in the shuffled orders: built for the walk of a node of leaves,
+  // which looks up every row and every piece's targets; the interior plies' moves read
+  // the orders themselves.
   OrderMap col_position;
   OrderMap target_row_position;
   OrderMap target_col_position;
@@ -111,7 +113,7 @@ inline void DrawOrders(RandomSource& random, const ShufflePlan& plan, int rows, 
 // kRows and kCols fix the board's size for the usual 9 x 9 board, so that every loop runs
 // a known number of times; 0 takes the size from the plan.
 template <int kRows, int kCols>
-void ShuffleOrders(RandomSource& random, const ShufflePlan& plan, MoveStream& s) {
+void ShuffleOrders(RandomSource& random, const ShufflePlan& plan, bool maps, MoveStream& s) {
   const int rows = kRows > 0 ? kRows : plan.rows;
   const int cols = kCols > 0 ? kCols : plan.cols;
   uint64_t words[4];
@@ -125,18 +127,23 @@ void ShuffleOrders(RandomSource& random, const ShufflePlan& plan, MoveStream& s)
   } else {
     DrawOrders(random, plan, rows, cols, s);
   }
+  if (!maps) return;
   s.col_position.Build(s.col_order, cols);
   s.target_row_position.Build(s.target_row_order, rows);
   s.target_col_position.Build(s.target_col_order, cols);
 }
 
+// Who walks a stream: NextMove alone, or also the walk of a node of leaves (the order maps).
+enum class StreamWalk { kMoves, kLeaves };
+
 inline void StartStream(MoveStream& s, int side, const Rules& rules, const ShufflePlan& plan,
-                        RandomSource& random) {
+                        RandomSource& random, StreamWalk walk = StreamWalk::kMoves) {
   s.side = side;
+  const bool maps = walk == StreamWalk::kLeaves;
   if (plan.rows == 9 && plan.cols == 9) {
-    ShuffleOrders<9, 9>(random, plan, s);
+    ShuffleOrders<9, 9>(random, plan, maps, s);
   } else {
-    ShuffleOrders<0, 0>(random, plan, s);
+    ShuffleOrders<0, 0>(random, plan, maps, s);
   }
   s.pieces_left = 0;
   s.vertical_left = 0;
@@ -145,9 +152,9 @@ inline void StartStream(MoveStream& s, int side, const Rules& rules, const Shuff
   s.row_index = side == WHITE || side == BLACK ? 0 : rules.rows;
 }
 
-// The targets of the piece on (r, c), as positions in the target orders.
-inline void PieceTargets(const MoveStream& s, const Board& b, const Rules& rules, int r, int c,
-                         uint32_t& vertical, uint32_t& horizontal, uint32_t& rows, uint32_t& cols) {
+// The target rows and columns of the piece on (r, c).
+inline void TargetLines(const MoveStream& s, const Board& b, const Rules& rules, int r, int c,
+                        uint32_t& rows, uint32_t& cols) {
   uint32_t v = Reach(Walled(b.occupied_col[c], rules.rows), r);
   uint32_t h = Reach(Walled(b.occupied_row[r], rules.cols), c);
   if (s.side == BLACK && rules.throne_on_board) {
@@ -156,20 +163,30 @@ inline void PieceTargets(const MoveStream& s, const Board& b, const Rules& rules
   }
   rows = v;
   cols = h;
-  vertical = s.target_row_position.Positions(v);
-  horizontal = s.target_col_position.Positions(h);
 }
 
+// The targets of the piece on (r, c), as positions in the target orders, from the maps of
+// a node of leaves.
+inline void PieceTargets(const MoveStream& s, const Board& b, const Rules& rules, int r, int c,
+                         uint32_t& vertical, uint32_t& horizontal, uint32_t& rows, uint32_t& cols) {
+  TargetLines(s, b, rules, r, c, rows, cols);
+  vertical = s.target_row_position.Positions(rows);
+  horizontal = s.target_col_position.Positions(cols);
+}
+
+// The same from the orders themselves, for any stream.
 inline void PieceTargets(const MoveStream& s, const Board& b, const Rules& rules, int r, int c,
                          uint32_t& vertical, uint32_t& horizontal) {
   uint32_t rows = 0, cols = 0;
-  PieceTargets(s, b, rules, r, c, vertical, horizontal, rows, cols);
+  TargetLines(s, b, rules, r, c, rows, cols);
+  vertical = PositionsInOrder(s.target_row_order, rows);
+  horizontal = PositionsInOrder(s.target_col_order, cols);
 }
 
 inline bool NextPiece(MoveStream& s, const Board& b, const Rules& rules) {
   while (s.pieces_left == 0) {
     if (++s.row_index > rules.rows) return false;
-    s.pieces_left = s.col_position.Positions(b.side_row[s.side][At(s.row_order, s.row_index)]);
+    s.pieces_left = PositionsInOrder(s.col_order, b.side_row[s.side][At(s.row_order, s.row_index)]);
   }
   const int r = At(s.row_order, s.row_index);
   const int c = At(s.col_order, std::countr_zero(s.pieces_left) + 1);
