@@ -10,7 +10,6 @@
 namespace velmoran::fast_board {
 namespace {
 
-constexpr int kMan = 1;
 constexpr int kKing = 100;
 
 // The square beside `at` on a line that holds an enemy piece of the kind with a serving

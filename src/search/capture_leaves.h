@@ -11,23 +11,25 @@
 
 namespace velmoran::search_parts {
 
-// Every landing square of side S that captures, by row and by column, from the captures
-// found along each line: those found along the rows are counted again a column a lane
-// (lane c holding the rows of column c), the pieces beside and beyond in the lanes next
-// to it, and the other way round for the columns.
+// Every landing square of side S that captures, by row and by column: a man's capture
+// of a man found along either line (those found along the rows counted again a column a
+// lane, lane c holding the rows of column c, the pieces beside and beyond in the lanes
+// next to it, and the other way round), and for BLACK the squares beside the king from
+// which it is taken. A landing beside the king that takes nothing is an ordinary move.
 template <int S>
 void CaptureLandings(const Board& b, const Rules& rules, LeafBase& lb) {
   constexpr int O = Opponent(S);
   using Lanes = uint16_t __attribute__((vector_size(32)));
   const Lanes none{};
   const auto landings = [&](const fast_board::Lines& own_lines, const fast_board::Lines& opp_lines,
-                            const fast_board::Lines& king_lines, const fast_board::Lines& along,
-                            fast_board::Lines& out) {
-    Lanes own, opp, kings, found;
+                            const fast_board::Lines& king_lines, const fast_board::Lines& below,
+                            const fast_board::Lines& above, fast_board::Lines& out) {
+    Lanes own, opp, kings, found_below, found_above;
     std::memcpy(&own, own_lines.data(), sizeof own);
     std::memcpy(&opp, opp_lines.data(), sizeof opp);
     std::memcpy(&kings, king_lines.data(), sizeof kings);
-    std::memcpy(&found, along.data(), sizeof found);
+    std::memcpy(&found_below, below.data(), sizeof found_below);
+    std::memcpy(&found_above, above.data(), sizeof found_above);
     const Lanes far = rules.king_assists ? own : own & ~kings;
     const Lanes mid = opp & ~kings;
     // Lane l takes lane l - 1 (or l - 2, l + 1, l + 2); past the ends, nothing.
@@ -39,18 +41,38 @@ void CaptureLandings(const Board& b, const Rules& rules, LeafBase& lb) {
         __builtin_shufflevector(mid, none, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
     const Lanes far_above =
         __builtin_shufflevector(far, none, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 16);
-    Lanes hit = found | (far_below & mid_below) | (far_above & mid_above);
-    // BLACK beside the king may take it.
-    if constexpr (S == BLACK) {
-      hit |= __builtin_shufflevector(kings, none, 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
-                                     14) |
-             __builtin_shufflevector(kings, none, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
-                                     16);
-    }
+    const Lanes hit = found_below | found_above | (far_below & mid_below) | (far_above & mid_above);
     std::memcpy(out.data(), &hit, sizeof hit);
   };
-  landings(b.side_col[S], b.side_col[O], b.king_col, lb.capture_col, lb.capture_at_col);
-  landings(b.side_row[S], b.side_row[O], b.king_row, lb.capture_row, lb.capture_at_row);
+  landings(b.side_col[S], b.side_col[O], b.king_col, lb.man_below_col, lb.man_above_col,
+           lb.capture_at_col);
+  landings(b.side_row[S], b.side_row[O], b.king_row, lb.man_below_row, lb.man_above_row,
+           lb.capture_at_row);
+  if constexpr (S == BLACK) {
+    // The king (alone on the board, off its edges) is taken by a man landing beside it
+    // with a man of BLACK beyond it, when both its neighbours on the other line are
+    // BLACK's or the throne.
+    const int kr = lb.king_row;
+    const int kc = lb.king_col;
+    const auto black_at = [&](int row, int col) {
+      return (b.side_row[BLACK][row] >> col & 1u) != 0;
+    };
+    const auto hems = [&](int row, int col) {
+      return black_at(row, col) || (row == rules.throne_row && col == rules.throne_col);
+    };
+    const auto taken_from = [&](int row, int col) {
+      lb.capture_at_row[row] = static_cast<uint16_t>(lb.capture_at_row[row] | Bit(col));
+      lb.capture_at_col[col] = static_cast<uint16_t>(lb.capture_at_col[col] | Bit(row));
+    };
+    if (hems(kr - 1, kc) && hems(kr + 1, kc)) {
+      if (black_at(kr, kc + 1)) taken_from(kr, kc - 1);
+      if (black_at(kr, kc - 1)) taken_from(kr, kc + 1);
+    }
+    if (hems(kr, kc - 1) && hems(kr, kc + 1)) {
+      if (black_at(kr + 1, kc)) taken_from(kr - 1, kc);
+      if (black_at(kr - 1, kc)) taken_from(kr + 1, kc);
+    }
+  }
 }
 
 // The leaf after a man of side S moves from (r, c) to (tr, tc) and takes the man on

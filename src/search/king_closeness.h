@@ -12,38 +12,42 @@ namespace velmoran::search_parts {
 // any square the king may move to. The same across its row, by columns. Only the
 // king's own moves, one way, read them.
 inline void MachineState::KingMoveCloseness(bool vertical) {
-  const auto fill = [](const fast_board::Lines& lines, int length, int at, KingLine& out) {
+  // `lines` the lines the king crosses moving along its own, `across` the lines beside
+  // and along it (bit l of across[i] is square i of line l).
+  const auto fill = [](const fast_board::Lines& lines, const fast_board::Lines& across, int length,
+                       int at, KingLine& out) {
     out.length = length;
-    out.base = 0;
     // The squares past the line's ends have no men on the king's line.
     out.on[0] = 0;
     out.on[length + 1] = 0;
-    const uint32_t next_to = (1u << (at - 1)) | (1u << (at + 1));
+    const uint32_t on_line = across[at];
+    const uint32_t next_to = across[at - 1] | across[at + 1];
+    const uint32_t both_next_to = across[at - 1] & across[at + 1];
+    int men_in_all = 0, away = 0;
+    out.base = 0;
     for (int l = 1; l <= length; ++l) {
-      const uint32_t men = lines[l];
-      out.men[l] = static_cast<int16_t>(LineBits(men));
-      out.on[l] = static_cast<int16_t>(men >> at & 1u);
-      out.beside[l] = static_cast<int16_t>(LineBits(men & next_to));
-      out.base += 280 * out.men[l] - 10 * fast_board::LineDistance(men, at) - 500 * out.on[l];
+      const int men = LineBits(lines[l]);
+      out.men[l] = static_cast<int16_t>(men);
+      out.on[l] = static_cast<int16_t>(on_line >> l & 1u);
+      out.beside[l] = static_cast<int16_t>((next_to >> l & 1u) + (both_next_to >> l & 1u));
+      men_in_all += men;
+      away += men * (l - 1);
+      out.base -= 10 * fast_board::LineDistance(lines[l], at);
     }
+    out.base += 280 * men_in_all - 500 * LineBits(on_line);
     // The men's distances to square i summed: one step on adds the men behind and takes
     // off those ahead.
-    int behind = 0, ahead = 0, away = 0;
-    for (int l = 1; l <= length; ++l) {
-      ahead += out.men[l];
-      away += out.men[l] * (l - 1);
-    }
+    int behind = 0;
     for (int i = 1; i <= length; ++i) {
       out.away[i] = away;
       behind += out.men[i];
-      ahead -= out.men[i];
-      away += behind - ahead;
+      away += 2 * behind - men_in_all;
     }
   };
   if (vertical) {
-    fill(board.side_row[BLACK], rules.rows, leaf_base.king_col, king_down);
+    fill(board.side_row[BLACK], board.side_col[BLACK], rules.rows, leaf_base.king_col, king_down);
   } else {
-    fill(board.side_col[BLACK], rules.cols, leaf_base.king_row, king_across);
+    fill(board.side_col[BLACK], board.side_row[BLACK], rules.cols, leaf_base.king_row, king_across);
   }
 }
 

@@ -99,7 +99,8 @@ void MachineState::FastLeafMoves(int p) {
             const uint64_t order = way == 0 ? s.target_row_order : s.target_col_order;
             const OrderMap& places = way == 0 ? s.target_row_position : s.target_col_position;
             uint32_t unscored = targets;
-            for (uint32_t ahead = places.Positions(beats); ahead != 0; ahead &= ahead - 1) {
+            for (uint32_t ahead = beats != 0 ? places.Positions(beats) : 0u; ahead != 0;
+                 ahead &= ahead - 1) {
               const int k = std::countr_zero(ahead) + 1;
               const int line = At(order, k);
               const int value = lane_value[line];
