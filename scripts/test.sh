@@ -26,7 +26,8 @@ VELMORAN_PONDER_KEYS_LEVEL=3 VELMORAN_PONDER_END_RUNS=150 \
   build-sanitize/tests/velmoran_unit_tests --gtest_filter="$ponder_tests" --gtest_brief=1
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan --target velmoran_unit_tests
-TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" VELMORAN_PONDER_END_RUNS=150 \
+TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" VELMORAN_PONDER_KEYS_LEVEL=4 \
+  VELMORAN_PONDER_END_RUNS=150 \
   build-tsan/tests/velmoran_unit_tests --gtest_filter="$ponder_tests" --gtest_brief=1
 
 cmake --preset default

@@ -471,12 +471,15 @@ class KeysWhileThinking : public RealTimeKeyboard {
   }
   void Decide() override {
     if (AnswerSetUp(level_)) return;
-    if (Game.MoveNumber >= 3) {
-      Answer("QUIT?  ", "Y");
-      return;
-    }
+    if (Game.MoveNumber >= 3 && Answer("QUIT?  ", "Y")) return;
+    // A question the turn's keys opened may still stand after the reply was played.
     if (!answers_.empty() && Answer(answers_.front().first, answers_.front().second, 0.05)) {
       answers_.erase(answers_.begin());
+      return;
+    }
+    if (Game.MoveNumber >= 3) {
+      // A quit typed while another window was open went unheard: again, at the prompt.
+      if (FreshPrompt(shown_)) Type(FunctionKey(1));
       return;
     }
     if (Game.MoveNumber == 1 && FreshPrompt(shown_) && !moved_) {
@@ -559,10 +562,18 @@ TurnWithKeys PlayTurnWithKeys(int level, int workers, const KeysInTheTurn& k) {
 }
 
 // The level of the computer in the tests of keys during a pondered reply: long enough for
-// the reply to be still searched while the keys come (VELMORAN_PONDER_KEYS_LEVEL).
+// the reply to be still searched while the keys come, a fifth of a second after the turn
+// began (VELMORAN_PONDER_KEYS_LEVEL; a level-4 reply from the opening takes a few tenths of
+// a second on a fast processor, too close).
 int KeysLevel() {
   const char* v = std::getenv("VELMORAN_PONDER_KEYS_LEVEL");
-  return v != nullptr ? std::atoi(v) : 4;
+  return v != nullptr ? std::atoi(v) : 5;
+}
+
+// The dialog while the person considers the move waits for its reply to be finished: a
+// level-4 reply is long enough to be held, and shorter than the keys test's.
+int DialogLevel() {
+  return std::min(KeysLevel(), 4);
 }
 
 class KeysDuringAPonderedReply : public ::testing::TestWithParam<KeysInTheTurn> {};
@@ -622,7 +633,7 @@ class DialogWhileConsidering : public RealTimeKeyboard {
 
  private:
   void Decide() override {
-    if (AnswerSetUp(KeysLevel())) return;
+    if (AnswerSetUp(DialogLevel())) return;
     if (Game.MoveNumber >= 3) {
       if (!Answer("QUIT?  ", "Y") && !quit_typed_) {
         quit_typed_ = true;
