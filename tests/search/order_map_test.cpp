@@ -34,32 +34,29 @@ uint32_t PlacesOneByOne(const std::vector<int>& order, uint32_t lines) {
 
 using Reading = std::array<uint32_t, 1 << 11>;
 
-// Every set of bits 0..10 (bit 0 and bit 10 are no lines) through a freshly built map.
-Reading ThroughMap(uint64_t word, int n) {
+// Every set of bits 0..10 (bit 0 and bit 10 are no lines) through a freshly built map, built
+// and read with the instructions of the function this is inlined into.
+[[gnu::always_inline]] inline Reading ReadThroughMap(uint64_t word, int n) {
   OrderMap map;
   map.Build(word, n);
   Reading out{};
   for (uint32_t lines = 0; lines < out.size(); ++lines) out[lines] = map.Positions(lines);
   return out;
+}
+
+Reading ThroughMap(uint64_t word, int n) {
+  return ReadThroughMap(word, n);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-// The same built and read with the instructions the nodes of leaves take on processors
-// with AVX2 and on those with SSSE3 (the test itself is built for any x86-64).
+// The same with the instructions the nodes of leaves take on processors with AVX2 and on
+// those with SSSE3 (the test itself is built for any x86-64).
 __attribute__((target("arch=x86-64-v3"))) Reading ThroughMapWithAvx2(uint64_t word, int n) {
-  OrderMap map;
-  map.Build(word, n);
-  Reading out{};
-  for (uint32_t lines = 0; lines < out.size(); ++lines) out[lines] = map.Positions(lines);
-  return out;
+  return ReadThroughMap(word, n);
 }
 
 __attribute__((target("arch=x86-64-v2"))) Reading ThroughMapWithSsse3(uint64_t word, int n) {
-  OrderMap map;
-  map.Build(word, n);
-  Reading out{};
-  for (uint32_t lines = 0; lines < out.size(); ++lines) out[lines] = map.Positions(lines);
-  return out;
+  return ReadThroughMap(word, n);
 }
 #endif
 
