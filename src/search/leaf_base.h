@@ -32,9 +32,7 @@ struct LeafBase {
   uint32_t watched_cols = 0;
   // The squares on the king's four roads (for OpenRoads without the spans).
   uint32_t road_up = 0, road_down = 0, road_left = 0, road_right = 0;
-  fast_board::Lines capture_row{};  // bit c: landing on (r, c) captures
-  fast_board::Lines capture_col{};  // bit r: the same, found along column c
-  // The man captures among them, by the side of the landing square the man stands on.
+  // A man's captures of men, by the side of the landing square the man taken stands on.
   fast_board::Lines man_below_row{};  // landing on (r, c) takes the man on (r, c - 1)
   fast_board::Lines man_above_row{};  // ... the man on (r, c + 1)
   fast_board::Lines man_below_col{};  // bit r of column c: the man on (r - 1, c)

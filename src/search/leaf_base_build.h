@@ -107,11 +107,12 @@ void MachineState::ComputeLeafBase(int p) {
   lb.watched_cols = Bit(kc);
   // A man landing beside an enemy man with a piece of its own beyond captures; the moving
   // man itself is never that piece, as the square between would lie on its path. All
-  // lines at once, one line a vector lane.
+  // lines at once, one line a vector lane. (Which landings capture, these and BLACK's of
+  // the king, CaptureLandings finds from them.)
   using Lanes = uint16_t __attribute__((vector_size(32)));
   const auto hits = [&](const fast_board::Lines& own_lines, const fast_board::Lines& opp_lines,
-                        const fast_board::Lines& king_lines, fast_board::Lines& out,
-                        fast_board::Lines& below_out, fast_board::Lines& above_out) {
+                        const fast_board::Lines& king_lines, fast_board::Lines& below_out,
+                        fast_board::Lines& above_out) {
     Lanes own, opp, kings;
     std::memcpy(&own, own_lines.data(), sizeof own);
     std::memcpy(&opp, opp_lines.data(), sizeof opp);
@@ -120,17 +121,11 @@ void MachineState::ComputeLeafBase(int p) {
     const Lanes mid = opp & ~kings;
     const Lanes below = (far << 2) & (mid << 1);
     const Lanes above = (far >> 2) & (mid >> 1);
-    Lanes hit = below | above;
-    // BLACK beside the king may take it.
-    if constexpr (S == BLACK) hit |= (kings << 1) | (kings >> 1);
-    std::memcpy(out.data(), &hit, sizeof hit);
     std::memcpy(below_out.data(), &below, sizeof below);
     std::memcpy(above_out.data(), &above, sizeof above);
   };
-  hits(b.side_row[S], b.side_row[O], b.king_row, lb.capture_row, lb.man_below_row,
-       lb.man_above_row);
-  hits(b.side_col[S], b.side_col[O], b.king_col, lb.capture_col, lb.man_below_col,
-       lb.man_above_col);
+  hits(b.side_row[S], b.side_row[O], b.king_row, lb.man_below_row, lb.man_above_row);
+  hits(b.side_col[S], b.side_col[O], b.king_col, lb.man_below_col, lb.man_above_col);
 }
 
 }  // namespace velmoran::search_parts
