@@ -101,11 +101,40 @@ struct MachineState {
     if (recount_kings) fast_board::RecountKing(board, rules);
   }
 
+  // Both sides' moves along every line, from the move-count tables (BLACK's on the
+  // throne's lines without the stops on the throne): the two counts in one pass.
+  void CountBothSides(int& white, int& black) const {
+    int w = 0, k = 0;
+    for (int r = 1; r <= rules.rows; ++r) {
+      const int occupied = board.occupied_row_digits[r];
+      w += tables[row_table[WHITE][r] + occupied + board.side_row_digits[WHITE][r]];
+      k += tables[row_table[BLACK][r] + occupied + board.side_row_digits[BLACK][r]];
+    }
+    for (int c = 1; c <= rules.cols; ++c) {
+      const int occupied = board.occupied_col_digits[c];
+      w += tables[col_table[WHITE][c] + occupied + board.side_col_digits[WHITE][c]];
+      k += tables[col_table[BLACK][c] + occupied + board.side_col_digits[BLACK][c]];
+    }
+    white = w;
+    black = k;
+  }
+
+  // One side's moves the same way; none for no side.
+  int CountSide(int side) const {
+    if (side != WHITE && side != BLACK) return 0;
+    int n = 0;
+    for (int r = 1; r <= rules.rows; ++r) n += RowMovesOf(side, r);
+    for (int c = 1; c <= rules.cols; ++c) n += ColMovesOf(side, c);
+    return n;
+  }
+
   // Both sides' counts and the score of the position on the board, from the view of the
   // side to move there.
   int ScoreLeaf(int side) {
-    const int white = std::min(fast_board::CountMoves(board, rules, WHITE), kMostMoves);
-    const int black = std::min(fast_board::CountMoves(board, rules, BLACK), kMostMoves);
+    int white = 0, black = 0;
+    CountBothSides(white, black);
+    white = std::min(white, kMostMoves);
+    black = std::min(black, kMostMoves);
     mobility[WHITE] = static_cast<int16_t>(white);
     mobility[BLACK] = static_cast<int16_t>(black);
     random.Skip(leaf_draws);

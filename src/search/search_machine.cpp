@@ -104,13 +104,13 @@ void MachineState::TryMoves(int p, int count) {
   pr.value[p] = pr.best[p];
 }
 
-// The moves of the side to move; the node whose replies are nodes of leaves counts them
-// from the line counts it keeps for those replies.
+// The moves of the side to move, from the move-count tables; the node whose replies are
+// nodes of leaves takes them from the line counts it keeps for those replies.
 int MachineState::CountNodeMoves(int p, int side) {
-  if (p + 1 != progress.depth_limit) return fast_board::CountMoves(board, rules, side);
+  if (p + 1 != progress.depth_limit) return CountSide(side);
   // A node shown step by step keeps no counts: its replies count their own lines.
   parent_lines_ply = showing ? -1 : p;
-  if (showing) return fast_board::CountMoves(board, rules, side);
+  if (showing) return CountSide(side);
   CountAllLines(parent_lines);
   return side == WHITE || side == BLACK ? parent_lines.total[side] : 0;
 }
