@@ -141,8 +141,8 @@ void MachineState::FastLeafMoves(int p) {
           alignas(32) int16_t lane_value[16], lane_white[16], lane_black[16];
           uint32_t capturing = 0, beats = 0;
           if (way == 0) {
-            LaneLeaves<S, true>(r, c, lines, row_left[WHITE], row_left[BLACK], from_closeness,
-                                best, lane_value, lane_white, lane_black, capturing, beats);
+            LaneLeaves<S, true>(r, c, lines, row_left[WHITE], row_left[BLACK], from_closeness, best,
+                                lane_value, lane_white, lane_black, capturing, beats);
           } else {
             LaneLeaves<S, false>(r, c, lines, col_left[WHITE], col_left[BLACK], from_closeness,
                                  best, lane_value, lane_white, lane_black, capturing, beats);
