@@ -32,6 +32,8 @@ void MachineState::FastLeafMoves(int p) {
   uint32_t leaves = 0;
   int last_white = -1;
   int last_black = 0;
+  LaneNode lane_node;  // filled as the first lane call needs it
+  bool lane_node_filled = false;
   // The leaves' evaluations and draws go into the count when the node ends (and before
   // the root's best is shown).
   const auto flush = [&] {
@@ -140,12 +142,18 @@ void MachineState::FastLeafMoves(int p) {
           // those that capture, scored one by one in the walk below.
           alignas(32) int16_t lane_value[16], lane_white[16], lane_black[16];
           uint32_t capturing = 0, beats = 0;
+          if (!lane_node_filled) {
+            FillLaneNode<S>(lb, b, lane_node);
+            lane_node_filled = true;
+          }
           if (way == 0) {
-            LaneLeaves<S, true>(r, c, lines, row_left[WHITE], row_left[BLACK], from_closeness, best,
-                                lane_value, lane_white, lane_black, capturing, beats);
+            LaneLeaves<S, true>(lane_node, r, c, lines, row_left[WHITE], row_left[BLACK],
+                                from_closeness, best, lane_value, lane_white, lane_black, capturing,
+                                beats);
           } else {
-            LaneLeaves<S, false>(r, c, lines, col_left[WHITE], col_left[BLACK], from_closeness,
-                                 best, lane_value, lane_white, lane_black, capturing, beats);
+            LaneLeaves<S, false>(lane_node, r, c, lines, col_left[WHITE], col_left[BLACK],
+                                 from_closeness, best, lane_value, lane_white, lane_black,
+                                 capturing, beats);
           }
           // Only the leaves that better the best as the piece's moves began can better
           // it (or cut off): those are taken in the stream's order with the captures,
