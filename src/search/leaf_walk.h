@@ -7,7 +7,7 @@
 #include "rules/fast_board.h"
 #include "search/capture_leaves.h"
 #include "search/fast_leaf.h"
-#include "search/king_closeness.h"
+#include "search/king_lanes.h"
 #include "search/lane_leaves.h"
 #include "search/machine_state.h"
 #include "search/move_stream.h"
@@ -59,7 +59,8 @@ void MachineState::FastLeafMoves(int p) {
       const int c = At(s.col_order, std::countr_zero(at) + 1);
       uint32_t vertical = 0, horizontal = 0, target_rows = 0, target_cols = 0;
       PieceTargets(s, b, rules, r, c, vertical, horizontal, target_rows, target_cols);
-      const bool king = (b.king_row[r] >> c & 1u) != 0;
+      // The fast nodes have WHITE's king alone.
+      const bool king = S == WHITE && (b.king_row[r] >> c & 1u) != 0;
       // What every move of the piece one way shares: the line it leaves.
       int row_left[3] = {}, col_left[3] = {};
       if (vertical != 0) {
@@ -92,7 +93,6 @@ void MachineState::FastLeafMoves(int p) {
       };
       for (int way = 0; way < 2; ++way) {
         uint32_t targets = way == 0 ? vertical : horizontal;
-        if (S == WHITE && king && targets != 0) KingMoveCloseness(way == 0);
         if (targets != 0 && !king) {
           const uint64_t order = way == 0 ? s.target_row_order : s.target_col_order;
           const OrderMap& places = way == 0 ? s.target_row_position : s.target_col_position;
@@ -109,12 +109,12 @@ void MachineState::FastLeafMoves(int p) {
               value = capture_leaf(tr, tc, white, black);
             } else if (way == 0) {
               const bool watched = piece_watched || ((lb.watched_rows >> tr) & 1u) != 0;
-              value = FastLeaf<S, true, false>(r, c, tr, tc, row_left[WHITE], row_left[BLACK],
-                                               from_closeness, watched, white, black);
+              value = FastLeaf<S, true>(r, c, tr, tc, row_left[WHITE], row_left[BLACK],
+                                        from_closeness, watched, white, black);
             } else {
               const bool watched = piece_watched || ((lb.watched_cols >> tc) & 1u) != 0;
-              value = FastLeaf<S, false, false>(r, c, tr, tc, col_left[WHITE], col_left[BLACK],
-                                                from_closeness, watched, white, black);
+              value = FastLeaf<S, false>(r, c, tr, tc, col_left[WHITE], col_left[BLACK],
+                                         from_closeness, watched, white, black);
             }
             m = 1;
             ++leaves;
@@ -205,6 +205,62 @@ void MachineState::FastLeafMoves(int p) {
           last_black = lane_black[i];
           continue;
         }
+        // The king's moves one way, in lanes from the first leaf on.
+        alignas(32) int16_t lane_value[16], lane_white[16], lane_black[16];
+        uint32_t capturing = 0;
+        if (targets != 0) {
+          uint32_t beats = 0;
+          if (way == 0) {
+            KingLaneLeaves<true>(r, c, target_rows, row_left[WHITE], row_left[BLACK], best,
+                                 lane_value, lane_white, lane_black, capturing, beats);
+          } else {
+            KingLaneLeaves<false>(r, c, target_cols, col_left[WHITE], col_left[BLACK], best,
+                                  lane_value, lane_white, lane_black, capturing, beats);
+          }
+          if (capturing == 0) {
+            // Only the leaves that better the best as the piece's moves began can better
+            // it (or cut off): those are taken in the stream's order, the leaves between
+            // them counted together, and the last one scored leaves its move counts.
+            const uint64_t order = way == 0 ? s.target_row_order : s.target_col_order;
+            const OrderMap& places = way == 0 ? s.target_row_position : s.target_col_position;
+            uint32_t unscored = targets;
+            for (uint32_t ahead = beats != 0 ? places.Positions(beats) : 0u; ahead != 0;
+                 ahead &= ahead - 1) {
+              const int k = std::countr_zero(ahead) + 1;
+              const int line = At(order, k);
+              const int value = lane_value[line];
+              if (value <= best) continue;
+              const uint32_t upto = unscored & ((2u << (k - 1)) - 1);
+              const int n = std::popcount(upto);
+              unscored &= ~upto;
+              m += n;
+              leaves += static_cast<uint32_t>(n);
+              best = value;
+              pr.best[p] = static_cast<int16_t>(best);
+              const int tr = way == 0 ? line : r;
+              const int tc = way == 0 ? c : line;
+              const MoveRecord move{1, static_cast<int16_t>(r), static_cast<int16_t>(c),
+                                    static_cast<int16_t>(tr), static_cast<int16_t>(tc)};
+              if (p == 1) flush();  // the root's best is shown with the progress up to date
+              RecordBest(p, move, m);
+              if (best >= hi) {
+                last_white = lane_white[line];
+                last_black = lane_black[line];
+                finish();
+                pr.value[p] = static_cast<int16_t>(best);
+                return;
+              }
+              if (best > lo) lo = best;
+            }
+            const int n = std::popcount(unscored);
+            m += n;
+            leaves += static_cast<uint32_t>(n);
+            const int i = At(order, std::bit_width(targets));
+            last_white = lane_white[i];
+            last_black = lane_black[i];
+            continue;
+          }
+        }
         for (; targets != 0; targets &= targets - 1) {
           const int k = std::countr_zero(targets) + 1;
           const int tr = way == 0 ? At(s.target_row_order, k) : r;
@@ -216,13 +272,13 @@ void MachineState::FastLeafMoves(int p) {
           // Without the option a king move captures nothing.
           const bool may_capture = captures && (!king || rules.king_assists);
           // Only the king's moves are left to this loop.
-          if (may_capture || (king && S == BLACK)) {
+          if (may_capture) {
             value = BoardLeaf<S>(p, r, c, tr, tc, white, black);
           } else {
-            value = way == 0 ? FastLeaf<S, true, true>(r, c, tr, tc, row_left[WHITE],
-                                                       row_left[BLACK], 0, true, white, black)
-                             : FastLeaf<S, false, true>(r, c, tr, tc, col_left[WHITE],
-                                                        col_left[BLACK], 0, true, white, black);
+            const int i = way == 0 ? tr : tc;
+            value = lane_value[i];
+            white = lane_white[i];
+            black = lane_black[i];
           }
           ++leaves;
           last_white = white;
