@@ -12,7 +12,7 @@ namespace velmoran::search_parts {
 // scored from the parent's lines: the move changes the line it moves along and the two
 // lines across it, one of which (the one it leaves) all moves of the piece that way share.
 // Returns the value for the parent (the leaf's score negated).
-template <int S, bool Vertical, bool King>
+template <int S, bool Vertical>
 [[gnu::always_inline]] inline int MachineState::FastLeaf(int fr, int fc, int tr, int tc,
                                                          int from_delta_white, int from_delta_black,
                                                          int from_closeness, bool watched,
@@ -70,22 +70,7 @@ template <int S, bool Vertical, bool King>
   white_moves = white;
   black_moves = black;
   int closeness = lb.closeness;
-  if constexpr (King) {
-    // The king on an edge has won; elsewhere its roads and BLACK's closeness are counted
-    // from its new square.
-    if (tr == 1 || tr == rules.rows || tc == 1 || tc == rules.cols) return WIN_SCORE;
-    uint32_t row_pieces = b.side_row[WHITE][tr] | b.side_row[BLACK][tr];
-    uint32_t col_pieces = b.side_col[WHITE][tc] | b.side_col[BLACK][tc];
-    if constexpr (Vertical) {
-      row_pieces |= Bit(tc);
-      col_pieces ^= Bit(fr) | Bit(tr);
-    } else {
-      row_pieces ^= Bit(fc) | Bit(tc);
-      col_pieces |= Bit(tr);
-    }
-    roads = fast_board::OpenRoads(rules, row_pieces, col_pieces, tr, tc);
-    closeness = Vertical ? king_down.At(tr) : king_across.At(tc);
-  } else if constexpr (S == BLACK) {
+  if constexpr (S == BLACK) {
     closeness += fast_board::ClosenessTerm(tr, tc, lb.king_row, lb.king_col) - from_closeness;
   }
   return -ScoreFromParts(O, roads, white, black, closeness, b.count[WHITE], b.count[BLACK]);

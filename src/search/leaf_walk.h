@@ -7,7 +7,7 @@
 #include "rules/fast_board.h"
 #include "search/capture_leaves.h"
 #include "search/fast_leaf.h"
-#include "search/king_closeness.h"
+#include "search/king_lanes.h"
 #include "search/lane_leaves.h"
 #include "search/machine_state.h"
 #include "search/move_stream.h"
@@ -57,7 +57,8 @@ void MachineState::FastLeafMoves(int p) {
       const int c = At(s.col_order, std::countr_zero(at) + 1);
       uint32_t vertical = 0, horizontal = 0, target_rows = 0, target_cols = 0;
       PieceTargets(s, b, rules, r, c, vertical, horizontal, target_rows, target_cols);
-      const bool king = (b.king_row[r] >> c & 1u) != 0;
+      // The fast nodes have WHITE's king alone.
+      const bool king = S == WHITE && (b.king_row[r] >> c & 1u) != 0;
       // What every move of the piece one way shares: the line it leaves.
       int row_left[3] = {}, col_left[3] = {};
       if (vertical != 0) {
@@ -75,15 +76,23 @@ void MachineState::FastLeafMoves(int p) {
       const bool piece_watched = ((lb.watched_rows >> r | lb.watched_cols >> c) & 1u) != 0;
       for (int way = 0; way < 2; ++way) {
         uint32_t targets = way == 0 ? vertical : horizontal;
-        if (S == WHITE && king && targets != 0) KingMoveCloseness(way == 0);
         // After the node's first leaf (scored alone, as most nodes of the opening cut
         // there), a man's moves one way are scored together in vector lanes.
         bool in_lanes = false;
         alignas(32) int16_t lane_value[16], lane_white[16], lane_black[16];
         uint32_t capturing = 0;
-        if (targets != 0 && !king && m > 0) {
+        if (targets != 0 && (king || m > 0)) {
           uint32_t beats = 0;
-          if (way == 0) {
+          if (king) {
+            // The king's moves one way, in lanes from the first leaf on.
+            if (way == 0) {
+              KingLaneLeaves<true>(r, c, target_rows, row_left[WHITE], row_left[BLACK], best,
+                                   lane_value, lane_white, lane_black, capturing, beats);
+            } else {
+              KingLaneLeaves<false>(r, c, target_cols, col_left[WHITE], col_left[BLACK], best,
+                                    lane_value, lane_white, lane_black, capturing, beats);
+            }
+          } else if (way == 0) {
             LaneLeaves<S, true>(r, c, target_rows, row_left[WHITE], row_left[BLACK], from_closeness,
                                 best, lane_value, lane_white, lane_black, capturing, beats);
           } else {
@@ -159,13 +168,13 @@ void MachineState::FastLeafMoves(int p) {
                                                                : 0;
             value = cr != 0 ? CaptureLeaf<S>(r, c, tr, tc, cr, cc, white, black)
                             : BoardLeaf<S>(p, r, c, tr, tc, white, black);
-          } else if (may_capture || (king && S == BLACK)) {
+          } else if (may_capture) {
             value = BoardLeaf<S>(p, r, c, tr, tc, white, black);
           } else if (king) {
-            value = way == 0 ? FastLeaf<S, true, true>(r, c, tr, tc, row_left[WHITE],
-                                                       row_left[BLACK], 0, true, white, black)
-                             : FastLeaf<S, false, true>(r, c, tr, tc, col_left[WHITE],
-                                                        col_left[BLACK], 0, true, white, black);
+            const int i = way == 0 ? tr : tc;
+            value = lane_value[i];
+            white = lane_white[i];
+            black = lane_black[i];
           } else if (m > 1) {
             if (!in_lanes) {
               uint32_t beats = 0;
@@ -186,12 +195,12 @@ void MachineState::FastLeafMoves(int p) {
             black = lane_black[i];
           } else if (way == 0) {
             const bool watched = piece_watched || ((lb.watched_rows >> tr) & 1u) != 0;
-            value = FastLeaf<S, true, false>(r, c, tr, tc, row_left[WHITE], row_left[BLACK],
-                                             from_closeness, watched, white, black);
+            value = FastLeaf<S, true>(r, c, tr, tc, row_left[WHITE], row_left[BLACK],
+                                      from_closeness, watched, white, black);
           } else {
             const bool watched = piece_watched || ((lb.watched_cols >> tc) & 1u) != 0;
-            value = FastLeaf<S, false, false>(r, c, tr, tc, col_left[WHITE], col_left[BLACK],
-                                              from_closeness, watched, white, black);
+            value = FastLeaf<S, false>(r, c, tr, tc, col_left[WHITE], col_left[BLACK],
+                                       from_closeness, watched, white, black);
           }
           ++leaves;
           last_white = white;

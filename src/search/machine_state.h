@@ -53,20 +53,6 @@ struct MachineState {
   int32_t row_table[3][16] = {};
   int32_t col_table[3][16] = {};
 
-  // What BLACK's closeness to the king moved along its column (to a row) and along its
-  // row (to a column) is made of, for the node whose king moves are being scored.
-  struct KingLine {
-    int length = 0;
-    int base = 0;
-    int16_t men[18] = {};
-    int16_t on[18] = {};
-    int16_t beside[18] = {};
-    int away[18] = {};  // the men's distances along the line to square i, summed
-    int At(int i) const;
-  };
-  KingLine king_down;
-  KingLine king_across;
-
   int RowLineMoves(int side, int r, int index) const { return tables[row_table[side][r] + index]; }
   int ColLineMoves(int side, int c, int index) const { return tables[col_table[side][c] + index]; }
   int RowMovesOf(int side, int r) const {
@@ -146,6 +132,7 @@ struct MachineState {
   bool WhiteLeafNode(int p);
   bool BlackLeafNode(int p);
   void TryMoves(int p, int count);
+  int CountNodeMoves(int p, int side);
   void ShownLeaf(int q);
   template <int S>
   void ComputeLeafBase(int p);
@@ -165,13 +152,16 @@ struct MachineState {
   void LaneLeaves(int r, int c, uint32_t lines, int from_white, int from_black, int from_closeness,
                   int best, int16_t* values, int16_t* whites, int16_t* blacks, uint32_t& capturing,
                   uint32_t& beats);
-  template <int S, bool Vertical, bool King>
+  template <int S, bool Vertical>
   int FastLeaf(int fr, int fc, int tr, int tc, int from_delta_white, int from_delta_black,
                int from_closeness, bool watched, int& white_moves, int& black_moves);
 
   void SearchAll();
 
-  void KingMoveCloseness(bool vertical);
+  template <bool Vertical>
+  void KingLaneLeaves(int r, int c, uint32_t lines, int from_white, int from_black, int best,
+                      int16_t* values, int16_t* whites, int16_t* blacks, uint32_t& capturing,
+                      uint32_t& beats);
 
   void SetLineTables() {
     for (int side = 0; side <= 2; ++side) {

@@ -102,16 +102,17 @@ TEST(LeafParts, TheKingsLinesGiveTheClosenessOfEverySquareOnThem) {
     m.SetLineTables();
     m.ComputeLeafBase<WHITE>(1);
     const int kr = m.leaf_base.king_row, kc = m.leaf_base.king_col;
-    m.KingMoveCloseness(true);
-    m.KingMoveCloseness(false);
+    Lane16 down, across;
+    KingLineCloseness(m.board.side_row[BLACK], m.board.side_col[BLACK], kc, down);
+    KingLineCloseness(m.board.side_col[BLACK], m.board.side_row[BLACK], kr, across);
     // Every square of its lines that the king could stand on.
     for (int i = 1; i <= 9; ++i) {
       if (position[i][kc] != BLACK_MAN) {
-        EXPECT_EQ(m.king_down.At(i), fast_board::Closeness(m.board, m.rules, i, kc))
+        EXPECT_EQ(down[i], fast_board::Closeness(m.board, m.rules, i, kc))
             << "position " << n << ", the king moved to " << i << "," << kc;
       }
       if (position[kr][i] != BLACK_MAN) {
-        EXPECT_EQ(m.king_across.At(i), fast_board::Closeness(m.board, m.rules, kr, i))
+        EXPECT_EQ(across[i], fast_board::Closeness(m.board, m.rules, kr, i))
             << "position " << n << ", the king moved to " << kr << "," << i;
       }
     }
