@@ -189,8 +189,8 @@ TEST_F(SearchTwin, TheKingBesideAnEdge) {
     for (int n = 0; n < count; ++n) {
       SeedRandom(6100 + 131 * level + n);
       KingBesideAnEdge(2 + RandomInt(level == 2 ? 6 : 3), RandomInt(3) - 1);
-      ExpectSameSearch(level, 61 + n, "level " + std::to_string(level) + ", position " +
-                                          std::to_string(n));
+      ExpectSameSearch(level, 61 + n,
+                       "level " + std::to_string(level) + ", position " + std::to_string(n));
       ASSERT_FALSE(HasFatalFailure());
     }
   }
