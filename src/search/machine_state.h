@@ -132,6 +132,7 @@ struct MachineState {
   bool WhiteLeafNode(int p);
   bool BlackLeafNode(int p);
   void TryMoves(int p, int count);
+  int CountNodeMoves(int p, int side);
   void ShownLeaf(int q);
   template <int S>
   void ComputeLeafBase(int p);

@@ -39,11 +39,6 @@ void MachineState::TryMoves(int p, int count) {
   const int side = pr.side[p];
   const int moves = std::min(count, kMostMoves);
   const bool leaves = p == pr.depth_limit;
-  if (p + 1 == pr.depth_limit) {
-    // A node shown step by step keeps no counts: its replies count their own lines.
-    parent_lines_ply = showing ? -1 : p;
-    if (!showing) CountAllLines(parent_lines);
-  }
   for (int m = 1; m <= moves; ++m) {
     pr.move_index[p] = static_cast<int16_t>(m);
     if (--poll_countdown < 0) {
@@ -109,6 +104,17 @@ void MachineState::TryMoves(int p, int count) {
   pr.value[p] = pr.best[p];
 }
 
+// The moves of the side to move; the node whose replies are nodes of leaves counts them
+// from the line counts it keeps for those replies.
+int MachineState::CountNodeMoves(int p, int side) {
+  if (p + 1 != progress.depth_limit) return fast_board::CountMoves(board, rules, side);
+  // A node shown step by step keeps no counts: its replies count their own lines.
+  parent_lines_ply = showing ? -1 : p;
+  if (showing) return fast_board::CountMoves(board, rules, side);
+  CountAllLines(parent_lines);
+  return side == WHITE || side == BLACK ? parent_lines.total[side] : 0;
+}
+
 void MachineState::SearchNode(int p) {
   if (stopped) return;
   SearchProgress& pr = progress;
@@ -124,7 +130,7 @@ void MachineState::SearchNode(int p) {
   if (!fast || !(side == WHITE ? WhiteLeafNode(p) : BlackLeafNode(p))) {
     // The stream of a node of leaves with too many moves is started already.
     if (!fast) StartStream(streams[p], side, rules, shuffle_plan, random);
-    const int count = fast_board::CountMoves(board, rules, side);
+    const int count = CountNodeMoves(p, side);
     const int listed = std::min(count, kMostMoves);
     pr.move_count[p] = static_cast<int16_t>(listed);
     SetMobility(side, listed);
