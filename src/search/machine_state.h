@@ -162,6 +162,10 @@ struct MachineState {
   void KingLaneLeaves(int r, int c, uint32_t lines, int from_white, int from_black, int best,
                       int16_t* values, int16_t* whites, int16_t* blacks, uint32_t& capturing,
                       uint32_t& beats);
+  template <int S>
+  bool EdgeKingLeafNode(int p);
+  template <int S>
+  void EdgeKingLeafMoves(int p);
 
   void SetLineTables() {
     for (int side = 0; side <= 2; ++side) {
