@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/four_shuffles.h"
+
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #include <immintrin.h>
 #define VELMORAN_FOUR_LANES 1
@@ -96,9 +98,7 @@ __attribute__((target("avx2"))) inline __m256i HighTimesConstant(__m256i a, __m2
   return _mm256_add_epi32(_mm256_add_epi32(low, _mm256_slli_epi64(cross, 32)), cross);
 }
 
-constexpr uint64_t SwappedHalves(uint64_t x) {
-  return (x >> 32) | (x << 32);
-}
+using shuffle_lanes::SwappedHalves;
 
 }  // namespace
 
@@ -156,112 +156,14 @@ __attribute__((target("avx2"))) void RandomSource::RandomIntsFourLanes(const uin
   draws_ += static_cast<uint64_t>(count);
 }
 
-bool RandomSource::FourShuffles(int n, uint64_t* words) {
-  return n >= 1 && n <= kShortcutMaxN && HasFourLanes() && FourShufflesInLanes(n, words);
-}
-
-namespace {
-
-// One draw a lane, as RandomIntsFourLanes takes it: the place's shift count in a word
-// whose place k lies in nibble k - 1, 4 * (RandomInt(n) - 1); and the low half of the
-// scaled draw plus 16 folded into `nearest` by an unsigned minimum (a draw keeps off a
-// whole number where that is above 32). Only constants stay in registers.
-__attribute__((target("avx2"))) inline __m256i DrawInLanes(__m256i counter, __m256i m1,
-                                                           __m256i m1_swapped, __m256i m2,
-                                                           __m256i m2_swapped, __m256i ns,
-                                                           __m256i margin, __m256i& nearest) {
-  __m256i z = _mm256_xor_si256(counter, _mm256_srli_epi64(counter, 30));
-  // The full product by the first constant: the high half's sums added without a carry
-  // from the low half, which the low product keeps.
-  __m256i low = _mm256_mul_epu32(z, m1);
-  __m256i cross = _mm256_mullo_epi32(z, m1_swapped);
-  __m256i sum = _mm256_add_epi32(_mm256_add_epi32(low, cross), _mm256_slli_epi64(cross, 32));
-  z = _mm256_blend_epi32(low, sum, 0xAA);
-  z = _mm256_xor_si256(z, _mm256_srli_epi64(z, 27));
-  // By the second constant, the high half only.
-  low = _mm256_mul_epu32(z, m2);
-  cross = _mm256_mullo_epi32(z, m2_swapped);
-  z = _mm256_add_epi32(_mm256_add_epi32(low, cross), _mm256_slli_epi64(cross, 32));
-  const __m256i top = _mm256_srli_epi64(_mm256_xor_si256(z, _mm256_srli_epi64(z, 31)), 32);
-  const __m256i scaled = _mm256_mul_epu32(top, ns);
-  nearest = _mm256_min_epu32(nearest, _mm256_add_epi32(scaled, margin));
-  return _mm256_slli_epi64(_mm256_srli_epi64(scaled, 32), 2);
-}
-
-// The four shuffles from the counter of their first draw; false where a draw lies near a
-// whole number.
-__attribute__((target("avx2"))) bool FourShufflesFrom(uint64_t first_counter, uint64_t gamma, int n,
-                                                      uint64_t* words) {
-  constexpr uint64_t kMul1 = 0xBF58476D1CE4E5B9ULL;
-  constexpr uint64_t kMul2 = 0x94D049BB133111EBULL;
-  const uint64_t chain = 2 * static_cast<uint64_t>(n) * gamma;  // a shuffle's draws
-  const __m256i m1 = _mm256_set1_epi64x(static_cast<long long>(kMul1));
-  const __m256i m1_swapped = _mm256_set1_epi64x(static_cast<long long>(SwappedHalves(kMul1)));
-  const __m256i m2 = _mm256_set1_epi64x(static_cast<long long>(kMul2));
-  const __m256i m2_swapped = _mm256_set1_epi64x(static_cast<long long>(SwappedHalves(kMul2)));
-  const __m256i ns = _mm256_set1_epi64x(n);
-  const __m256i margin = _mm256_set1_epi64x(16);
-  const __m256i nibble = _mm256_set1_epi64x(15);
-  const __m256i step = _mm256_set1_epi64x(static_cast<long long>(2 * gamma));
-  // The least low half plus 16 of the draws (the high halves take part and are ignored).
-  __m256i nearest = _mm256_set1_epi32(-1);
-  // The orders a nibble lower than they are kept, so that a draw's place needs no + 1.
-  uint64_t identity = 0;
-  for (int k = 1; k <= n; ++k) identity |= static_cast<uint64_t>(k) << (4 * (k - 1));
-  __m256i word = _mm256_set1_epi64x(static_cast<long long>(identity));
-  __m256i counter_a = _mm256_setr_epi64x(static_cast<long long>(first_counter),
-                                         static_cast<long long>(first_counter + chain),
-                                         static_cast<long long>(first_counter + 2 * chain),
-                                         static_cast<long long>(first_counter + 3 * chain));
-  __m256i counter_b =
-      _mm256_add_epi64(counter_a, _mm256_set1_epi64x(static_cast<long long>(gamma)));
-  for (int i = 0; i < n; ++i) {
-    const __m256i a = DrawInLanes(counter_a, m1, m1_swapped, m2, m2_swapped, ns, margin, nearest);
-    const __m256i b = DrawInLanes(counter_b, m1, m1_swapped, m2, m2_swapped, ns, margin, nearest);
-    const __m256i t = _mm256_and_si256(
-        _mm256_xor_si256(_mm256_srlv_epi64(word, a), _mm256_srlv_epi64(word, b)), nibble);
-    word =
-        _mm256_xor_si256(word, _mm256_xor_si256(_mm256_sllv_epi64(t, a), _mm256_sllv_epi64(t, b)));
-    counter_a = _mm256_add_epi64(counter_a, step);
-    counter_b = _mm256_add_epi64(counter_b, step);
-  }
-  // Every low half above 32: its minimum with 33 is 33.
-  const __m256i limit = _mm256_set1_epi32(2 * 16 + 1);
-  const __m256i far = _mm256_cmpeq_epi32(_mm256_min_epu32(nearest, limit), limit);
-  if ((_mm256_movemask_epi8(far) & 0x0F0F0F0F) != 0x0F0F0F0F) return false;
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(words), _mm256_slli_epi64(word, 4));
-  return true;
-}
-
-}  // namespace
-
-__attribute__((target("avx2"))) bool RandomSource::FourShufflesInLanes(int n, uint64_t* words) {
-  const uint64_t first_counter = seed_ + (draws_ + 1) * kGamma;
-  const bool taken = FourShufflesFrom(first_counter, kGamma, n, words);
-  if (taken) draws_ += 8 * static_cast<uint64_t>(n);
-  return taken;
-}
 #else
 void RandomSource::RandomIntsFourLanes(const uint64_t* n, int count, int* out) {
   RandomIntsOneByOne(n, count, out);
 }
-
-bool RandomSource::FourShuffles(int, uint64_t*) {
-  return false;
-}
-
-bool RandomSource::FourShufflesInLanes(int, uint64_t*) {
-  return false;
-}
 #endif
 
-bool RandomSource::HasFourLanes() {
-#ifdef VELMORAN_FOUR_LANES
-  static const bool yes = __builtin_cpu_supports("avx2");
-  return yes;
-#else
-  return false;
-#endif
+bool RandomSource::FourShuffles(int n, uint64_t* words) {
+  return DrawFourShuffles(*this, n, words);
 }
 
 void RandomSource::RandomInts(const uint64_t* n, int count, int* out) {

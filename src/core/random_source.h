@@ -44,13 +44,21 @@ class RandomSource {
   void RandomIntsOneByOne(const uint64_t* n, int count, int* out);
   // And in AVX2's four 64-bit lanes, on the x86-64 processors that have it (HasFourLanes).
   void RandomIntsFourLanes(const uint64_t* n, int count, int* out);
-  static bool HasFourLanes();
+  static bool HasFourLanes() {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+#else
+    return false;
+#endif
+  }
   // Four shuffles of the places 1..n side by side (n at most 15), in AVX2's lanes: each
   // order starts with place k holding k, then for i = 1..n the places of two draws
   // RandomInt(n) swap, shuffle j taking the 2n draws after shuffle j - 1's. Order j comes
   // back in words[j], place k's entry in nibble k, and the source moves on by 8n draws.
   // False, with nothing drawn, where the processor lacks the lanes or a draw needs the
-  // floating-point form: the caller then draws them one call at a time.
+  // floating-point form: the caller then draws them one call at a time. The same is
+  // DrawFourShuffles (core/four_shuffles.h), for callers that inline it.
   bool FourShuffles(int n, uint64_t* words);
   // Advances the sequence as if Rnd had been called `draws` times.
   void Skip(uint64_t draws) { draws_ += draws; }
@@ -69,13 +77,15 @@ class RandomSource {
   static int ShortcutFromBits(uint64_t bits53, int n) {
     return static_cast<int>((bits53 * static_cast<uint64_t>(n)) >> 53) + 1;
   }
-  // The bits of the draw after `draws` draws.
-  uint64_t BitsAt(uint64_t draws) const { return Mix(seed_ + draws * kGamma); }
+  // The bits of the draw after `draws` draws, and the counter they are mixed from.
+  uint64_t BitsAt(uint64_t draws) const { return Mix(CounterAt(draws)); }
+  uint64_t CounterAt(uint64_t draws) const { return seed_ + draws * kGamma; }
+  // The counter's step from one draw to the next.
+  static constexpr uint64_t kGamma = 0x9E3779B97F4A7C15ULL;
 
   friend bool operator==(const RandomSource&, const RandomSource&) = default;
 
  private:
-  static constexpr uint64_t kGamma = 0x9E3779B97F4A7C15ULL;
   static constexpr uint64_t kFractionMask = (uint64_t{1} << 53) - 1;
   // For n below 16, Rnd() * n + 1 is rounded twice in floating point, together by at
   // most 2^5 units of 2^-53. A product farther than 2^10 units from a whole number keeps
@@ -89,7 +99,6 @@ class RandomSource {
     return z ^ (z >> 31);
   }
   uint64_t NextBits() { return Mix(seed_ + ++draws_ * kGamma); }
-  bool FourShufflesInLanes(int n, uint64_t* words);
 
   uint64_t seed_ = kDefaultSeed;
   uint64_t draws_ = 0;

@@ -299,27 +299,6 @@ int CountMoves(const Board& b, const Rules& rules, int side) {
   return total;
 }
 
-// A row at a time: every man first as 280 - 10 * distance, then the king's lines take
-// 500 off and the four squares beside the king turn -230 into 1000.
-int Closeness(const Board& b, const Rules& rules, int king_row, int king_col) {
-  const int kc = king_col;
-  const uint32_t king_bit = 1u << kc;
-  const uint32_t beside = (king_bit << 1) | (king_bit >> 1);
-  int sum = 0;
-  for (int r = 1; r <= rules.rows; ++r) {
-    const uint32_t men = b.side_row[BLACK][r];
-    if (men == 0) continue;
-    const int dr = r > king_row ? r - king_row : king_row - r;
-    const int n = LineBits(men);
-    const int distance = LineDistance(men, kc);
-    const int in_column = static_cast<int>(men >> kc & 1u);
-    const int in_line = dr == 0 ? n : in_column;
-    const int adjacent = dr == 0 ? LineBits(men & beside) : (dr == 1 ? in_column : 0);
-    sum += n * (280 - 10 * dr) - 10 * distance - 500 * in_line + 1230 * adjacent;
-  }
-  return sum;
-}
-
 bool IsLegalMove(const Board& b, const Rules& rules, int side, int fr, int fc, int tr, int tc) {
   if (!rules.OnBoard(fr, fc) || !rules.OnBoard(tr, tc)) return false;
   if (side != WHITE && side != BLACK) return false;

@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "core/board.h"
 #include "rules/bit_count.h"
@@ -175,7 +176,45 @@ inline int ClosenessTerm(int r, int c, int king_row, int king_col) {
   const int dc = c > king_col ? c - king_col : king_col - c;
   return kCloseness[dr][dc];
 }
-int Closeness(const Board& b, const Rules& rules, int king_row, int king_col);
+// BLACK's closeness to a king on (king_row, king_col), in vector lanes (a lane a line):
+// every man's 280 less ten a step in rows and in columns, less 500 on the king's lines
+// (once for a piece on the king's square itself), and 1230 more for the four beside it.
+inline int Closeness(const Board& b, const Rules&, int king_row, int king_col) {
+  using Lanes = int16_t __attribute__((vector_size(32)));
+  Lanes by_row, by_col;
+  std::memcpy(&by_row, b.side_row[BLACK].data(), sizeof by_row);
+  std::memcpy(&by_col, b.side_col[BLACK].data(), sizeof by_col);
+  const auto count = [](Lanes& x) {
+    x = x - ((x >> 1) & 0x5555);
+    x = (x & 0x3333) + ((x >> 2) & 0x3333);
+    x = (x + (x >> 4)) & 0x0f0f;
+    x = (x + (x >> 8)) & 0x1f;
+  };
+  count(by_row);
+  count(by_col);
+  const Lanes lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  const Lanes dr = lane - static_cast<int16_t>(king_row);
+  const Lanes dc = lane - static_cast<int16_t>(king_col);
+  Lanes steps = by_row * (dr < 0 ? -dr : dr) + by_col * (dc < 0 ? -dc : dc);
+  Lanes men = by_row;
+  steps +=
+      __builtin_shufflevector(steps, steps, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7);
+  men += __builtin_shufflevector(men, men, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7);
+  steps += __builtin_shufflevector(steps, steps, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3);
+  men += __builtin_shufflevector(men, men, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3);
+  steps += __builtin_shufflevector(steps, steps, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1);
+  men += __builtin_shufflevector(men, men, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1);
+  const int all_steps = static_cast<int16_t>(steps[0] + steps[1]);
+  const int all_men = static_cast<int16_t>(men[0] + men[1]);
+  const uint32_t row = b.side_row[BLACK][king_row];
+  const uint32_t col = b.side_col[BLACK][king_col];
+  const uint32_t row_bit = 1u << king_col;
+  const uint32_t col_bit = 1u << king_row;
+  const int on_lines = LineBits(row) + LineBits(col) - static_cast<int>((row & row_bit) != 0);
+  const int beside = LineBits(row & ((row_bit << 1) | (row_bit >> 1))) +
+                     LineBits(col & ((col_bit << 1) | (col_bit >> 1)));
+  return 280 * all_men - 10 * all_steps - 500 * on_lines + 1230 * beside;
+}
 
 // Sum of the set bit indices of a line mask (bits 0..9).
 inline constexpr std::array<uint8_t, 1024> kIndexSum = [] {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/board.h"
+#include "core/four_shuffles.h"
 #include "core/random_source.h"
 #include "rules/fast_board.h"
 #include "search/order_map.h"
@@ -119,7 +120,7 @@ void ShuffleOrders(RandomSource& random, const ShufflePlan& plan, bool maps, Mov
   uint64_t words[4];
   // On a square board the four shuffles are alike, and the source runs them side by side
   // where it can.
-  if (rows == cols && random.FourShuffles(rows, words)) {
+  if (rows == cols && DrawFourShuffles(random, rows, words)) {
     s.row_order = words[0];
     s.col_order = words[1];
     s.target_row_order = words[2];

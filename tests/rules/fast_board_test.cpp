@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 
 #include "core/game_state.h"
@@ -162,6 +163,45 @@ TEST(FastBoard, CapturesAndTheKingsCaptureAreUndone) {
   EXPECT_TRUE(SameBoard(board, start));
   EXPECT_EQ(board.king_row_at, 3);
   EXPECT_EQ(board.king_col_at, 4);
+}
+
+// BLACK's closeness to a king on any square, the header's or not, against the sum of its
+// pieces' terms one by one: 1000 beside the king, otherwise 280 less ten a step, less 500
+// more on the king's row or column. A BLACK piece on the king's square itself (a loaded
+// game's BLACK king the header names) is on both lines but counts once.
+TEST(FastBoard, ClosenessIsEveryBlackPiecesTermSummed) {
+  std::mt19937 random(77);
+  std::uniform_int_distribution<int> square(1, 9), kind(0, 9);
+  const Rules rules = fast_board::MakeRules(9, 9, 5, 5, false);
+  for (int n = 0; n < 200; ++n) {
+    Position position{};
+    for (int k = 0; k < 12 + n % 50; ++k) {
+      const int r = square(random), c = square(random);
+      if (position[r][c] != EMPTY) continue;
+      const int what = kind(random);
+      position[r][c] = what < 3   ? WHITE_MAN
+                       : what < 8 ? BLACK_MAN
+                       : what < 9 ? BLACK_KING
+                                  : BLOCKED;
+    }
+    const Board board = fast_board::FromPosition(position, rules);
+    for (int kr = 0; kr <= 9; ++kr) {
+      for (int kc = 0; kc <= 9; ++kc) {
+        if ((kr == 0) != (kc == 0)) continue;
+        int expected = 0;
+        for (int r = 1; r <= 9; ++r) {
+          for (int c = 1; c <= 9; ++c) {
+            if (position[r][c] != BLACK_MAN && position[r][c] != BLACK_KING) continue;
+            const int d = std::abs(r - kr) + std::abs(c - kc);
+            expected += d == 1 ? 1000 : 280 - 10 * d - (r == kr || c == kc ? 500 : 0);
+          }
+        }
+        EXPECT_EQ(fast_board::Closeness(board, rules, kr, kc), expected)
+            << "board " << n << ", king on " << kr << "," << kc;
+      }
+    }
+    if (HasFailure()) return;
+  }
 }
 
 }  // namespace
