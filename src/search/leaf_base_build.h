@@ -64,11 +64,10 @@ inline void MachineState::CopyLineCounts(const LeafBase& from, LeafBase& to) {
   to.total[BLACK] = from.total[BLACK];
 }
 
-// The fast nodes of leaves want the king on the board and off its edges.
-inline bool KingOnBoardOffEdge(const Board& b, const Rules& rules) {
-  const int kr = b.king_row_at;
-  const int kc = b.king_col_at;
-  return kr > 1 && kr < rules.rows && kc > 1 && kc < rules.cols;
+// The fast nodes of leaves want the king on the board; on an edge it has won already, and
+// they take another walk.
+inline bool KingOnBoard(const Board& b, const Rules& rules) {
+  return rules.OnBoard(b.king_row_at, b.king_col_at);
 }
 
 template <int S>

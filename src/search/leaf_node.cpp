@@ -2,6 +2,7 @@
 // value, built for each instruction set the processor may have.
 #include <algorithm>
 
+#include "search/edge_king_leaves.h"
 #include "search/leaf_base_build.h"
 #include "search/leaf_walk.h"
 #include "search/machine_state.h"
@@ -13,6 +14,7 @@ namespace velmoran::search_parts {
 // its value; false when it has more moves than a list holds, which TryMoves walks instead.
 template <int S>
 [[gnu::always_inline]] inline bool MachineState::LeafNode(int p) {
+  if (!KingOffEdge(board, rules)) return EdgeKingLeafNode<S>(p);
   SearchProgress& pr = progress;
   StartStream(streams[p], S, rules, shuffle_plan, random, StreamWalk::kLeaves);
   ComputeLeafBase<S>(p);

@@ -125,7 +125,7 @@ void MachineState::SearchNode(int p) {
   }
   const int side = pr.side[p];
   const bool leaves = p == pr.depth_limit;
-  const bool fast = leaves && !showing && !recount_kings && KingOnBoardOffEdge(board, rules) &&
+  const bool fast = leaves && !showing && !recount_kings && KingOnBoard(board, rules) &&
                     (side == WHITE || side == BLACK);
   if (!fast || !(side == WHITE ? WhiteLeafNode(p) : BlackLeafNode(p))) {
     // The stream of a node of leaves with too many moves is started already.

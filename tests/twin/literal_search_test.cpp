@@ -111,6 +111,38 @@ class SearchTwin : public ::testing::Test {
     return false;
   }
 
+  // A 9 x 9 position with the king a step from an edge, a few men of BLACK around it that
+  // may take it there and a few of WHITE's: below the king's step to the edge come nodes
+  // of leaves where the game is decided but for the king's capture or its steps back.
+  static void KingBesideAnEdge(int blacks, int whites) {
+    Game.Rows = 9;
+    Game.Cols = 9;
+    Game.ThroneRow = 5;
+    Game.ThroneCol = 5;
+    Game.GameBoard = Position{};
+    const int near = RandomInt(2) == 1 ? 2 : 8;
+    const int along = 1 + RandomInt(9);
+    const bool on_row = RandomInt(2) == 1;
+    const int kr = on_row ? near : along;
+    const int kc = on_row ? along : near;
+    Game.GameBoard[kr][kc] = WHITE_KING;
+    Game.GameBoard[0][KING_ROW] = static_cast<int16_t>(kr);
+    Game.GameBoard[0][KING_COL] = static_cast<int16_t>(kc);
+    const auto place = [&](int16_t code, int spread) {
+      const int r = kr - spread - 1 + RandomInt(2 * spread + 1);
+      const int c = kc - spread - 1 + RandomInt(2 * spread + 1);
+      if (r < 1 || r > 9 || c < 1 || c > 9 || Game.GameBoard[r][c] != EMPTY) return;
+      if (code == BLACK_MAN && r == 5 && c == 5) return;
+      Game.GameBoard[r][c] = code;
+    };
+    for (int n = 0; n < blacks; ++n) place(BLACK_MAN, 2);
+    for (int n = 0; n < whites; ++n) place(WHITE_MAN, 3);
+    CountPieces();
+    // Mostly BLACK to move, which may close the king's road or not.
+    Game.SideToMove = static_cast<int16_t>(RandomInt(4) == 1 ? WHITE : BLACK);
+    Game.KingAssists = RandomInt(2) == 1;
+  }
+
   SearchRig machine_;
 };
 
@@ -149,6 +181,19 @@ TEST_F(SearchTwin, LevelThreeOnScatteredPositions) {
 }
 TEST_F(SearchTwin, LevelThreeOnPlayedPositions) {
   CompareOnWalks(3, 4, 32);
+}
+
+TEST_F(SearchTwin, TheKingBesideAnEdge) {
+  for (const int level : {2, 3}) {
+    const int count = Scaled(level == 2 ? 400 : 40);
+    for (int n = 0; n < count; ++n) {
+      SeedRandom(6100 + 131 * level + n);
+      KingBesideAnEdge(2 + RandomInt(level == 2 ? 6 : 3), RandomInt(3) - 1);
+      ExpectSameSearch(level, 61 + n,
+                       "level " + std::to_string(level) + ", position " + std::to_string(n));
+      ASSERT_FALSE(HasFatalFailure());
+    }
+  }
 }
 
 // With the search shown, every step goes through the display and the boards are made
