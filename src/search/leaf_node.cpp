@@ -16,9 +16,11 @@ template <int S>
 [[gnu::always_inline]] inline bool MachineState::LeafNode(int p) {
   if (!KingOffEdge(board, rules)) return EdgeKingLeafNode<S>(p);
   SearchProgress& pr = progress;
-  StartStream(streams[p], S, rules, shuffle_plan, random, StreamWalk::kLeaves);
+  // The leaf base before the shuffles (it reads no draw): the processor then takes up the
+  // shuffles' long vector arithmetic while the base's table reads are still under way.
   ComputeLeafBase<S>(p);
   CaptureLandings<S>(board, rules, leaf_base);
+  StartStream(streams[p], S, rules, shuffle_plan, random, StreamWalk::kLeaves);
   const int count = leaf_base.total[S];
   const int listed = std::min(count, kMostMoves);
   pr.move_count[p] = static_cast<int16_t>(listed);
