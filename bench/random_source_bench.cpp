@@ -1,9 +1,10 @@
 // A node's draws: the 72 draws of a 9 x 9 board's four shuffles taken at once, and the
-// four shuffles run side by side in the source's lanes.
+// four shuffles run side by side in the source's lanes, called and inlined.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
+#include "core/four_shuffles.h"
 #include "core/random_source.h"
 
 namespace velmoran {
@@ -52,6 +53,26 @@ void BM_NodeFourShufflesInTurn(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_NodeFourShufflesInTurn);
+
+// The same inlined into a caller built for AVX2, as the nodes of leaves' AVX2 builds take
+// them (nothing to measure on a processor without the lanes).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target("avx2"))) void BM_NodeFourShufflesInlinedInTurn(benchmark::State& state) {
+  if (!RandomSource::HasFourLanes()) {
+    state.SkipWithError("no AVX2");
+    return;
+  }
+  uint64_t words[4] = {};
+  RandomSource random(20260101);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(DrawFourShuffles(random, 9, words));
+    random.Skip(kLeafDraws + (words[0] & words[1] & words[2] & words[3] & 1));
+    benchmark::DoNotOptimize(words);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_NodeFourShufflesInlinedInTurn);
+#endif
 
 }  // namespace
 }  // namespace velmoran

@@ -51,9 +51,7 @@ __attribute__((target("avx2"))) inline __m256i NextDraw(ShuffleLanes& lanes) {
 
 // One swap of each order: the places of two draws. The orders are kept two bits higher
 // than a nibble apart, so that the draw's mask also masks a place.
-__attribute__((target("avx2"))) inline void NextSwap(ShuffleLanes& lanes) {
-  const __m256i a = NextDraw(lanes);
-  const __m256i b = NextDraw(lanes);
+__attribute__((target("avx2"))) inline void Swap(ShuffleLanes& lanes, __m256i a, __m256i b) {
   const __m256i t = _mm256_and_si256(
       _mm256_xor_si256(_mm256_srlv_epi64(lanes.word, a), _mm256_srlv_epi64(lanes.word, b)),
       lanes.mask);
@@ -92,7 +90,18 @@ __attribute__((target("avx2"))) inline bool FromCounter(uint64_t first_counter, 
       _mm256_set1_epi64x(static_cast<long long>(first_counter)),
       _mm256_setr_epi64x(0, static_cast<long long>(chain), static_cast<long long>(2 * chain),
                          static_cast<long long>(3 * chain)));
-  for (int i = 0; i < n; ++i) NextSwap(lanes);
+  // Each swap's draws are taken before the swap ahead of them, so that the chain of swaps
+  // does not wait for the draws' multiplies.
+  __m256i a = NextDraw(lanes);
+  __m256i b = NextDraw(lanes);
+  for (int i = 1; i < n; ++i) {
+    const __m256i next_a = NextDraw(lanes);
+    const __m256i next_b = NextDraw(lanes);
+    Swap(lanes, a, b);
+    a = next_a;
+    b = next_b;
+  }
+  Swap(lanes, a, b);
   // Every low half above 64: its minimum with 65 is 65.
   const __m256i limit = _mm256_set1_epi32(2 * kMargin + 1);
   const __m256i far = _mm256_cmpeq_epi32(_mm256_min_epu32(lanes.nearest, limit), limit);

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 #include "rules/fast_board.h"
 #include "search/evaluation.h"
 #include "search/machine_state.h"
@@ -14,6 +18,43 @@ namespace velmoran::search_parts {
 // Sixteen 16-bit lanes, one per line. No function takes or returns one, so that how a
 // vector is passed never depends on the instruction set a caller was built for.
 using Lane16 = int16_t __attribute__((vector_size(32)));
+
+// What every lane call below one node shares, worked out once for the node: the material
+// parts of the value while the roads are closed, and BLACK's closeness term of a man
+// arriving on each lane.
+struct LaneNode {
+  Lane16 white_closed{}, black_closed{};  // set here too, as the compiler cannot see the fill
+  // Along a column (lanes by rows from the king's) and along a row (by columns): the term
+  // on the king's own line, the term on any other line but ten a line away, and the lane
+  // level with the king.
+  Lane16 term_on_col, term_off_col, level_col;
+  Lane16 term_on_row, term_off_row, level_row;
+};
+
+template <int S>
+[[gnu::always_inline]] inline void FillLaneNode(const LeafBase& lb, const Board& b, LaneNode& ln) {
+  const Lane16 zero{};
+  const int white_count = b.count[WHITE];
+  const int black_count = b.count[BLACK];
+  ln.white_closed = zero + static_cast<int16_t>(10 * (16 * white_count - 9 * black_count));
+  ln.black_closed = zero + static_cast<int16_t>(16 * black_count - 9 * white_count);
+  if constexpr (S == BLACK) {
+    const Lane16 lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const Lane16 kr = zero + static_cast<int16_t>(lb.king_row);
+    const Lane16 kc = zero + static_cast<int16_t>(lb.king_col);
+    // A man d lines from the king along the line and f across it scores 1000 when d + f
+    // is 1, else 280 - 10 (d + f), less 500 on the king's row or column.
+    const auto terms = [&](const Lane16& king, Lane16& on, Lane16& off, Lane16& level) {
+      const Lane16 diff = lane - king;
+      const Lane16 d = diff < 0 ? -diff : diff;
+      level = d == 0;
+      on = d == 1 ? (zero + static_cast<int16_t>(1000)) : static_cast<int16_t>(-220) - d * 10;
+      off = static_cast<int16_t>(280) - d * 10 - (level & static_cast<int16_t>(500));
+    };
+    terms(kr, ln.term_on_col, ln.term_off_col, ln.level_col);
+    terms(kc, ln.term_on_row, ln.term_off_row, ln.level_row);
+  }
+}
 
 // All bits in lane i alone.
 constexpr std::array<std::array<int16_t, 16>, 16> kLaneOnly = [] {
@@ -28,12 +69,14 @@ constexpr std::array<std::array<int16_t, 16>, 16> kLaneOnly = [] {
 // are read lane by lane; the rest is the fast leaf's arithmetic in the processor's vector
 // lanes, its branches turned into selections.
 template <int S, bool Vertical>
-[[gnu::always_inline]] inline void MachineState::LaneLeaves(
-    int r, int c, uint32_t lines, int from_white, int from_black, int from_closeness, int best,
-    int16_t* values, int16_t* whites, int16_t* blacks, uint32_t& capturing, uint32_t& beats) {
+[[gnu::always_inline]] inline void MachineState::LaneLeaves(const LaneNode& ln, int r, int c,
+                                                            uint32_t lines, int from_white,
+                                                            int from_black, int from_closeness,
+                                                            int best, int16_t* values,
+                                                            int16_t* whites, int16_t* blacks,
+                                                            uint32_t& capturing, uint32_t& beats) {
   constexpr int O = Opponent(S);
   using fast_board::kPow3;
-  const Board& b = board;
   const LeafBase& lb = leaf_base;
   // The line moved along and the piece's place on it; the lines across, and the piece's
   // place on those.
@@ -97,44 +140,41 @@ template <int S, bool Vertical>
   Lane16 roads = (zero + static_cast<int16_t>(up + down + left + right));
   if constexpr (Vertical) {
     if (c == kc)
-      roads -= ((lane < kr) & (zero + static_cast<int16_t>(up))) +
-               ((lane > kr) & (zero + static_cast<int16_t>(down)));
+      roads -=
+          ((lane < kr) & static_cast<int16_t>(up)) + ((lane > kr) & static_cast<int16_t>(down));
     const int16_t side_road = static_cast<int16_t>(c < kc ? left : c > kc ? right : 0);
-    roads -= (lane == kr) & (zero + side_road);
+    roads -= (lane == kr) & side_road;
   } else {
     if (r == kr)
-      roads -= ((lane < kc) & (zero + static_cast<int16_t>(left))) +
-               ((lane > kc) & (zero + static_cast<int16_t>(right)));
+      roads -=
+          ((lane < kc) & static_cast<int16_t>(left)) + ((lane > kc) & static_cast<int16_t>(right));
     const int16_t side_road = static_cast<int16_t>(r < kr ? up : r > kr ? down : 0);
-    roads -= (lane == kc) & (zero + side_road);
+    roads -= (lane == kc) & side_road;
   }
 
   // BLACK's closeness: the man's term from its new square.
   Lane16 closeness = (zero + static_cast<int16_t>(lb.closeness));
   if constexpr (S == BLACK) {
-    const Lane16 d_lane = Vertical ? lane - kr : lane - kc;
-    const Lane16 d_line = d_lane < 0 ? -d_lane : d_lane;
-    const int d_fixed = Vertical ? (c > kc ? c - kc : kc - c) : (r > kr ? r - kr : kr - r);
-    const Lane16 d = d_line + static_cast<int16_t>(d_fixed);
-    const int16_t fixed_on_line = static_cast<int16_t>(d_fixed == 0 ? -1 : 0);
-    const Lane16 on_line = (d_line == 0) | (zero + fixed_on_line);
-    const Lane16 term = d == 1 ? (zero + static_cast<int16_t>(1000))
-                               : (zero + static_cast<int16_t>(280)) - d * 10 -
-                                     (on_line & (zero + static_cast<int16_t>(500)));
-    closeness += term - static_cast<int16_t>(from_closeness);
+    const int across = Vertical ? (c > kc ? c - kc : kc - c) : (r > kr ? r - kr : kr - r);
+    Lane16 term;
+    if (across == 0) {
+      term = Vertical ? ln.term_on_col : ln.term_on_row;
+    } else {
+      term = (Vertical ? ln.term_off_col : ln.term_off_row) - static_cast<int16_t>(10 * across);
+      if (across == 1)
+        term =
+            (Vertical ? ln.level_col : ln.level_row) ? (zero + static_cast<int16_t>(1000)) : term;
+    }
+    closeness = term + static_cast<int16_t>(lb.closeness - from_closeness);
   }
 
   // The score from the view of O, as ScoreFromParts gives it: with a road open, a BLACK
   // value below -1 only takes the difference past the limit it is cut to.
-  const int white_count = b.count[WHITE];
-  const int black_count = b.count[BLACK];
   const Lane16 closed = roads == 0;
-  const Lane16 white_value =
-      closed ? white + static_cast<int16_t>(10 * (16 * white_count - 9 * black_count))
-             : (roads >= 2 ? (zero + static_cast<int16_t>(OPEN_ROADS_SCORE))
-                           : (zero + static_cast<int16_t>(OPEN_ROAD_SCORE)));
-  Lane16 black_value = black + closeness +
-                       (closed & (zero + static_cast<int16_t>(16 * black_count - 9 * white_count)));
+  const Lane16 white_value = closed ? white + ln.white_closed
+                                    : (roads >= 2 ? (zero + static_cast<int16_t>(OPEN_ROADS_SCORE))
+                                                  : (zero + static_cast<int16_t>(OPEN_ROAD_SCORE)));
+  Lane16 black_value = black + closeness + (closed & ln.black_closed);
   black_value =
       closed ? black_value : (black_value < -1 ? (zero + static_cast<int16_t>(-1)) : black_value);
   Lane16 diff = O == WHITE ? white_value - black_value : black_value - white_value;
@@ -144,18 +184,33 @@ template <int S, bool Vertical>
   const Lane16 value = -diff;
   std::memcpy(values, &value, sizeof value);
   // The leaves that better the best so far, by line (the lanes of other lines and of
-  // captures never do): each lane's bit, the lanes' bits gathered in one word.
+  // captures never do).
+  const uint32_t plain = lines & ~captures;
+  const Lane16 better = value > static_cast<int16_t>(best);
+#if (defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)) || defined(__wasm_simd128__)
+  // Each lane narrowed to a byte, and the bytes' sign bits gathered (SSE2's byte mask
+  // on any x86-64, wasm SIMD's bitmask).
+  using Chars = char __attribute__((vector_size(16)));
+  const Chars narrow = __builtin_convertvector(better, Chars);
+#if defined(__wasm_simd128__)
+  const uint32_t signs = wasm_i8x16_bitmask(reinterpret_cast<v128_t>(narrow));
+#else
+  const uint32_t signs = static_cast<uint32_t>(__builtin_ia32_pmovmskb128(narrow));
+#endif
+  beats = signs & plain;
+#else
+  // Each lane's bit, the lanes' bits gathered in one word.
   const Lane16 lane_bit = {1,   2,   4,    8,    16,   32,   64,    128,
                            256, 512, 1024, 2048, 4096, 8192, 16384, static_cast<int16_t>(-32768)};
-  const int16_t plain = static_cast<int16_t>(lines & ~captures);
-  const Lane16 better = lane_bit & (zero + plain) & (value > static_cast<int16_t>(best));
   using Quads = uint64_t __attribute__((vector_size(32)));
   Quads quads;
-  std::memcpy(&quads, &better, sizeof quads);
+  const Lane16 bits = lane_bit & better;
+  std::memcpy(&quads, &bits, sizeof quads);
   uint64_t word = quads[0] | quads[1] | quads[2] | quads[3];
   word |= word >> 32;
   word |= word >> 16;
-  beats = static_cast<uint32_t>(word & 0xFFFFu);
+  beats = static_cast<uint32_t>(word) & plain;
+#endif
   capturing = captures;
 }
 

@@ -149,9 +149,9 @@ struct MachineState {
   template <int S>
   int BoardLeaf(int p, int fr, int fc, int tr, int tc, int& white_moves, int& black_moves);
   template <int S, bool Vertical>
-  void LaneLeaves(int r, int c, uint32_t lines, int from_white, int from_black, int from_closeness,
-                  int best, int16_t* values, int16_t* whites, int16_t* blacks, uint32_t& capturing,
-                  uint32_t& beats);
+  void LaneLeaves(const struct LaneNode& ln, int r, int c, uint32_t lines, int from_white,
+                  int from_black, int from_closeness, int best, int16_t* values, int16_t* whites,
+                  int16_t* blacks, uint32_t& capturing, uint32_t& beats);
   template <int S, bool Vertical>
   int FastLeaf(int fr, int fc, int tr, int tc, int from_delta_white, int from_delta_black,
                int from_closeness, bool watched, int& white_moves, int& black_moves);

@@ -260,6 +260,42 @@ TEST(FourShuffles, ADrawNearAWholeNumberIsLeftToTheDrawsOneByOne) {
   EXPECT_GT(refused, 0);
 }
 
+TEST(FourShuffles, ADrawWhoseLowBitsCarryPastTheMarginOfItsHighHalfIsLeftToTheDrawsOneByOne) {
+  // The lanes scale h, the high half of the draw's last product before its final
+  // xor-shift; the draw's top 32 bits are h + 1 where h is even and at least 2^31, and
+  // its 21 bits below them add almost one more unit. So a product h * n a little more
+  // than 16 units of 2^-32 below a whole number belongs to a draw that reaches it.
+  int traps = 0;
+  for (const int n : {9, 15}) {
+    const uint64_t inverse = [n] {
+      uint64_t x = static_cast<uint64_t>(n);  // Newton's steps, as for the seeds
+      for (int i = 0; i < 6; ++i) x *= 2 - static_cast<uint64_t>(n) * x;
+      return x & 0xFFFFFFFFu;
+    }();
+    for (uint64_t below = 17; below <= 31; ++below) {
+      const uint64_t h = ((uint64_t{1} << 32) - below) * inverse & 0xFFFFFFFFu;
+      if (h < (uint64_t{1} << 31) || h % 2 != 0) continue;
+      const uint64_t draw = ((h ^ 1) << 32) | 0xFFFFFFFFu;
+      const int whole = static_cast<int>((h * static_cast<uint64_t>(n)) >> 32) + 1;
+      if (RandomSource::RandomIntFromBits(draw >> 11, n) == whole) continue;
+      ++traps;
+      const RandomSource from(SeedForFirstDraw(draw));
+      ASSERT_EQ(from.BitsAt(1), draw) << "the seed was not found";
+      RandomSource single = from;
+      const std::array<uint64_t, 4> expected = ShufflesOneByOne(single, n);
+      RandomSource at_once = from;
+      uint64_t words[4] = {};
+      if (at_once.FourShuffles(n, words)) {
+        for (int j = 0; j < 4; ++j) ASSERT_EQ(words[j], expected[j]) << n << " " << below;
+        ASSERT_EQ(at_once, single);
+      } else {
+        ASSERT_EQ(at_once, from);
+      }
+    }
+  }
+  EXPECT_GT(traps, 0) << "no draw of the kind was made";
+}
+
 TEST(RandomSourceValue, ACopyGoesOnExactlyAsTheOriginalWould) {
   RandomSource original(12345);
   for (int i = 0; i < 10; ++i) original.Rnd();
