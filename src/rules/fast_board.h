@@ -179,7 +179,8 @@ inline int ClosenessTerm(int r, int c, int king_row, int king_col) {
 // BLACK's closeness to a king on (king_row, king_col), in vector lanes (a lane a line):
 // every man's 280 less ten a step in rows and in columns, less 500 on the king's lines
 // (once for a piece on the king's square itself), and 1230 more for the four beside it.
-inline int Closeness(const Board& b, const Rules&, int king_row, int king_col) {
+[[gnu::always_inline]] inline int Closeness(const Board& b, const Rules&, int king_row,
+                                            int king_col) {
   using Lanes = int16_t __attribute__((vector_size(32)));
   Lanes by_row, by_col;
   std::memcpy(&by_row, b.side_row[BLACK].data(), sizeof by_row);
@@ -230,7 +231,8 @@ inline int LineDistance(uint32_t men, int at) {
   return at * LineBits(lo) - kIndexSum[lo] + kIndexSum[hi] - at * LineBits(hi);
 }
 // BLACK's closeness to the header's king square, counted once and then kept by the moves.
-inline int KnownCloseness(Board& b, const Rules& rules) {
+// Inlined, so that the nodes of leaves' builds count it with their own instructions.
+[[gnu::always_inline]] inline int KnownCloseness(Board& b, const Rules& rules) {
   if (!b.closeness_known) {
     b.closeness = Closeness(b, rules, b.king_row_at, b.king_col_at);
     b.closeness_known = true;
