@@ -22,7 +22,6 @@ template <bool Vertical>
     int r, int c, uint32_t lines, int from_white, int from_black, int best, int16_t* values,
     int16_t* whites, int16_t* blacks, uint32_t& capturing, uint32_t& beats) {
   constexpr int S = WHITE;
-  constexpr int O = BLACK;
   using fast_board::kPow3;
   const Board& b = board;
   const LeafBase& lb = leaf_base;
@@ -34,38 +33,11 @@ template <bool Vertical>
   const Lane16 lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
   // Both sides' moves, from the line tables lane by lane, as for a man.
-  const int32_t* across_own_index = Vertical ? lb.row_index[S] : lb.col_index[S];
-  const int32_t* across_opp_index = Vertical ? lb.row_index[O] : lb.col_index[O];
-  const int own_base =
-      (Vertical ? lb.col_index[S][along] : lb.row_index[S][along]) - 2 * kPow3[from];
-  const int opp_base = (Vertical ? lb.col_index[O][along] : lb.row_index[O][along]) - kPow3[from];
-  const int at = kPow3[along];
   const uint32_t captures =
       rules.king_assists ? (Vertical ? lb.capture_at_col[c] : lb.capture_at_row[r]) & lines : 0u;
-  Lane16 own_sum{}, opp_sum{};
-  for (uint32_t left = lines & ~captures; left != 0; left &= left - 1) {
-    const int i = std::countr_zero(left);
-    const int16_t own_found = static_cast<int16_t>(tables[own_base + 2 * kPow3[i]] +
-                                                   tables[across_own_index[i] + 2 * at]);
-    const int16_t opp_found =
-        static_cast<int16_t>(tables[opp_base + kPow3[i]] + tables[across_opp_index[i] + at]);
-    Lane16 only;
-    std::memcpy(&only, kLaneOnly[i].data(), sizeof only);
-    own_sum |= only & (zero + own_found);
-    opp_sum |= only & (zero + opp_found);
-  }
-  const int along_own_moves = Vertical ? lb.col_moves[S][along] : lb.row_moves[S][along];
-  const int along_opp_moves = Vertical ? lb.col_moves[O][along] : lb.row_moves[O][along];
-  Lane16 across_own_moves, across_opp_moves;
-  std::memcpy(&across_own_moves, Vertical ? lb.row_lanes[S] : lb.col_lanes[S], sizeof(Lane16));
-  std::memcpy(&across_opp_moves, Vertical ? lb.row_lanes[O] : lb.col_lanes[O], sizeof(Lane16));
-  const Lane16 most = (zero + static_cast<int16_t>(kMostMoves));
-  Lane16 white = own_sum - across_own_moves +
-                 (zero + static_cast<int16_t>(lb.total[S] + from_white - along_own_moves));
-  Lane16 black = opp_sum - across_opp_moves +
-                 (zero + static_cast<int16_t>(lb.total[O] + from_black - along_opp_moves));
-  white = white < most ? white : most;
-  black = black < most ? black : most;
+  Lane16 white, black;
+  LaneMoveCounts<S, Vertical>(lb, tables, r, c, lines & ~captures, from_white, from_black, white,
+                              black);
   std::memcpy(whites, &white, sizeof white);
   std::memcpy(blacks, &black, sizeof black);
 

@@ -15,8 +15,9 @@
 
 namespace velmoran::search_parts {
 
-// Sixteen 16-bit lanes, one per line. No function takes or returns one, so that how a
-// vector is passed never depends on the instruction set a caller was built for.
+// Sixteen 16-bit lanes, one per line. No function takes or returns one by value, and those
+// that take one by reference are always inlined, so that how a vector is passed never
+// depends on the instruction set a caller was built for.
 using Lane16 = int16_t __attribute__((vector_size(32)));
 
 // What every lane call below one node shares, worked out once for the node: the material
@@ -63,39 +64,30 @@ constexpr std::array<std::array<int16_t, 16>, 16> kLaneOnly = [] {
   return t;
 }();
 
-// The leaves of a man of side S on (r, c) moving along its column (Vertical) or its row to
-// the squares `lines` (bit i: row or column i), none of them a capture: their values for
-// the parent and both sides' move counts, lane i for the move to line i. The line tables
-// are read lane by lane; the rest is the fast leaf's arithmetic in the processor's vector
-// lanes, its branches turned into selections.
+// Both sides' moves, capped, after a piece of side S on (r, c) moves along its column
+// (Vertical) or its row to each of the squares `landings` (bit i: row or column i), lane i
+// for line i; `from_white` and `from_black` the changes along the line it leaves. The line
+// tables are read lane by lane, each lane's two sums put in place in the registers (a
+// vector read back from lanes just stored one by one would wait for the stores).
 template <int S, bool Vertical>
-[[gnu::always_inline]] inline void MachineState::LaneLeaves(const LaneNode& ln, int r, int c,
-                                                            uint32_t lines, int from_white,
-                                                            int from_black, int from_closeness,
-                                                            int best, int16_t* values,
-                                                            int16_t* whites, int16_t* blacks,
-                                                            uint32_t& capturing, uint32_t& beats) {
+[[gnu::always_inline]] inline void LaneMoveCounts(const LeafBase& lb, const uint8_t* tables, int r,
+                                                  int c, uint32_t landings, int from_white,
+                                                  int from_black, Lane16& white, Lane16& black) {
   constexpr int O = Opponent(S);
   using fast_board::kPow3;
-  const LeafBase& lb = leaf_base;
   // The line moved along and the piece's place on it; the lines across, and the piece's
   // place on those.
   const int along = Vertical ? c : r;
   const int from = Vertical ? r : c;
-  const int across_at = Vertical ? c : r;
   const int32_t* across_own_index = Vertical ? lb.row_index[S] : lb.col_index[S];
   const int32_t* across_opp_index = Vertical ? lb.row_index[O] : lb.col_index[O];
   const int own_base =
       (Vertical ? lb.col_index[S][along] : lb.row_index[S][along]) - 2 * kPow3[from];
   const int opp_base = (Vertical ? lb.col_index[O][along] : lb.row_index[O][along]) - kPow3[from];
-  const int at = kPow3[across_at];
+  const int at = kPow3[along];
   const Lane16 zero{};
-  // Each lane's two table sums are put in place in the registers (a vector read back
-  // from lanes just stored one by one would wait for the stores).
   Lane16 own_sum{}, opp_sum{};
-  // The landings that capture, which the board or the capture leaf scores instead.
-  const uint32_t captures = (Vertical ? lb.capture_at_col[c] : lb.capture_at_row[r]) & lines;
-  for (uint32_t left = lines & ~captures; left != 0; left &= left - 1) {
+  for (uint32_t left = landings; left != 0; left &= left - 1) {
     const int i = std::countr_zero(left);
     const int16_t own_found = static_cast<int16_t>(tables[own_base + 2 * kPow3[i]] +
                                                    tables[across_own_index[i] + 2 * at]);
@@ -118,10 +110,33 @@ template <int S, bool Vertical>
   const Lane16 opp_moves = opp_sum - across_opp_moves +
                            (zero + static_cast<int16_t>(lb.total[O] + from_opp - along_opp_moves));
   const Lane16 most = (zero + static_cast<int16_t>(kMostMoves));
-  Lane16 white = S == WHITE ? own_moves : opp_moves;
-  Lane16 black = S == WHITE ? opp_moves : own_moves;
+  white = S == WHITE ? own_moves : opp_moves;
+  black = S == WHITE ? opp_moves : own_moves;
   white = white < most ? white : most;
   black = black < most ? black : most;
+}
+
+// The leaves of a man of side S on (r, c) moving along its column (Vertical) or its row to
+// the squares `lines` (bit i: row or column i), none of them a capture: their values for
+// the parent and both sides' move counts, lane i for the move to line i. The line tables
+// are read lane by lane; the rest is the fast leaf's arithmetic in the processor's vector
+// lanes, its branches turned into selections.
+template <int S, bool Vertical>
+[[gnu::always_inline]] inline void MachineState::LaneLeaves(const LaneNode& ln, int r, int c,
+                                                            uint32_t lines, int from_white,
+                                                            int from_black, int from_closeness,
+                                                            int best, int16_t* values,
+                                                            int16_t* whites, int16_t* blacks,
+                                                            uint32_t& capturing, uint32_t& beats) {
+  constexpr int O = Opponent(S);
+  using fast_board::kPow3;
+  const LeafBase& lb = leaf_base;
+  const Lane16 zero{};
+  // The landings that capture, which the board or the capture leaf scores instead.
+  const uint32_t captures = (Vertical ? lb.capture_at_col[c] : lb.capture_at_row[r]) & lines;
+  Lane16 white, black;
+  LaneMoveCounts<S, Vertical>(lb, tables, r, c, lines & ~captures, from_white, from_black, white,
+                              black);
   std::memcpy(whites, &white, sizeof white);
   std::memcpy(blacks, &black, sizeof black);
 
