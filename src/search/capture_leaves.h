@@ -86,22 +86,26 @@ int MachineState::CaptureLeaf(int r, int c, int tr, int tc, int cr, int cc, int&
   using fast_board::kPow3;
   const Board& b = board;
   const LeafBase& lb = leaf_base;
+  constexpr int kOwn = line_tables::JointDigit(S);
+  constexpr int kTaken = line_tables::JointDigit(O);
   int moves[3] = {0, lb.total[WHITE], lb.total[BLACK]};
   for (uint32_t rows = Bit(r) | Bit(tr) | Bit(cr); rows != 0; rows &= rows - 1) {
     const int x = std::countr_zero(rows);
     const int gone = (x == r ? kPow3[c] : 0);
     const int come = (x == tr ? kPow3[tc] : 0);
     const int taken = (x == cr ? kPow3[cc] : 0);
-    moves[S] += tables[lb.row_index[S][x] + 2 * (come - gone) - taken] - lb.row_moves[S][x];
-    moves[O] += tables[lb.row_index[O][x] + come - gone - 2 * taken] - lb.row_moves[O][x];
+    const int both = lb.row_at[x][kOwn * (come - gone) - kTaken * taken];
+    moves[WHITE] += (both & 0xff) - lb.row_moves[WHITE][x];
+    moves[BLACK] += (both >> 8) - lb.row_moves[BLACK][x];
   }
   for (uint32_t cols = Bit(c) | Bit(tc) | Bit(cc); cols != 0; cols &= cols - 1) {
     const int x = std::countr_zero(cols);
     const int gone = (x == c ? kPow3[r] : 0);
     const int come = (x == tc ? kPow3[tr] : 0);
     const int taken = (x == cc ? kPow3[cr] : 0);
-    moves[S] += tables[lb.col_index[S][x] + 2 * (come - gone) - taken] - lb.col_moves[S][x];
-    moves[O] += tables[lb.col_index[O][x] + come - gone - 2 * taken] - lb.col_moves[O][x];
+    const int both = lb.col_at[x][kOwn * (come - gone) - kTaken * taken];
+    moves[WHITE] += (both & 0xff) - lb.col_moves[WHITE][x];
+    moves[BLACK] += (both >> 8) - lb.col_moves[BLACK][x];
   }
   const int white = std::min(moves[WHITE], kMostMoves);
   const int black = std::min(moves[BLACK], kMostMoves);

@@ -28,28 +28,22 @@ template <int S, bool Vertical>
     const int line = Vertical ? fc : fr;
     const int a_from = Vertical ? fr : fc;
     const int a_to = Vertical ? tr : tc;
-    const int change = kPow3[a_to] - kPow3[a_from];
-    const auto& along_index = Vertical ? lb.col_index : lb.row_index;
-    const auto& across_index = Vertical ? lb.row_index : lb.col_index;
-    const int s_along = tables[along_index[S][line] + 2 * change];
-    const int o_along = tables[along_index[O][line] + change];
+    constexpr int kDigit = line_tables::JointDigit(S);
+    const int change = kDigit * (kPow3[a_to] - kPow3[a_from]);
+    const auto& along_at = Vertical ? lb.col_at : lb.row_at;
+    const auto& across_at = Vertical ? lb.row_at : lb.col_at;
     const int arrived = Vertical ? tr : tc;
-    const int at = kPow3[Vertical ? tc : tr];
-    const int s_arrived = tables[across_index[S][arrived] + 2 * at];
-    const int o_arrived = tables[across_index[O][arrived] + at];
-    const int ds = s_along + s_arrived -
-                   (Vertical ? lb.col_moves[S][line] : lb.row_moves[S][line]) -
-                   (Vertical ? lb.row_moves[S][arrived] : lb.col_moves[S][arrived]);
-    const int d_o = o_along + o_arrived -
-                    (Vertical ? lb.col_moves[O][line] : lb.row_moves[O][line]) -
-                    (Vertical ? lb.row_moves[O][arrived] : lb.col_moves[O][arrived]);
-    if constexpr (S == WHITE) {
-      white += ds;
-      black += d_o;
-    } else {
-      black += ds;
-      white += d_o;
-    }
+    const int at = kDigit * kPow3[Vertical ? tc : tr];
+    // Both lines' counts of both sides in one sum, a byte a side.
+    const int both = along_at[line][change] + across_at[arrived][at];
+    const int dw = (both & 0xff) -
+                   (Vertical ? lb.col_moves[WHITE][line] : lb.row_moves[WHITE][line]) -
+                   (Vertical ? lb.row_moves[WHITE][arrived] : lb.col_moves[WHITE][arrived]);
+    const int db = (both >> 8) -
+                   (Vertical ? lb.col_moves[BLACK][line] : lb.row_moves[BLACK][line]) -
+                   (Vertical ? lb.row_moves[BLACK][arrived] : lb.col_moves[BLACK][arrived]);
+    white += dw;
+    black += db;
   }
   int roads = lb.roads;
   if (watched) {

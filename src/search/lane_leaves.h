@@ -66,52 +66,49 @@ constexpr std::array<std::array<int16_t, 16>, 16> kLaneOnly = [] {
 
 // Both sides' moves, capped, after a piece of side S on (r, c) moves along its column
 // (Vertical) or its row to each of the squares `landings` (bit i: row or column i), lane i
-// for line i; `from_white` and `from_black` the changes along the line it leaves. The line
-// tables are read lane by lane, each lane's two sums put in place in the registers (a
-// vector read back from lanes just stored one by one would wait for the stores).
+// for line i; `from_white` and `from_black` the changes along the line it leaves. The joint
+// tables are read lane by lane, both sides' counts of the line along and the line across
+// added in one lane (WHITE's in its low byte, BLACK's in its high byte) and put in place in
+// the registers (a vector read back from lanes just stored one by one would wait for the
+// stores), then split once.
 template <int S, bool Vertical>
-[[gnu::always_inline]] inline void LaneMoveCounts(const LeafBase& lb, const uint8_t* tables, int r,
-                                                  int c, uint32_t landings, int from_white,
+[[gnu::always_inline]] inline void LaneMoveCounts(const LeafBase& lb, int r, int c,
+                                                  uint32_t landings, int from_white,
                                                   int from_black, Lane16& white, Lane16& black) {
-  constexpr int O = Opponent(S);
   using fast_board::kPow3;
-  // The line moved along and the piece's place on it; the lines across, and the piece's
-  // place on those.
+  constexpr int kDigit = line_tables::JointDigit(S);
+  // The line moved along without the piece; the lines across, and the piece's place on
+  // those.
   const int along = Vertical ? c : r;
   const int from = Vertical ? r : c;
-  const int32_t* across_own_index = Vertical ? lb.row_index[S] : lb.col_index[S];
-  const int32_t* across_opp_index = Vertical ? lb.row_index[O] : lb.col_index[O];
-  const int own_base =
-      (Vertical ? lb.col_index[S][along] : lb.row_index[S][along]) - 2 * kPow3[from];
-  const int opp_base = (Vertical ? lb.col_index[O][along] : lb.row_index[O][along]) - kPow3[from];
-  const int at = kPow3[along];
+  const uint16_t* const* across_at = Vertical ? lb.row_at : lb.col_at;
+  const uint16_t* along_at = (Vertical ? lb.col_at[along] : lb.row_at[along]) - kDigit * kPow3[from];
+  const int at = kDigit * kPow3[along];
   const Lane16 zero{};
-  Lane16 own_sum{}, opp_sum{};
+  Lane16 found{};
   for (uint32_t left = landings; left != 0; left &= left - 1) {
     const int i = std::countr_zero(left);
-    const int16_t own_found = static_cast<int16_t>(tables[own_base + 2 * kPow3[i]] +
-                                                   tables[across_own_index[i] + 2 * at]);
-    const int16_t opp_found =
-        static_cast<int16_t>(tables[opp_base + kPow3[i]] + tables[across_opp_index[i] + at]);
+    const int16_t both = static_cast<int16_t>(along_at[kDigit * kPow3[i]] + across_at[i][at]);
     Lane16 only;
     std::memcpy(&only, kLaneOnly[i].data(), sizeof only);
-    own_sum |= only & (zero + own_found);
-    opp_sum |= only & (zero + opp_found);
+    found |= only & (zero + both);
   }
-  const int along_own_moves = Vertical ? lb.col_moves[S][along] : lb.row_moves[S][along];
-  const int along_opp_moves = Vertical ? lb.col_moves[O][along] : lb.row_moves[O][along];
-  Lane16 across_own_moves, across_opp_moves;
-  std::memcpy(&across_own_moves, Vertical ? lb.row_lanes[S] : lb.col_lanes[S], sizeof(Lane16));
-  std::memcpy(&across_opp_moves, Vertical ? lb.row_lanes[O] : lb.col_lanes[O], sizeof(Lane16));
-  const int from_own = S == WHITE ? from_white : from_black;
-  const int from_opp = S == WHITE ? from_black : from_white;
-  const Lane16 own_moves = own_sum - across_own_moves +
-                           (zero + static_cast<int16_t>(lb.total[S] + from_own - along_own_moves));
-  const Lane16 opp_moves = opp_sum - across_opp_moves +
-                           (zero + static_cast<int16_t>(lb.total[O] + from_opp - along_opp_moves));
+  using Unsigned16 = uint16_t __attribute__((vector_size(32)));
+  const Lane16 found_white = found & static_cast<int16_t>(0xff);
+  const Lane16 found_black =
+      __builtin_convertvector(__builtin_convertvector(found, Unsigned16) >> 8, Lane16);
+  const int along_white_moves = Vertical ? lb.col_moves[WHITE][along] : lb.row_moves[WHITE][along];
+  const int along_black_moves = Vertical ? lb.col_moves[BLACK][along] : lb.row_moves[BLACK][along];
+  Lane16 across_white_moves, across_black_moves;
+  std::memcpy(&across_white_moves, Vertical ? lb.row_lanes[WHITE] : lb.col_lanes[WHITE],
+              sizeof(Lane16));
+  std::memcpy(&across_black_moves, Vertical ? lb.row_lanes[BLACK] : lb.col_lanes[BLACK],
+              sizeof(Lane16));
   const Lane16 most = (zero + static_cast<int16_t>(kMostMoves));
-  white = S == WHITE ? own_moves : opp_moves;
-  black = S == WHITE ? opp_moves : own_moves;
+  white = found_white - across_white_moves +
+          static_cast<int16_t>(lb.total[WHITE] + from_white - along_white_moves);
+  black = found_black - across_black_moves +
+          static_cast<int16_t>(lb.total[BLACK] + from_black - along_black_moves);
   white = white < most ? white : most;
   black = black < most ? black : most;
 }
@@ -135,8 +132,7 @@ template <int S, bool Vertical>
   // The landings that capture, which the board or the capture leaf scores instead.
   const uint32_t captures = (Vertical ? lb.capture_at_col[c] : lb.capture_at_row[r]) & lines;
   Lane16 white, black;
-  LaneMoveCounts<S, Vertical>(lb, tables, r, c, lines & ~captures, from_white, from_black, white,
-                              black);
+  LaneMoveCounts<S, Vertical>(lb, r, c, lines & ~captures, from_white, from_black, white, black);
   std::memcpy(whites, &white, sizeof white);
   std::memcpy(blacks, &black, sizeof black);
 

@@ -16,10 +16,10 @@ struct LeafBase {
   // The same, one line a vector lane (lane i: line i).
   alignas(32) int16_t row_lanes[3][16] = {};
   alignas(32) int16_t col_lanes[3][16] = {};
-  // Where each side's count of each line stands in the move-count tables: a square's
-  // digits added give the count with that square changed.
-  alignas(32) int32_t row_index[3][16] = {};
-  alignas(32) int32_t col_index[3][16] = {};
+  // Each line's entry in its joint table: a square's joint digits added give both sides'
+  // counts with that square changed.
+  const uint16_t* row_at[16] = {};
+  const uint16_t* col_at[16] = {};
   int total[3] = {};  // along all lines, BLACK's without its stops on the throne
   int closeness = 0;
   int roads = 0;

@@ -26,11 +26,10 @@ inline void MachineState::CountAllLines(LeafBase& lb) const {
 }
 
 inline void MachineState::CountRow(LeafBase& lb, int r) const {
-  const int occupied = board.occupied_row_digits[r];
-  lb.row_index[WHITE][r] = row_table[WHITE][r] + occupied + board.side_row_digits[WHITE][r];
-  lb.row_index[BLACK][r] = row_table[BLACK][r] + occupied + board.side_row_digits[BLACK][r];
-  const int w = tables[lb.row_index[WHITE][r]];
-  const int k = tables[lb.row_index[BLACK][r]];
+  lb.row_at[r] = row_joint[r] + JointDigits(board.side_row_digits, r);
+  const int both = *lb.row_at[r];
+  const int w = both & 0xff;
+  const int k = both >> 8;
   lb.total[WHITE] += w - lb.row_moves[WHITE][r];
   lb.total[BLACK] += k - lb.row_moves[BLACK][r];
   lb.row_moves[WHITE][r] = static_cast<int8_t>(w);
@@ -40,11 +39,10 @@ inline void MachineState::CountRow(LeafBase& lb, int r) const {
 }
 
 inline void MachineState::CountCol(LeafBase& lb, int c) const {
-  const int occupied = board.occupied_col_digits[c];
-  lb.col_index[WHITE][c] = col_table[WHITE][c] + occupied + board.side_col_digits[WHITE][c];
-  lb.col_index[BLACK][c] = col_table[BLACK][c] + occupied + board.side_col_digits[BLACK][c];
-  const int w = tables[lb.col_index[WHITE][c]];
-  const int k = tables[lb.col_index[BLACK][c]];
+  lb.col_at[c] = col_joint[c] + JointDigits(board.side_col_digits, c);
+  const int both = *lb.col_at[c];
+  const int w = both & 0xff;
+  const int k = both >> 8;
   lb.total[WHITE] += w - lb.col_moves[WHITE][c];
   lb.total[BLACK] += k - lb.col_moves[BLACK][c];
   lb.col_moves[WHITE][c] = static_cast<int8_t>(w);
@@ -58,8 +56,8 @@ inline void MachineState::CopyLineCounts(const LeafBase& from, LeafBase& to) {
   std::memcpy(to.col_moves, from.col_moves, sizeof to.col_moves);
   std::memcpy(to.row_lanes, from.row_lanes, sizeof to.row_lanes);
   std::memcpy(to.col_lanes, from.col_lanes, sizeof to.col_lanes);
-  std::memcpy(to.row_index[WHITE], from.row_index[WHITE], 2 * sizeof to.row_index[WHITE]);
-  std::memcpy(to.col_index[WHITE], from.col_index[WHITE], 2 * sizeof to.col_index[WHITE]);
+  std::memcpy(to.row_at, from.row_at, sizeof to.row_at);
+  std::memcpy(to.col_at, from.col_at, sizeof to.col_at);
   to.total[WHITE] = from.total[WHITE];
   to.total[BLACK] = from.total[BLACK];
 }

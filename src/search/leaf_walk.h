@@ -64,12 +64,14 @@ void MachineState::FastLeafMoves(int p) {
       // What every move of the piece one way shares: the line it leaves.
       int row_left[3] = {}, col_left[3] = {};
       if (vertical != 0) {
-        row_left[S] = tables[lb.row_index[S][r] - 2 * kPow3[c]] - lb.row_moves[S][r];
-        row_left[O] = tables[lb.row_index[O][r] - kPow3[c]] - lb.row_moves[O][r];
+        const int both = lb.row_at[r][-line_tables::JointDigit(S) * kPow3[c]];
+        row_left[S] = line_tables::SideMoves(both, S) - lb.row_moves[S][r];
+        row_left[O] = line_tables::SideMoves(both, O) - lb.row_moves[O][r];
       }
       if (horizontal != 0) {
-        col_left[S] = tables[lb.col_index[S][c] - 2 * kPow3[r]] - lb.col_moves[S][c];
-        col_left[O] = tables[lb.col_index[O][c] - kPow3[r]] - lb.col_moves[O][c];
+        const int both = lb.col_at[c][-line_tables::JointDigit(S) * kPow3[r]];
+        col_left[S] = line_tables::SideMoves(both, S) - lb.col_moves[S][c];
+        col_left[O] = line_tables::SideMoves(both, O) - lb.col_moves[O][c];
       }
       const int from_closeness =
           S == BLACK ? fast_board::ClosenessTerm(r, c, lb.king_row, lb.king_col) : 0;

@@ -1,6 +1,7 @@
 #include "search/line_tables.h"
 
 #include <array>
+#include <atomic>
 #include <mutex>
 
 namespace velmoran::line_tables {
@@ -46,7 +47,53 @@ int ReachingThrone(int index, int length, int throne_at) {
   return n;
 }
 
+// Every set of fixed squares of a nine-square line, with each place of the throne.
+constexpr int kJointKeys = 512 * 10;
+
+struct JointTables {
+  std::mutex building;
+  std::array<std::atomic<const uint16_t*>, kJointKeys> made{};
+};
+
+// One side's index of the older tables for a joint index: the side's pieces 2, every
+// other piece and fixed square 1.
+int SideIndex(int joint, uint32_t fixed, int digit) {
+  int index = 0;
+  for (int j = 0, p = 1; j < 9; ++j, p *= 3, joint /= 3) {
+    const int d = joint % 3;
+    index += (fixed >> j & 1u) != 0 ? p : d == 0 ? 0 : d == digit ? 2 * p : p;
+  }
+  return index;
+}
+
+const uint16_t* BuildJoint(uint32_t fixed, int throne_at) {
+  // Past the last entry a few readable zeros, as in the older tables.
+  auto* table = new uint16_t[kLineStates + kPadding]();
+  for (int joint = 0; joint < kLineStates; ++joint) {
+    const int white = kLineMoves[SideIndex(joint, fixed, JointDigit(1))];
+    const int black_index = SideIndex(joint, fixed, JointDigit(2));
+    int black = kLineMoves[black_index];
+    if (throne_at != 0) black -= ReachingThrone(black_index, 9, throne_at);
+    table[joint] = static_cast<uint16_t>(white | black << 8);
+  }
+  return table;
+}
+
 }  // namespace
+
+const uint16_t* JointTable(uint32_t fixed, int throne_at) {
+  if (throne_at < 0 || throne_at > 9) throne_at = 0;
+  // The tables live as long as the program: a search thread may still read one while
+  // the program ends.
+  static JointTables& all = *new JointTables;
+  std::atomic<const uint16_t*>& slot = all.made[(fixed & 511u) * 10 + throne_at];
+  if (const uint16_t* table = slot.load(std::memory_order_acquire)) return table;
+  const std::lock_guard<std::mutex> lock(all.building);
+  if (const uint16_t* table = slot.load(std::memory_order_relaxed)) return table;
+  const uint16_t* table = BuildJoint(fixed & 511u, throne_at);
+  slot.store(table, std::memory_order_release);
+  return table;
+}
 
 const uint8_t* Base() {
   Tables& t = All();

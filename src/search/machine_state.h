@@ -52,7 +52,15 @@ struct MachineState {
   const uint8_t* tables = line_tables::Base();
   int32_t row_table[3][16] = {};
   int32_t col_table[3][16] = {};
+  // Each row's and column's joint table (both sides' counts in one entry).
+  const uint16_t* row_joint[16] = {};
+  const uint16_t* col_joint[16] = {};
 
+  // A line's joint index, from the board's digits of each side's pieces.
+  static int JointDigits(const std::array<fast_board::Lines, 3>& side_digits, int i) {
+    return side_digits[WHITE][i] * line_tables::JointDigit(WHITE) +
+           side_digits[BLACK][i] * line_tables::JointDigit(BLACK);
+  }
   int RowLineMoves(int side, int r, int index) const { return tables[row_table[side][r] + index]; }
   int ColLineMoves(int side, int c, int index) const { return tables[col_table[side][c] + index]; }
   int RowMovesOf(int side, int r) const {
@@ -196,7 +204,9 @@ struct MachineState {
   template <int S>
   void EdgeKingLeafMoves(int p);
 
+  // The tables of the board's lines, for the search from the position on the board.
   void SetLineTables() {
+    SetJointTables();
     for (int side = 0; side <= 2; ++side) {
       for (int i = 0; i < 16; ++i) row_table[side][i] = col_table[side][i] = 0;
     }
@@ -205,6 +215,30 @@ struct MachineState {
         line_tables::ThroneLineOffset(rules.cols, rules.throne_col);
     col_table[BLACK][rules.throne_col] =
         line_tables::ThroneLineOffset(rules.rows, rules.throne_row);
+  }
+
+  // A line's fixed squares are those past its end and the occupied ones that hold no
+  // piece (BLOCKED squares): no move enters them, no capture empties them.
+  void SetJointTables() {
+    const auto fixed = [](uint32_t occupied, uint32_t white, uint32_t black, uint32_t past_end) {
+      return ((occupied & ~(white | black)) >> 1 | past_end) & 511u;
+    };
+    for (int i = 0; i < 16; ++i) {
+      const bool row_on_board = i >= 1 && i <= rules.rows;
+      const bool col_on_board = i >= 1 && i <= rules.cols;
+      const uint32_t row_fixed =
+          row_on_board ? fixed(board.occupied_row[i], board.side_row[WHITE][i],
+                               board.side_row[BLACK][i], rules.past_row_end)
+                       : 0u;
+      const uint32_t col_fixed =
+          col_on_board ? fixed(board.occupied_col[i], board.side_col[WHITE][i],
+                               board.side_col[BLACK][i], rules.past_col_end)
+                       : 0u;
+      const bool throne_row = rules.throne_on_board && row_on_board && i == rules.throne_row;
+      const bool throne_col = rules.throne_on_board && col_on_board && i == rules.throne_col;
+      row_joint[i] = line_tables::JointTable(row_fixed, throne_row ? rules.throne_col : 0);
+      col_joint[i] = line_tables::JointTable(col_fixed, throne_col ? rules.throne_row : 0);
+    }
   }
 };
 
