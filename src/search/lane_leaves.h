@@ -73,8 +73,8 @@ constexpr std::array<std::array<int16_t, 16>, 16> kLaneOnly = [] {
 // stores), then split once.
 template <int S, bool Vertical>
 [[gnu::always_inline]] inline void LaneMoveCounts(const LeafBase& lb, int r, int c,
-                                                  uint32_t landings, int from_white,
-                                                  int from_black, Lane16& white, Lane16& black) {
+                                                  uint32_t landings, int from_white, int from_black,
+                                                  Lane16& white, Lane16& black) {
   using fast_board::kPow3;
   constexpr int kDigit = line_tables::JointDigit(S);
   // The line moved along without the piece; the lines across, and the piece's place on
@@ -82,7 +82,8 @@ template <int S, bool Vertical>
   const int along = Vertical ? c : r;
   const int from = Vertical ? r : c;
   const uint16_t* const* across_at = Vertical ? lb.row_at : lb.col_at;
-  const uint16_t* along_at = (Vertical ? lb.col_at[along] : lb.row_at[along]) - kDigit * kPow3[from];
+  const uint16_t* along_at =
+      (Vertical ? lb.col_at[along] : lb.row_at[along]) - kDigit * kPow3[from];
   const int at = kDigit * kPow3[along];
   const Lane16 zero{};
   Lane16 found{};

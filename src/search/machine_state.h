@@ -226,14 +226,14 @@ struct MachineState {
     for (int i = 0; i < 16; ++i) {
       const bool row_on_board = i >= 1 && i <= rules.rows;
       const bool col_on_board = i >= 1 && i <= rules.cols;
-      const uint32_t row_fixed =
-          row_on_board ? fixed(board.occupied_row[i], board.side_row[WHITE][i],
-                               board.side_row[BLACK][i], rules.past_row_end)
-                       : 0u;
-      const uint32_t col_fixed =
-          col_on_board ? fixed(board.occupied_col[i], board.side_col[WHITE][i],
-                               board.side_col[BLACK][i], rules.past_col_end)
-                       : 0u;
+      const uint32_t row_fixed = row_on_board
+                                     ? fixed(board.occupied_row[i], board.side_row[WHITE][i],
+                                             board.side_row[BLACK][i], rules.past_row_end)
+                                     : 0u;
+      const uint32_t col_fixed = col_on_board
+                                     ? fixed(board.occupied_col[i], board.side_col[WHITE][i],
+                                             board.side_col[BLACK][i], rules.past_col_end)
+                                     : 0u;
       const bool throne_row = rules.throne_on_board && row_on_board && i == rules.throne_row;
       const bool throne_col = rules.throne_on_board && col_on_board && i == rules.throne_col;
       row_joint[i] = line_tables::JointTable(row_fixed, throne_row ? rules.throne_col : 0);

@@ -1,12 +1,13 @@
 // The joint move-count tables against moves counted square by square: both sides' moves
 // along lines of every length, with BLOCKED squares, walls past the end and the throne
 // anywhere on the line.
+#include "search/line_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/board.h"
-#include "search/line_tables.h"
 
 namespace velmoran::line_tables {
 namespace {
@@ -45,7 +46,7 @@ TEST(JointTables, BothSidesCountAsTheirPiecesWalk) {
           bool possible = true;
           for (int j = 1, x = joint; j <= 9; ++j, x /= 3) {
             const int digit = x % 3;
-            line[j] = (fixed >> (j - 1) & 1u) != 0  ? Square::kFixed
+            line[j] = (fixed >> (j - 1) & 1u) != 0 ? Square::kFixed
                       : digit == JointDigit(WHITE) ? Square::kWhite
                       : digit == JointDigit(BLACK) ? Square::kBlack
                                                    : Square::kEmpty;
@@ -53,8 +54,8 @@ TEST(JointTables, BothSidesCountAsTheirPiecesWalk) {
           }
           if (!possible) continue;
           const std::string where = "length " + std::to_string(length) + ", throne " +
-                                    std::to_string(throne) + ", fixed " +
-                                    std::to_string(fixed) + ", index " + std::to_string(joint);
+                                    std::to_string(throne) + ", fixed " + std::to_string(fixed) +
+                                    ", index " + std::to_string(joint);
           ASSERT_EQ(SideMoves(table[joint], WHITE), Walked(line, WHITE, throne)) << where;
           ASSERT_EQ(SideMoves(table[joint], BLACK), Walked(line, BLACK, throne)) << where;
         }
