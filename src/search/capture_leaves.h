@@ -95,8 +95,9 @@ int MachineState::CaptureLeaf(int r, int c, int tr, int tc, int cr, int cc, int&
     const int come = (x == tr ? kPow3[tc] : 0);
     const int taken = (x == cr ? kPow3[cc] : 0);
     const int both = lb.row_at[x][kOwn * (come - gone) - kTaken * taken];
-    moves[WHITE] += (both & 0xff) - lb.row_moves[WHITE][x];
-    moves[BLACK] += (both >> 8) - lb.row_moves[BLACK][x];
+    const int was = lb.row_moves[x];
+    moves[WHITE] += line_tables::SideMoves(both, WHITE) - line_tables::SideMoves(was, WHITE);
+    moves[BLACK] += line_tables::SideMoves(both, BLACK) - line_tables::SideMoves(was, BLACK);
   }
   for (uint32_t cols = Bit(c) | Bit(tc) | Bit(cc); cols != 0; cols &= cols - 1) {
     const int x = std::countr_zero(cols);
@@ -104,8 +105,9 @@ int MachineState::CaptureLeaf(int r, int c, int tr, int tc, int cr, int cc, int&
     const int come = (x == tc ? kPow3[tr] : 0);
     const int taken = (x == cc ? kPow3[cr] : 0);
     const int both = lb.col_at[x][kOwn * (come - gone) - kTaken * taken];
-    moves[WHITE] += (both & 0xff) - lb.col_moves[WHITE][x];
-    moves[BLACK] += (both >> 8) - lb.col_moves[BLACK][x];
+    const int was = lb.col_moves[x];
+    moves[WHITE] += line_tables::SideMoves(both, WHITE) - line_tables::SideMoves(was, WHITE);
+    moves[BLACK] += line_tables::SideMoves(both, BLACK) - line_tables::SideMoves(was, BLACK);
   }
   const int white = std::min(moves[WHITE], kMostMoves);
   const int black = std::min(moves[BLACK], kMostMoves);
@@ -155,13 +157,13 @@ int MachineState::BoardLeaf(int p, int fr, int fc, int tr, int tc, int& white_mo
   int black = lb.total[BLACK];
   for (; rows != 0; rows &= rows - 1) {
     const int r = std::countr_zero(rows);
-    white += RowMovesOf(WHITE, r) - lb.row_moves[WHITE][r];
-    black += RowMovesOf(BLACK, r) - lb.row_moves[BLACK][r];
+    white += RowMovesOf(WHITE, r) - line_tables::SideMoves(lb.row_moves[r], WHITE);
+    black += RowMovesOf(BLACK, r) - line_tables::SideMoves(lb.row_moves[r], BLACK);
   }
   for (; cols != 0; cols &= cols - 1) {
     const int c = std::countr_zero(cols);
-    white += ColMovesOf(WHITE, c) - lb.col_moves[WHITE][c];
-    black += ColMovesOf(BLACK, c) - lb.col_moves[BLACK][c];
+    white += ColMovesOf(WHITE, c) - line_tables::SideMoves(lb.col_moves[c], WHITE);
+    black += ColMovesOf(BLACK, c) - line_tables::SideMoves(lb.col_moves[c], BLACK);
   }
   white_moves = std::min(white, kMostMoves);
   black_moves = std::min(black, kMostMoves);

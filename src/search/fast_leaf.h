@@ -36,12 +36,10 @@ template <int S, bool Vertical>
     const int at = kDigit * kPow3[Vertical ? tc : tr];
     // Both lines' counts of both sides in one sum, a byte a side.
     const int both = along_at[line][change] + across_at[arrived][at];
-    const int dw = (both & 0xff) -
-                   (Vertical ? lb.col_moves[WHITE][line] : lb.row_moves[WHITE][line]) -
-                   (Vertical ? lb.row_moves[WHITE][arrived] : lb.col_moves[WHITE][arrived]);
-    const int db = (both >> 8) -
-                   (Vertical ? lb.col_moves[BLACK][line] : lb.row_moves[BLACK][line]) -
-                   (Vertical ? lb.row_moves[BLACK][arrived] : lb.col_moves[BLACK][arrived]);
+    const int was = (Vertical ? lb.col_moves[line] : lb.row_moves[line]) +
+                    (Vertical ? lb.row_moves[arrived] : lb.col_moves[arrived]);
+    const int dw = line_tables::SideMoves(both, WHITE) - line_tables::SideMoves(was, WHITE);
+    const int db = line_tables::SideMoves(both, BLACK) - line_tables::SideMoves(was, BLACK);
     white += dw;
     black += db;
   }

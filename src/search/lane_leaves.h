@@ -94,22 +94,22 @@ template <int S, bool Vertical>
     std::memcpy(&only, kLaneOnly[i].data(), sizeof only);
     found |= only & (zero + both);
   }
+  // Less the lines across as they stand, each byte lifted by 128 so that neither borrows
+  // (a difference stays within 28 of 0).
   using Unsigned16 = uint16_t __attribute__((vector_size(32)));
-  const Lane16 found_white = found & static_cast<int16_t>(0xff);
-  const Lane16 found_black =
-      __builtin_convertvector(__builtin_convertvector(found, Unsigned16) >> 8, Lane16);
-  const int along_white_moves = Vertical ? lb.col_moves[WHITE][along] : lb.row_moves[WHITE][along];
-  const int along_black_moves = Vertical ? lb.col_moves[BLACK][along] : lb.row_moves[BLACK][along];
-  Lane16 across_white_moves, across_black_moves;
-  std::memcpy(&across_white_moves, Vertical ? lb.row_lanes[WHITE] : lb.col_lanes[WHITE],
-              sizeof(Lane16));
-  std::memcpy(&across_black_moves, Vertical ? lb.row_lanes[BLACK] : lb.col_lanes[BLACK],
-              sizeof(Lane16));
+  Unsigned16 across_moves;
+  std::memcpy(&across_moves, Vertical ? lb.row_moves : lb.col_moves, sizeof across_moves);
+  const Unsigned16 changed =
+      __builtin_convertvector(found, Unsigned16) - across_moves + static_cast<uint16_t>(0x8080);
+  const int along_moves = Vertical ? lb.col_moves[along] : lb.row_moves[along];
+  const int white_rest = lb.total[WHITE] + from_white -
+                         line_tables::SideMoves(along_moves, WHITE) - 0x80;
+  const int black_rest = lb.total[BLACK] + from_black -
+                         line_tables::SideMoves(along_moves, BLACK) - 0x80;
+  white = __builtin_convertvector(changed & static_cast<uint16_t>(0xff), Lane16) +
+          static_cast<int16_t>(white_rest);
+  black = __builtin_convertvector(changed >> 8, Lane16) + static_cast<int16_t>(black_rest);
   const Lane16 most = (zero + static_cast<int16_t>(kMostMoves));
-  white = found_white - across_white_moves +
-          static_cast<int16_t>(lb.total[WHITE] + from_white - along_white_moves);
-  black = found_black - across_black_moves +
-          static_cast<int16_t>(lb.total[BLACK] + from_black - along_black_moves);
   white = white < most ? white : most;
   black = black < most ? black : most;
 }

@@ -11,11 +11,10 @@ namespace velmoran::search_parts {
 // one term, and the landing squares where such a move would take a piece (or stand next
 // to the king, whose capture the board decides).
 struct LeafBase {
-  int8_t row_moves[3][10] = {};
-  int8_t col_moves[3][10] = {};
-  // The same, one line a vector lane (lane i: line i).
-  alignas(32) int16_t row_lanes[3][16] = {};
-  alignas(32) int16_t col_lanes[3][16] = {};
+  // Both sides' moves along each line, as its joint entry (WHITE's in the low byte), one
+  // line a vector lane (lane i: line i).
+  alignas(32) uint16_t row_moves[16] = {};
+  alignas(32) uint16_t col_moves[16] = {};
   // Each line's entry in its joint table: a square's joint digits added give both sides'
   // counts with that square changed.
   const uint16_t* row_at[16] = {};

@@ -14,13 +14,11 @@ namespace velmoran::search_parts {
 inline void MachineState::CountAllLines(LeafBase& lb) const {
   lb.total[WHITE] = lb.total[BLACK] = 0;
   for (int r = 1; r <= rules.rows; ++r) {
-    lb.row_moves[WHITE][r] = lb.row_moves[BLACK][r] = 0;
-    lb.row_lanes[WHITE][r] = lb.row_lanes[BLACK][r] = 0;
+    lb.row_moves[r] = 0;
     CountRow(lb, r);
   }
   for (int c = 1; c <= rules.cols; ++c) {
-    lb.col_moves[WHITE][c] = lb.col_moves[BLACK][c] = 0;
-    lb.col_lanes[WHITE][c] = lb.col_lanes[BLACK][c] = 0;
+    lb.col_moves[c] = 0;
     CountCol(lb, c);
   }
 }
@@ -28,34 +26,24 @@ inline void MachineState::CountAllLines(LeafBase& lb) const {
 inline void MachineState::CountRow(LeafBase& lb, int r) const {
   lb.row_at[r] = row_joint[r] + JointDigits(board.side_row_digits, r);
   const int both = *lb.row_at[r];
-  const int w = both & 0xff;
-  const int k = both >> 8;
-  lb.total[WHITE] += w - lb.row_moves[WHITE][r];
-  lb.total[BLACK] += k - lb.row_moves[BLACK][r];
-  lb.row_moves[WHITE][r] = static_cast<int8_t>(w);
-  lb.row_moves[BLACK][r] = static_cast<int8_t>(k);
-  lb.row_lanes[WHITE][r] = static_cast<int16_t>(w);
-  lb.row_lanes[BLACK][r] = static_cast<int16_t>(k);
+  const int was = lb.row_moves[r];
+  lb.total[WHITE] += line_tables::SideMoves(both, WHITE) - line_tables::SideMoves(was, WHITE);
+  lb.total[BLACK] += line_tables::SideMoves(both, BLACK) - line_tables::SideMoves(was, BLACK);
+  lb.row_moves[r] = static_cast<uint16_t>(both);
 }
 
 inline void MachineState::CountCol(LeafBase& lb, int c) const {
   lb.col_at[c] = col_joint[c] + JointDigits(board.side_col_digits, c);
   const int both = *lb.col_at[c];
-  const int w = both & 0xff;
-  const int k = both >> 8;
-  lb.total[WHITE] += w - lb.col_moves[WHITE][c];
-  lb.total[BLACK] += k - lb.col_moves[BLACK][c];
-  lb.col_moves[WHITE][c] = static_cast<int8_t>(w);
-  lb.col_moves[BLACK][c] = static_cast<int8_t>(k);
-  lb.col_lanes[WHITE][c] = static_cast<int16_t>(w);
-  lb.col_lanes[BLACK][c] = static_cast<int16_t>(k);
+  const int was = lb.col_moves[c];
+  lb.total[WHITE] += line_tables::SideMoves(both, WHITE) - line_tables::SideMoves(was, WHITE);
+  lb.total[BLACK] += line_tables::SideMoves(both, BLACK) - line_tables::SideMoves(was, BLACK);
+  lb.col_moves[c] = static_cast<uint16_t>(both);
 }
 
 inline void MachineState::CopyLineCounts(const LeafBase& from, LeafBase& to) {
   std::memcpy(to.row_moves, from.row_moves, sizeof to.row_moves);
   std::memcpy(to.col_moves, from.col_moves, sizeof to.col_moves);
-  std::memcpy(to.row_lanes, from.row_lanes, sizeof to.row_lanes);
-  std::memcpy(to.col_lanes, from.col_lanes, sizeof to.col_lanes);
   std::memcpy(to.row_at, from.row_at, sizeof to.row_at);
   std::memcpy(to.col_at, from.col_at, sizeof to.col_at);
   to.total[WHITE] = from.total[WHITE];

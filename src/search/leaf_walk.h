@@ -65,13 +65,13 @@ void MachineState::FastLeafMoves(int p) {
       int row_left[3] = {}, col_left[3] = {};
       if (vertical != 0) {
         const int both = lb.row_at[r][-line_tables::JointDigit(S) * kPow3[c]];
-        row_left[S] = line_tables::SideMoves(both, S) - lb.row_moves[S][r];
-        row_left[O] = line_tables::SideMoves(both, O) - lb.row_moves[O][r];
+        row_left[S] = line_tables::SideMoves(both, S) - line_tables::SideMoves(lb.row_moves[r], S);
+        row_left[O] = line_tables::SideMoves(both, O) - line_tables::SideMoves(lb.row_moves[r], O);
       }
       if (horizontal != 0) {
         const int both = lb.col_at[c][-line_tables::JointDigit(S) * kPow3[r]];
-        col_left[S] = line_tables::SideMoves(both, S) - lb.col_moves[S][c];
-        col_left[O] = line_tables::SideMoves(both, O) - lb.col_moves[O][c];
+        col_left[S] = line_tables::SideMoves(both, S) - line_tables::SideMoves(lb.col_moves[c], S);
+        col_left[O] = line_tables::SideMoves(both, O) - line_tables::SideMoves(lb.col_moves[c], O);
       }
       const int from_closeness =
           S == BLACK ? fast_board::ClosenessTerm(r, c, lb.king_row, lb.king_col) : 0;
