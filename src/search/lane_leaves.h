@@ -102,10 +102,10 @@ template <int S, bool Vertical>
   const Unsigned16 changed =
       __builtin_convertvector(found, Unsigned16) - across_moves + static_cast<uint16_t>(0x8080);
   const int along_moves = Vertical ? lb.col_moves[along] : lb.row_moves[along];
-  const int white_rest = lb.total[WHITE] + from_white -
-                         line_tables::SideMoves(along_moves, WHITE) - 0x80;
-  const int black_rest = lb.total[BLACK] + from_black -
-                         line_tables::SideMoves(along_moves, BLACK) - 0x80;
+  const int white_rest =
+      lb.total[WHITE] + from_white - line_tables::SideMoves(along_moves, WHITE) - 0x80;
+  const int black_rest =
+      lb.total[BLACK] + from_black - line_tables::SideMoves(along_moves, BLACK) - 0x80;
   white = __builtin_convertvector(changed & static_cast<uint16_t>(0xff), Lane16) +
           static_cast<int16_t>(white_rest);
   black = __builtin_convertvector(changed >> 8, Lane16) + static_cast<int16_t>(black_rest);
