@@ -114,28 +114,70 @@ template <int S, bool Vertical>
   black = black < most ? black : most;
 }
 
+// The lanes of a comparison that hold all ones, lane i as bit i.
+[[gnu::always_inline]] inline uint32_t LaneBits(const Lane16& mask) {
+#if (defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)) || defined(__wasm_simd128__)
+  // Each lane narrowed to a byte, and the bytes' sign bits gathered (SSE2's byte mask
+  // on any x86-64, wasm SIMD's bitmask).
+  using Chars = char __attribute__((vector_size(16)));
+  const Chars narrow = __builtin_convertvector(mask, Chars);
+#if defined(__wasm_simd128__)
+  return wasm_i8x16_bitmask(reinterpret_cast<v128_t>(narrow));
+#else
+  return static_cast<uint32_t>(__builtin_ia32_pmovmskb128(narrow));
+#endif
+#else
+  // Each lane's bit, the lanes' bits gathered in one word.
+  const Lane16 lane_bit = {1,   2,   4,    8,    16,   32,   64,    128,
+                           256, 512, 1024, 2048, 4096, 8192, 16384, static_cast<int16_t>(-32768)};
+  using Quads = uint64_t __attribute__((vector_size(32)));
+  Quads quads;
+  const Lane16 bits = lane_bit & mask;
+  std::memcpy(&quads, &bits, sizeof quads);
+  uint64_t word = quads[0] | quads[1] | quads[2] | quads[3];
+  word |= word >> 32;
+  word |= word >> 16;
+  return static_cast<uint32_t>(word) & 0xffffu;
+#endif
+}
+
+// All ones in lane i for each bit i of `lines`.
+[[gnu::always_inline]] inline void LinesMask(uint32_t lines, Lane16& mask) {
+  const Lane16 zero{};
+  const Lane16 lane_bit = {1,   2,   4,    8,    16,   32,   64,    128,
+                           256, 512, 1024, 2048, 4096, 8192, 16384, static_cast<int16_t>(-32768)};
+  mask = ((zero + static_cast<int16_t>(lines)) & lane_bit) != 0;
+}
+
+// The greatest of the sixteen lanes.
+[[gnu::always_inline]] inline int LaneMax(const Lane16& x) {
+  Lane16 m = x;
+  Lane16 t = __builtin_shufflevector(m, m, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7);
+  m = m > t ? m : t;
+  t = __builtin_shufflevector(m, m, 4, 5, 6, 7, 0, 1, 2, 3, 12, 13, 14, 15, 8, 9, 10, 11);
+  m = m > t ? m : t;
+  t = __builtin_shufflevector(m, m, 2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13);
+  m = m > t ? m : t;
+  t = __builtin_shufflevector(m, m, 1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+  m = m > t ? m : t;
+  return m[0];
+}
+
 // The leaves of a man of side S on (r, c) moving along its column (Vertical) or its row to
-// the squares `lines` (bit i: row or column i), none of them a capture: their values for
-// the parent and both sides' move counts, lane i for the move to line i. The line tables
+// the squares `lines` (bit i: row or column i): their values for the parent and both
+// sides' move counts, lane i for the move to line i, but for the landings that capture
+// (`capturing`), whose lanes the board or the capture leaf fills instead. The line tables
 // are read lane by lane; the rest is the fast leaf's arithmetic in the processor's vector
 // lanes, its branches turned into selections.
 template <int S, bool Vertical>
-[[gnu::always_inline]] inline void MachineState::LaneLeaves(const LaneNode& ln, int r, int c,
-                                                            uint32_t lines, int from_white,
-                                                            int from_black, int from_closeness,
-                                                            int best, int16_t* values,
-                                                            int16_t* whites, int16_t* blacks,
-                                                            uint32_t& capturing, uint32_t& beats) {
+[[gnu::always_inline]] inline void LaneScores(const LeafBase& lb, const LaneNode& ln, int r, int c,
+                                              uint32_t lines, int from_white, int from_black,
+                                              int from_closeness, Lane16& value, Lane16& white,
+                                              Lane16& black, uint32_t& capturing) {
   constexpr int O = Opponent(S);
-  using fast_board::kPow3;
-  const LeafBase& lb = leaf_base;
   const Lane16 zero{};
-  // The landings that capture, which the board or the capture leaf scores instead.
   const uint32_t captures = (Vertical ? lb.capture_at_col[c] : lb.capture_at_row[r]) & lines;
-  Lane16 white, black;
   LaneMoveCounts<S, Vertical>(lb, r, c, lines & ~captures, from_white, from_black, white, black);
-  std::memcpy(whites, &white, sizeof white);
-  std::memcpy(blacks, &black, sizeof black);
 
   // The king's roads: the piece leaves its square for every lane alike; arriving, it may
   // close a road on the king's column (lanes above or below the king) or, on the king's
@@ -193,37 +235,26 @@ template <int S, bool Vertical>
   const Lane16 limit = (zero + static_cast<int16_t>(WIN_SCORE - 1));
   diff = diff > limit ? limit : diff;
   diff = diff < -limit ? -limit : diff;
-  const Lane16 value = -diff;
-  std::memcpy(values, &value, sizeof value);
-  // The leaves that better the best so far, by line (the lanes of other lines and of
-  // captures never do).
-  const uint32_t plain = lines & ~captures;
-  const Lane16 better = value > static_cast<int16_t>(best);
-#if (defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)) || defined(__wasm_simd128__)
-  // Each lane narrowed to a byte, and the bytes' sign bits gathered (SSE2's byte mask
-  // on any x86-64, wasm SIMD's bitmask).
-  using Chars = char __attribute__((vector_size(16)));
-  const Chars narrow = __builtin_convertvector(better, Chars);
-#if defined(__wasm_simd128__)
-  const uint32_t signs = wasm_i8x16_bitmask(reinterpret_cast<v128_t>(narrow));
-#else
-  const uint32_t signs = static_cast<uint32_t>(__builtin_ia32_pmovmskb128(narrow));
-#endif
-  beats = signs & plain;
-#else
-  // Each lane's bit, the lanes' bits gathered in one word.
-  const Lane16 lane_bit = {1,   2,   4,    8,    16,   32,   64,    128,
-                           256, 512, 1024, 2048, 4096, 8192, 16384, static_cast<int16_t>(-32768)};
-  using Quads = uint64_t __attribute__((vector_size(32)));
-  Quads quads;
-  const Lane16 bits = lane_bit & better;
-  std::memcpy(&quads, &bits, sizeof quads);
-  uint64_t word = quads[0] | quads[1] | quads[2] | quads[3];
-  word |= word >> 32;
-  word |= word >> 16;
-  beats = static_cast<uint32_t>(word) & plain;
-#endif
+  value = -diff;
   capturing = captures;
+}
+
+// The same into memory, with the leaves that better `best` (by line; the lanes of other
+// lines and of captures never do).
+template <int S, bool Vertical>
+[[gnu::always_inline]] inline void MachineState::LaneLeaves(const LaneNode& ln, int r, int c,
+                                                            uint32_t lines, int from_white,
+                                                            int from_black, int from_closeness,
+                                                            int best, int16_t* values,
+                                                            int16_t* whites, int16_t* blacks,
+                                                            uint32_t& capturing, uint32_t& beats) {
+  Lane16 value, white, black;
+  LaneScores<S, Vertical>(leaf_base, ln, r, c, lines, from_white, from_black, from_closeness, value,
+                          white, black, capturing);
+  std::memcpy(values, &value, sizeof value);
+  std::memcpy(whites, &white, sizeof white);
+  std::memcpy(blacks, &black, sizeof black);
+  beats = LaneBits(value > static_cast<int16_t>(best)) & lines & ~capturing;
 }
 
 }  // namespace velmoran::search_parts
