@@ -14,18 +14,19 @@
 // table is an offset from its start: the offset of the plain table is 0.
 #include <cstdint>
 
+#include "core/board.h"
 #include "rules/line_moves.h"
 
 namespace velmoran::line_tables {
 
 // The digit of a piece of `side` in a joint index.
 constexpr int JointDigit(int side) {
-  return side == 1 ? 1 : 2;
+  return side == WHITE ? 1 : 2;
 }
 
 // One side's count in a joint entry (or in two entries added).
 constexpr int SideMoves(int entry, int side) {
-  return side == 1 ? entry & 0xff : entry >> 8;
+  return side == WHITE ? entry & 0xff : entry >> 8;
 }
 
 // The joint table of a line whose squares `fixed` (bit j - 1 for square j) are walls or
