@@ -33,6 +33,7 @@ struct MoveStream {
   // Where the lines stand in the shuffled orders: built for the walk of a node of leaves,
   // which looks up every row and every piece's targets; the interior plies' moves read
   // the orders themselves.
+  OrderMap row_position;
   OrderMap col_position;
   OrderMap target_row_position;
   OrderMap target_col_position;
@@ -129,6 +130,7 @@ void ShuffleOrders(RandomSource& random, const ShufflePlan& plan, bool maps, Mov
     DrawOrders(random, plan, rows, cols, s);
   }
   if (!maps) return;
+  s.row_position.Build(s.row_order, rows);
   s.col_position.Build(s.col_order, cols);
   s.target_row_position.Build(s.target_row_order, rows);
   s.target_col_position.Build(s.target_col_order, cols);
@@ -159,8 +161,9 @@ inline void TargetLines(const MoveStream& s, const Board& b, const Rules& rules,
   uint32_t v = Reach(Walled(b.occupied_col[c], rules.rows), r);
   uint32_t h = Reach(Walled(b.occupied_row[r], rules.cols), c);
   if (s.side == BLACK && rules.throne_on_board) {
-    if (c == rules.throne_col) v &= ~Bit(rules.throne_row);
-    if (r == rules.throne_row) h &= ~Bit(rules.throne_col);
+    // Without a branch: which pieces stand on the throne's lines follows no pattern.
+    v &= ~(static_cast<uint32_t>(c == rules.throne_col) << rules.throne_row);
+    h &= ~(static_cast<uint32_t>(r == rules.throne_row) << rules.throne_col);
   }
   rows = v;
   cols = h;
