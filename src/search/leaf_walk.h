@@ -278,7 +278,10 @@ void MachineState::FastLeafMoves(int p) {
           const uint64_t found = static_cast<uint64_t>(r) | static_cast<uint64_t>(c) << 4 |
                                  static_cast<uint64_t>(LaneBits(down == top16)) << 16 |
                                  static_cast<uint64_t>(LaneBits(across == top16)) << 32;
-          pending = top > best ? found : pending;
+          // Selected by a mask: the compiler would branch around `found`, and whether a
+          // piece betters the best follows no pattern.
+          const uint64_t betters = 0 - static_cast<uint64_t>(top > best);
+          pending = (found & betters) | (pending & ~betters);
           best = top > best ? top : best;
           pr.best[p] = static_cast<int16_t>(best);
           lo = best > lo ? best : lo;
