@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__wasm_simd128__)
 #include <wasm_simd128.h>
@@ -32,13 +33,20 @@ struct LaneNode {
   Lane16 term_on_row, term_off_row, level_row;
 };
 
+// Every lane `value`.
+[[gnu::always_inline]] inline void Splat(int value, Lane16& out) {
+  Lane16 first{};
+  first[0] = static_cast<int16_t>(value);
+  out = __builtin_shufflevector(first, first, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+}
+
 template <int S>
 [[gnu::always_inline]] inline void FillLaneNode(const LeafBase& lb, const Board& b, LaneNode& ln) {
   const Lane16 zero{};
   const int white_count = b.count[WHITE];
   const int black_count = b.count[BLACK];
-  ln.white_closed = zero + static_cast<int16_t>(10 * (16 * white_count - 9 * black_count));
-  ln.black_closed = zero + static_cast<int16_t>(16 * black_count - 9 * white_count);
+  Splat(10 * (16 * white_count - 9 * black_count), ln.white_closed);
+  Splat(16 * black_count - 9 * white_count, ln.black_closed);
   if constexpr (S == BLACK) {
     const Lane16 lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     const Lane16 kr = zero + static_cast<int16_t>(lb.king_row);
@@ -57,24 +65,34 @@ template <int S>
   }
 }
 
-// All bits in lane i alone.
-constexpr std::array<std::array<int16_t, 16>, 16> kLaneOnly = [] {
-  std::array<std::array<int16_t, 16>, 16> t{};
-  for (int i = 0; i < 16; ++i) t[i][i] = -1;
-  return t;
-}();
+template <int I>
+using Line = std::integral_constant<int, I>;
+
+// The joint entries of line I along (a piece of digit D on square I of `along_at`'s line)
+// and of line I across (the piece on square `at` of it) added, in lane I's place of a
+// 64-bit word of four lanes.
+template <int D, int I>
+[[gnu::always_inline]] inline uint64_t LineWord(const uint16_t* along_at,
+                                                const uint16_t* const* across_at, int at) {
+  const uint16_t both =
+      static_cast<uint16_t>(along_at[D * fast_board::kPow3[I]] + across_at[I][at]);
+  return static_cast<uint64_t>(both) << (16 * (I % 4));
+}
 
 // Both sides' moves, capped, after a piece of side S on (r, c) moves along its column
 // (Vertical) or its row to each of the squares `landings` (bit i: row or column i), lane i
-// for line i; `from_white` and `from_black` the changes along the line it leaves. The joint
-// tables are read lane by lane, both sides' counts of the line along and the line across
-// added in one lane (WHITE's in its low byte, BLACK's in its high byte) and put in place in
-// the registers (a vector read back from lanes just stored one by one would wait for the
-// stores), then split once.
+// for line i; `from_white` and `from_black` the changes along the line it leaves. Lanes
+// of other squares hold counts of no meaning. The joint tables are read for every line,
+// landing or not, with no branch (the number of landings varies from call to call too
+// much for a loop's end to be foreseen): both sides' counts of the line along and the line
+// across added in one word (WHITE's in its low byte, BLACK's in its high byte), four lines
+// to a 64-bit word, put in place in the registers, then split once. On a square taken the
+// piece's digit carries into the index's next digits; the tables are long enough for that.
 template <int S, bool Vertical>
 [[gnu::always_inline]] inline void LaneMoveCounts(const LeafBase& lb, int r, int c,
-                                                  uint32_t landings, int from_white, int from_black,
-                                                  Lane16& white, Lane16& black) {
+                                                  [[maybe_unused]] uint32_t landings,
+                                                  int from_white, int from_black, Lane16& white,
+                                                  Lane16& black) {
   using fast_board::kPow3;
   constexpr int kDigit = line_tables::JointDigit(S);
   // The line moved along without the piece; the lines across, and the piece's place on
@@ -86,14 +104,15 @@ template <int S, bool Vertical>
       (Vertical ? lb.col_at[along] : lb.row_at[along]) - kDigit * kPow3[from];
   const int at = kDigit * kPow3[along];
   const Lane16 zero{};
-  Lane16 found{};
-  for (uint32_t left = landings; left != 0; left &= left - 1) {
-    const int i = std::countr_zero(left);
-    const int16_t both = static_cast<int16_t>(along_at[kDigit * kPow3[i]] + across_at[i][at]);
-    Lane16 only;
-    std::memcpy(&only, kLaneOnly[i].data(), sizeof only);
-    found |= only & (zero + both);
-  }
+  using Quads = uint64_t __attribute__((vector_size(32)));
+  const auto word = [&](auto... line) {
+    return (LineWord<kDigit, decltype(line)::value>(along_at, across_at, at) | ...);
+  };
+  const Quads quads = {word(Line<1>{}, Line<2>{}, Line<3>{}),
+                       word(Line<4>{}, Line<5>{}, Line<6>{}, Line<7>{}), word(Line<8>{}, Line<9>{}),
+                       0};
+  Lane16 found;
+  std::memcpy(&found, &quads, sizeof found);
   // Less the lines across as they stand, each byte lifted by 128 so that neither borrows
   // (a difference stays within 28 of 0).
   using Unsigned16 = uint16_t __attribute__((vector_size(32)));

@@ -21,6 +21,8 @@ inline void MachineState::CountAllLines(LeafBase& lb) const {
     lb.col_moves[c] = 0;
     CountCol(lb, c);
   }
+  for (int r = rules.rows + 1; r <= 9; ++r) lb.row_at[r] = row_joint[r];
+  for (int c = rules.cols + 1; c <= 9; ++c) lb.col_at[c] = col_joint[c];
 }
 
 inline void MachineState::CountRow(LeafBase& lb, int r) const {
