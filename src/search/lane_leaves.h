@@ -190,16 +190,18 @@ template <int S, bool Vertical>
   mask = ((zero + static_cast<int16_t>(lines)) & lane_bit) != 0;
 }
 
-// The greatest of the sixteen lanes.
+// The greatest of the sixteen lanes: the two halves first, then within one half, whose
+// shuffles stay inside a 128-bit lane of the processor (short ones).
 [[gnu::always_inline]] inline int LaneMax(const Lane16& x) {
-  Lane16 m = x;
-  Lane16 t = __builtin_shufflevector(m, m, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7);
+  using Lane8 = int16_t __attribute__((vector_size(16)));
+  const Lane8 low = __builtin_shufflevector(x, x, 0, 1, 2, 3, 4, 5, 6, 7);
+  const Lane8 high = __builtin_shufflevector(x, x, 8, 9, 10, 11, 12, 13, 14, 15);
+  Lane8 m = low > high ? low : high;
+  Lane8 t = __builtin_shufflevector(m, m, 4, 5, 6, 7, 0, 1, 2, 3);
   m = m > t ? m : t;
-  t = __builtin_shufflevector(m, m, 4, 5, 6, 7, 0, 1, 2, 3, 12, 13, 14, 15, 8, 9, 10, 11);
+  t = __builtin_shufflevector(m, m, 2, 3, 0, 1, 6, 7, 4, 5);
   m = m > t ? m : t;
-  t = __builtin_shufflevector(m, m, 2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13);
-  m = m > t ? m : t;
-  t = __builtin_shufflevector(m, m, 1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+  t = __builtin_shufflevector(m, m, 1, 0, 3, 2, 5, 4, 7, 6);
   m = m > t ? m : t;
   return m[0];
 }
