@@ -25,13 +25,37 @@ using Lane16 = int16_t __attribute__((vector_size(32)));
 // parts of the value while the roads are closed, and BLACK's closeness term of a man
 // arriving on each lane.
 struct LaneNode {
-  Lane16 white_closed{}, black_closed{};  // set here too, as the compiler cannot see the fill
+  Lane16
+      material_diff{};  // WHITE's less BLACK's; set here too, as the compiler cannot see the fill
   // Along a column (lanes by rows from the king's) and along a row (by columns): the term
   // on the king's own line, the term on any other line but ten a line away, and the lane
   // level with the king.
   Lane16 term_on_col, term_off_col, level_col;
   Lane16 term_on_row, term_off_row, level_row;
 };
+
+// The constants of the lane arithmetic, read from memory: each is then an operand of the
+// instruction that uses it, where the compiler would otherwise build it anew in a register
+// at every call (three instructions a constant).
+struct LaneConstants {
+  Lane16 low_byte, most, minus_one, one, open_road, limit, minus_limit;
+};
+alignas(32) inline constexpr LaneConstants kLaneConstants = {
+    Lane16{} + static_cast<int16_t>(0xff),
+    Lane16{} + static_cast<int16_t>(kMostMoves),
+    Lane16{} + static_cast<int16_t>(-1),
+    Lane16{} + static_cast<int16_t>(1),
+    Lane16{} + static_cast<int16_t>(OPEN_ROAD_SCORE),
+    Lane16{} + static_cast<int16_t>(WIN_SCORE - 1),
+    Lane16{} + static_cast<int16_t>(LOSS_SCORE + 1)};
+
+[[gnu::always_inline]] inline const LaneConstants& Constants() {
+  const LaneConstants* k = &kLaneConstants;
+#if defined(__GNUC__) && defined(__x86_64__)
+  asm("" : "+r"(k));  // hides the values, not the place
+#endif
+  return *k;
+}
 
 // Every lane `value`.
 [[gnu::always_inline]] inline void Splat(int value, Lane16& out) {
@@ -45,8 +69,8 @@ template <int S>
   const Lane16 zero{};
   const int white_count = b.count[WHITE];
   const int black_count = b.count[BLACK];
-  Splat(10 * (16 * white_count - 9 * black_count), ln.white_closed);
-  Splat(16 * black_count - 9 * white_count, ln.black_closed);
+  Splat(10 * (16 * white_count - 9 * black_count) - (16 * black_count - 9 * white_count),
+        ln.material_diff);
   if constexpr (S == BLACK) {
     const Lane16 lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     const Lane16 kr = zero + static_cast<int16_t>(lb.king_row);
@@ -103,7 +127,6 @@ template <int S, bool Vertical>
   const uint16_t* along_at =
       (Vertical ? lb.col_at[along] : lb.row_at[along]) - kDigit * kPow3[from];
   const int at = kDigit * kPow3[along];
-  const Lane16 zero{};
   using Quads = uint64_t __attribute__((vector_size(32)));
   const auto word = [&](auto... line) {
     return (LineWord<kDigit, decltype(line)::value>(along_at, across_at, at) | ...);
@@ -116,21 +139,20 @@ template <int S, bool Vertical>
   // Less the lines across as they stand, each byte lifted by 128 so that neither borrows
   // (a difference stays within 28 of 0).
   using Unsigned16 = uint16_t __attribute__((vector_size(32)));
-  Unsigned16 across_moves;
-  std::memcpy(&across_moves, Vertical ? lb.row_moves : lb.col_moves, sizeof across_moves);
-  const Unsigned16 changed =
-      __builtin_convertvector(found, Unsigned16) - across_moves + static_cast<uint16_t>(0x8080);
+  Unsigned16 across_lifted;
+  std::memcpy(&across_lifted, Vertical ? lb.row_lifted : lb.col_lifted, sizeof across_lifted);
+  const Unsigned16 changed = __builtin_convertvector(found, Unsigned16) + across_lifted;
   const int along_moves = Vertical ? lb.col_moves[along] : lb.row_moves[along];
   const int white_rest =
       lb.total[WHITE] + from_white - line_tables::SideMoves(along_moves, WHITE) - 0x80;
   const int black_rest =
       lb.total[BLACK] + from_black - line_tables::SideMoves(along_moves, BLACK) - 0x80;
-  white = __builtin_convertvector(changed & static_cast<uint16_t>(0xff), Lane16) +
-          static_cast<int16_t>(white_rest);
+  const LaneConstants& k = Constants();
+  white =
+      (__builtin_convertvector(changed, Lane16) & k.low_byte) + static_cast<int16_t>(white_rest);
   black = __builtin_convertvector(changed >> 8, Lane16) + static_cast<int16_t>(black_rest);
-  const Lane16 most = (zero + static_cast<int16_t>(kMostMoves));
-  white = white < most ? white : most;
-  black = black < most ? black : most;
+  white = white < k.most ? white : k.most;
+  black = black < k.most ? black : k.most;
 }
 
 // The lanes of a comparison that hold all ones, lane i as bit i.
@@ -168,16 +190,18 @@ template <int S, bool Vertical>
   mask = ((zero + static_cast<int16_t>(lines)) & lane_bit) != 0;
 }
 
-// The greatest of the sixteen lanes.
+// The greatest of the sixteen lanes: the two halves first, then within one half, whose
+// shuffles stay inside a 128-bit lane of the processor (short ones).
 [[gnu::always_inline]] inline int LaneMax(const Lane16& x) {
-  Lane16 m = x;
-  Lane16 t = __builtin_shufflevector(m, m, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7);
+  using Lane8 = int16_t __attribute__((vector_size(16)));
+  const Lane8 low = __builtin_shufflevector(x, x, 0, 1, 2, 3, 4, 5, 6, 7);
+  const Lane8 high = __builtin_shufflevector(x, x, 8, 9, 10, 11, 12, 13, 14, 15);
+  Lane8 m = low > high ? low : high;
+  Lane8 t = __builtin_shufflevector(m, m, 4, 5, 6, 7, 0, 1, 2, 3);
   m = m > t ? m : t;
-  t = __builtin_shufflevector(m, m, 4, 5, 6, 7, 0, 1, 2, 3, 12, 13, 14, 15, 8, 9, 10, 11);
+  t = __builtin_shufflevector(m, m, 2, 3, 0, 1, 6, 7, 4, 5);
   m = m > t ? m : t;
-  t = __builtin_shufflevector(m, m, 2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13);
-  m = m > t ? m : t;
-  t = __builtin_shufflevector(m, m, 1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+  t = __builtin_shufflevector(m, m, 1, 0, 3, 2, 5, 4, 7, 6);
   m = m > t ? m : t;
   return m[0];
 }
@@ -242,19 +266,21 @@ template <int S, bool Vertical>
   }
 
   // The score from the view of O, as ScoreFromParts gives it: with a road open, a BLACK
-  // value below -1 only takes the difference past the limit it is cut to.
+  // value below -1 only takes the difference past the limit it is cut to. With the roads
+  // closed both material parts enter as one difference.
+  static_assert(OPEN_ROADS_SCORE == OPEN_ROAD_SCORE + 1);
+  const LaneConstants& k = Constants();
   const Lane16 closed = roads == 0;
-  const Lane16 white_value = closed ? white + ln.white_closed
-                                    : (roads >= 2 ? (zero + static_cast<int16_t>(OPEN_ROADS_SCORE))
-                                                  : (zero + static_cast<int16_t>(OPEN_ROAD_SCORE)));
-  Lane16 black_value = black + closeness + (closed & ln.black_closed);
-  black_value =
-      closed ? black_value : (black_value < -1 ? (zero + static_cast<int16_t>(-1)) : black_value);
-  Lane16 diff = O == WHITE ? white_value - black_value : black_value - white_value;
-  const Lane16 limit = (zero + static_cast<int16_t>(WIN_SCORE - 1));
-  diff = diff > limit ? limit : diff;
-  diff = diff < -limit ? -limit : diff;
-  value = -diff;
+  const Lane16 black_part = black + closeness;
+  const Lane16 black_open = black_part > k.minus_one ? black_part : k.minus_one;
+  const Lane16 white_open = k.open_road - (roads > k.one);
+  const Lane16 closed_diff =
+      O == WHITE ? white - black_part + ln.material_diff : black_part - white - ln.material_diff;
+  const Lane16 open_diff = O == WHITE ? white_open - black_open : black_open - white_open;
+  Lane16 diff = closed ? closed_diff : open_diff;
+  diff = diff > k.limit ? k.limit : diff;
+  diff = diff < k.minus_limit ? k.minus_limit : diff;
+  value = zero - diff;
   capturing = captures;
 }
 

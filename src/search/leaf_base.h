@@ -15,6 +15,10 @@ struct LeafBase {
   // line a vector lane (lane i: line i).
   alignas(32) uint16_t row_moves[16] = {};
   alignas(32) uint16_t col_moves[16] = {};
+  // 0x8080 less each line's entry: added to a line's new entry, both sides' changes, each
+  // byte lifted by 128 so that neither borrows.
+  alignas(32) uint16_t row_lifted[16] = {};
+  alignas(32) uint16_t col_lifted[16] = {};
   // Each line's entry in its joint table: a square's joint digits added give both sides'
   // counts with that square changed.
   const uint16_t* row_at[16] = {};

@@ -52,6 +52,14 @@ inline void MachineState::CopyLineCounts(const LeafBase& from, LeafBase& to) {
   to.total[BLACK] = from.total[BLACK];
 }
 
+inline void LiftLines(const uint16_t (&moves)[16], uint16_t (&lifted)[16]) {
+  using Lanes = uint16_t __attribute__((vector_size(32)));
+  Lanes v;
+  std::memcpy(&v, moves, sizeof v);
+  v = static_cast<uint16_t>(0x8080) - v;
+  std::memcpy(lifted, &v, sizeof v);
+}
+
 // The fast nodes of leaves want the king on the board; on an edge it has won already, and
 // they take another walk.
 inline bool KingOnBoard(const Board& b, const Rules& rules) {
@@ -78,6 +86,8 @@ void MachineState::ComputeLeafBase(int p) {
   } else {
     CountAllLines(lb);
   }
+  LiftLines(lb.row_moves, lb.row_lifted);
+  LiftLines(lb.col_moves, lb.col_lifted);
   const int kr = b.king_row_at;
   const int kc = b.king_col_at;
   lb.king_row = kr;

@@ -67,9 +67,8 @@ int SideIndex(int joint, uint32_t fixed, int digit) {
 }
 
 const uint16_t* BuildJoint(uint32_t fixed, int throne_at) {
-  // Past the last entry readable zeros: as far as a piece's digit added to a square
-  // already taken can carry.
-  auto* table = new uint16_t[kLineStates + 2 * 6561 + kPadding]();
+  // Past the last entry readable zeros, as in the older tables.
+  auto* table = new uint16_t[kJointReadable + kPadding]();
   for (int joint = 0; joint < kLineStates; ++joint) {
     const int white = kLineMoves[SideIndex(joint, fixed, JointDigit(1))];
     const int black_index = SideIndex(joint, fixed, JointDigit(2));

@@ -29,6 +29,10 @@ constexpr int SideMoves(int entry, int side) {
   return side == WHITE ? entry & 0xff : entry >> 8;
 }
 
+// How far a joint table reads: past its last entry, zeros as far as a piece's digit added
+// on a square already taken can carry (vector lanes read every line, landing or not).
+inline constexpr int kJointReadable = kLineStates + 2 * 6561;
+
 // The joint table of a line whose squares `fixed` (bit j - 1 for square j) are walls or
 // BLOCKED, with the throne on square `throne_at` (1..9; 0 when it is not on the line).
 // Built on first use, shared by every thread, never freed.

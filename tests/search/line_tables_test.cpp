@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/board.h"
@@ -72,6 +73,19 @@ TEST(JointTables, TwoLinesAddedKeepEachSidesSum) {
   const int sum = table[white_ends] + table[black_ends];
   EXPECT_EQ(SideMoves(sum, WHITE), 14);
   EXPECT_EQ(SideMoves(sum, BLACK), 14);
+}
+
+// A piece's digit added on any square of any line, taken or not, reads inside the table,
+// where past the states there are zeros.
+TEST(JointTables, ADigitAddedOnATakenSquareReadsInsideTheTable) {
+  int furthest = 0;
+  for (int joint = 0; joint < kLineStates; ++joint) {
+    for (int j = 0, p = 1; j < 9; ++j, p *= 3) furthest = std::max(furthest, joint + 2 * p);
+  }
+  EXPECT_LT(furthest, kJointReadable);
+  const uint16_t* table = JointTable(0, 5);
+  for (int joint = kLineStates; joint < kJointReadable; ++joint)
+    ASSERT_EQ(table[joint], 0) << joint;
 }
 
 }  // namespace
