@@ -1,6 +1,8 @@
 // The moves an interior node walks one at a time, against the move list the generator
 // builds from the same random draws: the same moves in the same order, with each move
 // made and taken back on the board before the next is asked for, as the search does.
+#include "search/move_stream.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -9,7 +11,6 @@
 #include "core/random_source.h"
 #include "rules/fast_board.h"
 #include "rules/move_generation.h"
-#include "search/move_stream.h"
 
 namespace velmoran::search_parts {
 namespace {
@@ -54,15 +55,15 @@ TEST(MoveStream, WalksTheGeneratorsListWithEachMoveMadeAndTakenBack) {
         ASSERT_TRUE(NextMove(stream, board, rules, move)) << "position " << n << " move " << m;
         ASSERT_EQ(move, list[m]) << "position " << n << " side " << side << " move " << m;
         fast_board::Undo undo;
-        fast_board::MakeMove(board, rules, side, move.FromRow, move.FromCol, move.ToRow,
-                             move.ToCol, undo);
+        fast_board::MakeMove(board, rules, side, move.FromRow, move.FromCol, move.ToRow, move.ToCol,
+                             undo);
         fast_board::UndoMove(board, undo);
         ++walked;
         horizontal += move.FromRow == move.ToRow;
-        throne_passes += side == BLACK && ((move.FromRow == 5 && move.ToRow == 5 &&
-                                            (move.FromCol < 5) != (move.ToCol < 5)) ||
-                                           (move.FromCol == 5 && move.ToCol == 5 &&
-                                            (move.FromRow < 5) != (move.ToRow < 5)));
+        throne_passes +=
+            side == BLACK &&
+            ((move.FromRow == 5 && move.ToRow == 5 && (move.FromCol < 5) != (move.ToCol < 5)) ||
+             (move.FromCol == 5 && move.ToCol == 5 && (move.FromRow < 5) != (move.ToRow < 5)));
       }
       MoveRecord past{};
       EXPECT_FALSE(NextMove(stream, board, rules, past)) << "position " << n;
