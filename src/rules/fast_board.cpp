@@ -52,7 +52,18 @@ template <int Sign>
   }
 }
 
+// A piece of side Side taken from one square and put on another: with the side a
+// constant, every line the two squares touch is a fixed offset from the board.
+template <int Side>
+[[gnu::always_inline]] inline void ShiftPiece(Board& b, int fr, int fc, int tr, int tc, bool king) {
+  FlipSquare<-1>(b, fr, fc, Side, king);
+  FlipSquare<1>(b, tr, tc, Side, king);
+}
+
+// Takes the piece on (row, col); the counts are kept in the undo record here, as only a
+// capture changes them.
 [[gnu::always_inline]] inline void Capture(Board& b, int row, int col, Undo& undo) {
+  undo.count = b.count;
   undo.captured_row = static_cast<int8_t>(row);
   undo.captured_col = static_cast<int8_t>(col);
   undo.captured_side = static_cast<int8_t>((b.side_row[WHITE][row] >> col & 1u) ? WHITE : BLACK);
@@ -184,21 +195,23 @@ void RecountKing(Board& b, const Rules& rules) {
 
 namespace {
 
-// The one capture, if any, of a piece of `side` that has just landed on (tr, tc): nothing
+// The one capture, if any, of a piece of Side that has just landed on (tr, tc): nothing
 // without an enemy piece beside the landing square; otherwise men along the row (the
 // lower side first), then along the column, then the king.
-[[gnu::always_inline]] inline void CaptureBy(Board& b, const Rules& rules, int side, int tr, int tc,
+template <int Side>
+[[gnu::always_inline]] inline void CaptureBy(Board& b, const Rules& rules, int tr, int tc,
                                              Undo& undo) {
-  const int opp = Opponent(side);
+  constexpr int opp = Opponent(Side);
   const uint32_t row_opp = b.side_row[opp][tr];
   const uint32_t col_opp = b.side_col[opp][tc];
+  // Bits 0 and 2 from tc - 1 (tr - 1): the two squares beside the landing on the line.
+  if ((((row_opp >> (tc - 1)) | (col_opp >> (tr - 1))) & 5u) == 0) return;
   const uint32_t next_to_row = Bit(tc - 1) | Bit(tc + 1);
   const uint32_t next_to_col = Bit(tr - 1) | Bit(tr + 1);
-  if ((row_opp & next_to_row) == 0 && (col_opp & next_to_col) == 0) return;
   const uint32_t row_kings = b.king_row[tr];
   const uint32_t col_kings = b.king_col[tc];
-  const uint32_t row_own = b.side_row[side][tr];
-  const uint32_t col_own = b.side_col[side][tc];
+  const uint32_t row_own = b.side_row[Side][tr];
+  const uint32_t col_own = b.side_col[Side][tc];
   const uint32_t row_far = rules.king_assists ? row_own : row_own & ~row_kings;
   const uint32_t col_far = rules.king_assists ? col_own : col_own & ~col_kings;
   const uint32_t row_men = row_opp & ~row_kings;
@@ -213,7 +226,7 @@ namespace {
   } else if ((((col_far >> 2) & (col_men >> 1)) >> tr & 1u) != 0) {
     Capture(b, tr + 1, tc, undo);
   } else if (((row_opp & row_kings & next_to_row) | (col_opp & col_kings & next_to_col)) != 0 &&
-             KingEnclosed(b, rules, side, tr, tc, kr, kc)) {
+             KingEnclosed(b, rules, Side, tr, tc, kr, kc)) {
     Capture(b, kr, kc, undo);
     b.king_row_at = 0;
     b.king_col_at = 0;
@@ -221,8 +234,39 @@ namespace {
   } else {
     return;
   }
-  int& count = b.count[opp == WHITE ? WHITE : BLACK];
+  int& count = b.count[opp];
   if (--count < 0) count = 0;
+}
+
+// The piece of PieceSide moved and the capture of the mover `side` made.
+template <int PieceSide>
+[[gnu::always_inline]] inline void MakeMoveOf(Board& b, const Rules& rules, int side, int fr,
+                                              int fc, int tr, int tc, Undo& undo) {
+  const bool king = (b.king_row[fr] >> fc & 1u) != 0;
+  undo.piece_side = static_cast<int8_t>(PieceSide);
+  undo.piece_king = king;
+  ShiftPiece<PieceSide>(b, fr, fc, tr, tc, king);
+  if (king) {
+    b.king_row_at = tr;
+    b.king_col_at = tc;
+    b.closeness_known = false;
+  } else if (PieceSide == BLACK && b.closeness_known) {
+    b.closeness += ClosenessTerm(tr, tc, b.king_row_at, b.king_col_at) -
+                   ClosenessTerm(fr, fc, b.king_row_at, b.king_col_at);
+  }
+  // Without the option a king move captures nothing.
+  if (king && !rules.king_assists) return;
+  if (side == WHITE) {
+    CaptureBy<WHITE>(b, rules, tr, tc, undo);
+  } else {
+    CaptureBy<BLACK>(b, rules, tr, tc, undo);
+  }
+}
+
+template <int PieceSide>
+[[gnu::always_inline]] inline void UndoMoveOf(Board& b, const Undo& undo) {
+  const bool king = undo.piece_king;
+  ShiftPiece<PieceSide>(b, undo.to_row, undo.to_col, undo.from_row, undo.from_col, king);
 }
 
 }  // namespace
@@ -233,37 +277,28 @@ void MakeMove(Board& b, const Rules& rules, int side, int fr, int fc, int tr, in
   undo.to_row = static_cast<int8_t>(tr);
   undo.to_col = static_cast<int8_t>(tc);
   undo.captured_row = 0;
-  undo.count = b.count;
   undo.king_row_at = b.king_row_at;
   undo.king_col_at = b.king_col_at;
   undo.closeness = b.closeness;
   undo.closeness_known = b.closeness_known;
-  const int piece_side = (b.side_row[WHITE][fr] >> fc & 1u) ? WHITE : BLACK;
-  const bool king = (b.king_row[fr] >> fc & 1u) != 0;
-  undo.piece_side = static_cast<int8_t>(piece_side);
-  undo.piece_king = king;
-  FlipSquare<-1>(b, fr, fc, piece_side, king);
-  FlipSquare<1>(b, tr, tc, piece_side, king);
-  if (king) {
-    b.king_row_at = tr;
-    b.king_col_at = tc;
-    b.closeness_known = false;
-  } else if (piece_side == BLACK && b.closeness_known) {
-    b.closeness += ClosenessTerm(tr, tc, b.king_row_at, b.king_col_at) -
-                   ClosenessTerm(fr, fc, b.king_row_at, b.king_col_at);
+  if ((b.side_row[WHITE][fr] >> fc & 1u) != 0) {
+    MakeMoveOf<WHITE>(b, rules, side, fr, fc, tr, tc, undo);
+  } else {
+    MakeMoveOf<BLACK>(b, rules, side, fr, fc, tr, tc, undo);
   }
-  // Without the option a king move captures nothing.
-  if (!king || rules.king_assists) CaptureBy(b, rules, side, tr, tc, undo);
   assert(HoldsInvariants(b));
 }
 
 void UndoMove(Board& b, const Undo& undo) {
   if (undo.captured_row != 0) {
     FlipSquare<1>(b, undo.captured_row, undo.captured_col, undo.captured_side, undo.captured_king);
+    b.count = undo.count;
   }
-  FlipSquare<-1>(b, undo.to_row, undo.to_col, undo.piece_side, undo.piece_king);
-  FlipSquare<1>(b, undo.from_row, undo.from_col, undo.piece_side, undo.piece_king);
-  b.count = undo.count;
+  if (undo.piece_side == WHITE) {
+    UndoMoveOf<WHITE>(b, undo);
+  } else {
+    UndoMoveOf<BLACK>(b, undo);
+  }
   b.king_row_at = undo.king_row_at;
   b.king_col_at = undo.king_col_at;
   b.closeness = undo.closeness;

@@ -73,7 +73,7 @@ struct Undo {
   int8_t captured_col = 0;
   int8_t captured_side = 0;
   bool captured_king = false;
-  std::array<int, 3> count{};
+  std::array<int, 3> count{};  // kept by a capture only: nothing else changes the counts
   int king_row_at = 0;
   int king_col_at = 0;
   int closeness = 0;

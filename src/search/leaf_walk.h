@@ -81,24 +81,29 @@ void MachineState::FastLeafMoves(int p) {
       mobility[BLACK] = static_cast<int16_t>(last_black);
     }
   };
-  for (int i = 1; i <= rules.rows; ++i) {
-    const int r = At(s.row_order, i);
+  // Only the rows that hold the side's pieces are walked, so that no branch waits on an
+  // empty row of the shuffled order.
+  Lane16 side_rows;
+  std::memcpy(&side_rows, b.side_row[S].data(), sizeof side_rows);
+  for (uint32_t rows_at = s.row_position.Positions(LaneBits(side_rows != 0)); rows_at != 0;
+       rows_at &= rows_at - 1) {
+    const int r = At(s.row_order, std::countr_zero(rows_at) + 1);
     const uint32_t own = b.side_row[S][r];
-    if (own == 0) continue;
     for (uint32_t at = s.col_position.Positions(own); at != 0; at &= at - 1) {
       const int c = At(s.col_order, std::countr_zero(at) + 1);
       uint32_t vertical = 0, horizontal = 0, target_rows = 0, target_cols = 0;
       PieceTargets(s, b, rules, r, c, vertical, horizontal, target_rows, target_cols);
       // The fast nodes have WHITE's king alone.
       const bool king = S == WHITE && (b.king_row[r] >> c & 1u) != 0;
-      // What every move of the piece one way shares: the line it leaves.
+      // What every move of the piece one way shares: the line it leaves (counted whether
+      // or not the piece moves that way: cheaper than a branch on it).
       int row_left[3] = {}, col_left[3] = {};
-      if (vertical != 0) {
+      {
         const int both = lb.row_at[r][-line_tables::JointDigit(S) * kPow3[c]];
         row_left[S] = line_tables::SideMoves(both, S) - line_tables::SideMoves(lb.row_moves[r], S);
         row_left[O] = line_tables::SideMoves(both, O) - line_tables::SideMoves(lb.row_moves[r], O);
       }
-      if (horizontal != 0) {
+      {
         const int both = lb.col_at[c][-line_tables::JointDigit(S) * kPow3[r]];
         col_left[S] = line_tables::SideMoves(both, S) - line_tables::SideMoves(lb.col_moves[c], S);
         col_left[O] = line_tables::SideMoves(both, O) - line_tables::SideMoves(lb.col_moves[c], O);
@@ -273,7 +278,10 @@ void MachineState::FastLeafMoves(int p) {
           const uint64_t found = static_cast<uint64_t>(r) | static_cast<uint64_t>(c) << 4 |
                                  static_cast<uint64_t>(LaneBits(down == top16)) << 16 |
                                  static_cast<uint64_t>(LaneBits(across == top16)) << 32;
-          pending = top > best ? found : pending;
+          // Selected by a mask: the compiler would branch around `found`, and whether a
+          // piece betters the best follows no pattern.
+          const uint64_t betters = 0 - static_cast<uint64_t>(top > best);
+          pending = (found & betters) | (pending & ~betters);
           best = top > best ? top : best;
           pr.best[p] = static_cast<int16_t>(best);
           lo = best > lo ? best : lo;

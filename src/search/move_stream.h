@@ -33,6 +33,7 @@ struct MoveStream {
   // Where the lines stand in the shuffled orders: built for the walk of a node of leaves,
   // which looks up every row and every piece's targets; the interior plies' moves read
   // the orders themselves.
+  OrderMap row_position;
   OrderMap col_position;
   OrderMap target_row_position;
   OrderMap target_col_position;
@@ -129,6 +130,7 @@ void ShuffleOrders(RandomSource& random, const ShufflePlan& plan, bool maps, Mov
     DrawOrders(random, plan, rows, cols, s);
   }
   if (!maps) return;
+  s.row_position.Build(s.row_order, rows);
   s.col_position.Build(s.col_order, cols);
   s.target_row_position.Build(s.target_row_order, rows);
   s.target_col_position.Build(s.target_col_order, cols);
@@ -159,8 +161,9 @@ inline void TargetLines(const MoveStream& s, const Board& b, const Rules& rules,
   uint32_t v = Reach(Walled(b.occupied_col[c], rules.rows), r);
   uint32_t h = Reach(Walled(b.occupied_row[r], rules.cols), c);
   if (s.side == BLACK && rules.throne_on_board) {
-    if (c == rules.throne_col) v &= ~Bit(rules.throne_row);
-    if (r == rules.throne_row) h &= ~Bit(rules.throne_col);
+    // Without a branch: which pieces stand on the throne's lines follows no pattern.
+    v &= ~(static_cast<uint32_t>(c == rules.throne_col) << rules.throne_row);
+    h &= ~(static_cast<uint32_t>(r == rules.throne_row) << rules.throne_col);
   }
   rows = v;
   cols = h;
@@ -184,6 +187,10 @@ inline void PieceTargets(const MoveStream& s, const Board& b, const Rules& rules
   horizontal = PositionsInOrder(s.target_col_order, cols);
 }
 
+// A piece's horizontal targets, looked up only once its vertical ones are all tried: most
+// nodes cut off before they get there. Places use bits 0..8, so the mark is no place.
+inline constexpr uint32_t kHorizontalPending = 1u << 31;
+
 inline bool NextPiece(MoveStream& s, const Board& b, const Rules& rules) {
   while (s.pieces_left == 0) {
     if (++s.row_index > rules.rows) return false;
@@ -194,8 +201,24 @@ inline bool NextPiece(MoveStream& s, const Board& b, const Rules& rules) {
   s.pieces_left &= s.pieces_left - 1;
   s.from_row = r;
   s.from_col = c;
-  PieceTargets(s, b, rules, r, c, s.vertical_left, s.horizontal_left);
+  uint32_t rows = Reach(Walled(b.occupied_col[c], rules.rows), r);
+  if (s.side == BLACK && rules.throne_on_board && c == rules.throne_col) {
+    rows &= ~Bit(rules.throne_row);
+  }
+  s.vertical_left = PositionsInOrder(s.target_row_order, rows);
+  s.horizontal_left = kHorizontalPending;
   return true;
+}
+
+// The horizontal targets of the piece on the stream's square, as the board stands (every
+// move before them taken back).
+inline uint32_t HorizontalTargets(const MoveStream& s, const Board& b, const Rules& rules) {
+  const int r = s.from_row;
+  uint32_t cols = Reach(Walled(b.occupied_row[r], rules.cols), s.from_col);
+  if (s.side == BLACK && rules.throne_on_board && r == rules.throne_row) {
+    cols &= ~Bit(rules.throne_col);
+  }
+  return PositionsInOrder(s.target_col_order, cols);
 }
 
 inline bool NextMove(MoveStream& s, const Board& b, const Rules& rules, MoveRecord& move) {
@@ -208,6 +231,7 @@ inline bool NextMove(MoveStream& s, const Board& b, const Rules& rules, MoveReco
                         static_cast<int16_t>(s.from_col)};
       return true;
     }
+    if (s.horizontal_left == kHorizontalPending) s.horizontal_left = HorizontalTargets(s, b, rules);
     if (s.horizontal_left != 0) {
       const int k = std::countr_zero(s.horizontal_left) + 1;
       s.horizontal_left &= s.horizontal_left - 1;

@@ -46,9 +46,10 @@ void MachineState::TryMoves(int p, int count) {
       Poll();
     }
     if (stopped) return;
-    MoveRecord move{};
-    TakeMove(s, m, count, move);
-    pr.tried[p] = move;
+    // The move goes straight into its place in the progress: read back field by field, as
+    // it was written, and never as a whole record the processor would wait for.
+    MoveRecord& move = pr.tried[p];
+    if (!TakeMove(s, m, count, move)) move = MoveRecord{};
     if (showing) {
       observer->MoveTried(pr, p, m, true);
       Refresh();
