@@ -22,16 +22,16 @@ namespace velmoran::search_parts {
 using Lane16 = int16_t __attribute__((vector_size(32)));
 
 // What every lane call below one node shares, worked out once for the node: the material
-// parts of the value while the roads are closed, and BLACK's closeness term of a man
-// arriving on each lane.
+// parts of the value while the roads are closed, the lanes level with the king and on
+// either side of it, and BLACK's closeness term of a man arriving on each lane.
 struct LaneNode {
-  Lane16
-      material_diff{};  // WHITE's less BLACK's; set here too, as the compiler cannot see the fill
-  // Along a column (lanes by rows from the king's) and along a row (by columns): the term
-  // on the king's own line, the term on any other line but ten a line away, and the lane
-  // level with the king.
-  Lane16 term_on_col, term_off_col, level_col;
-  Lane16 term_on_row, term_off_row, level_row;
+  // WHITE's material part less BLACK's; set here too, as the compiler cannot see the fill.
+  Lane16 material_diff{};
+  // Along a column (lanes by rows from the king's) and along a row (by columns): the lane
+  // level with the king and those before and after it; the term on the king's own line,
+  // and the term on any other line but ten a line away (BLACK's nodes only).
+  Lane16 level_col, before_col, after_col, term_on_col, term_off_col;
+  Lane16 level_row, before_row, after_row, term_on_row, term_off_row;
 };
 
 // The constants of the lane arithmetic, read from memory: each is then an operand of the
@@ -71,21 +71,26 @@ template <int S>
   const int black_count = b.count[BLACK];
   Splat(10 * (16 * white_count - 9 * black_count) - (16 * black_count - 9 * white_count),
         ln.material_diff);
+  const Lane16 lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  const Lane16 kr = zero + static_cast<int16_t>(lb.king_row);
+  const Lane16 kc = zero + static_cast<int16_t>(lb.king_col);
+  ln.level_col = lane == kr;
+  ln.before_col = lane < kr;
+  ln.after_col = lane > kr;
+  ln.level_row = lane == kc;
+  ln.before_row = lane < kc;
+  ln.after_row = lane > kc;
   if constexpr (S == BLACK) {
-    const Lane16 lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    const Lane16 kr = zero + static_cast<int16_t>(lb.king_row);
-    const Lane16 kc = zero + static_cast<int16_t>(lb.king_col);
     // A man d lines from the king along the line and f across it scores 1000 when d + f
     // is 1, else 280 - 10 (d + f), less 500 on the king's row or column.
-    const auto terms = [&](const Lane16& king, Lane16& on, Lane16& off, Lane16& level) {
+    const auto terms = [&](const Lane16& king, const Lane16& level, Lane16& on, Lane16& off) {
       const Lane16 diff = lane - king;
       const Lane16 d = diff < 0 ? -diff : diff;
-      level = d == 0;
       on = d == 1 ? (zero + static_cast<int16_t>(1000)) : static_cast<int16_t>(-220) - d * 10;
       off = static_cast<int16_t>(280) - d * 10 - (level & static_cast<int16_t>(500));
     };
-    terms(kr, ln.term_on_col, ln.term_off_col, ln.level_col);
-    terms(kc, ln.term_on_row, ln.term_off_row, ln.level_row);
+    terms(kr, ln.level_col, ln.term_on_col, ln.term_off_col);
+    terms(kc, ln.level_row, ln.term_on_row, ln.term_off_row);
   }
 }
 
@@ -225,7 +230,6 @@ template <int S, bool Vertical>
   // The king's roads: the piece leaves its square for every lane alike; arriving, it may
   // close a road on the king's column (lanes above or below the king) or, on the king's
   // row, the road on its side.
-  const Lane16 lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   const int16_t kr = static_cast<int16_t>(lb.king_row);
   const int16_t kc = static_cast<int16_t>(lb.king_col);
   const uint32_t col_pieces = lb.king_col_pieces ^ (c == kc ? Bit(r) : 0u);
@@ -236,17 +240,19 @@ template <int S, bool Vertical>
   const int right = (row_pieces & lb.road_right) == 0;
   Lane16 roads = (zero + static_cast<int16_t>(up + down + left + right));
   if constexpr (Vertical) {
-    if (c == kc)
+    if (c == kc) {
       roads -=
-          ((lane < kr) & static_cast<int16_t>(up)) + ((lane > kr) & static_cast<int16_t>(down));
+          (ln.before_col & static_cast<int16_t>(up)) + (ln.after_col & static_cast<int16_t>(down));
+    }
     const int16_t side_road = static_cast<int16_t>(c < kc ? left : c > kc ? right : 0);
-    roads -= (lane == kr) & side_road;
+    roads -= ln.level_col & side_road;
   } else {
-    if (r == kr)
-      roads -=
-          ((lane < kc) & static_cast<int16_t>(left)) + ((lane > kc) & static_cast<int16_t>(right));
+    if (r == kr) {
+      roads -= (ln.before_row & static_cast<int16_t>(left)) +
+               (ln.after_row & static_cast<int16_t>(right));
+    }
     const int16_t side_road = static_cast<int16_t>(r < kr ? up : r > kr ? down : 0);
-    roads -= (lane == kc) & side_road;
+    roads -= ln.level_row & side_road;
   }
 
   // BLACK's closeness: the man's term from its new square.
