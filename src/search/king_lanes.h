@@ -36,7 +36,7 @@ template <bool Vertical>
   const uint32_t captures =
       rules.king_assists ? (Vertical ? lb.capture_at_col[c] : lb.capture_at_row[r]) & lines : 0u;
   Lane16 white, black;
-  LaneMoveCounts<S, Vertical>(lb, r, c, lines & ~captures, from_white, from_black, white, black);
+  LaneMoveCounts<S, Vertical>(lb, r, c, from_white, from_black, white, black);
   std::memcpy(whites, &white, sizeof white);
   std::memcpy(blacks, &black, sizeof black);
 

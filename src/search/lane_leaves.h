@@ -109,19 +109,17 @@ template <int D, int I>
 }
 
 // Both sides' moves, capped, after a piece of side S on (r, c) moves along its column
-// (Vertical) or its row to each of the squares `landings` (bit i: row or column i), lane i
-// for line i; `from_white` and `from_black` the changes along the line it leaves. Lanes
-// of other squares hold counts of no meaning. The joint tables are read for every line,
-// landing or not, with no branch (the number of landings varies from call to call too
-// much for a loop's end to be foreseen): both sides' counts of the line along and the line
-// across added in one word (WHITE's in its low byte, BLACK's in its high byte), four lines
-// to a 64-bit word, put in place in the registers, then split once. On a square taken the
-// piece's digit carries into the index's next digits; the tables are long enough for that.
+// (Vertical) or its row to line i, in lane i; `from_white` and `from_black` the changes
+// along the line it leaves. Lanes of squares it cannot reach hold counts of no meaning,
+// which the callers mask. The joint tables are read for every line, reachable or not,
+// with no branch (the number of landings varies from call to call too much for a loop's
+// end to be foreseen): both sides' counts of the line along and the line across added in
+// one word (WHITE's in its low byte, BLACK's in its high byte), four lines to a 64-bit
+// word, put in place in the registers, then split once. On a square taken the piece's
+// digit carries into the index's next digits; the tables are long enough for that.
 template <int S, bool Vertical>
-[[gnu::always_inline]] inline void LaneMoveCounts(const LeafBase& lb, int r, int c,
-                                                  [[maybe_unused]] uint32_t landings,
-                                                  int from_white, int from_black, Lane16& white,
-                                                  Lane16& black) {
+[[gnu::always_inline]] inline void LaneMoveCounts(const LeafBase& lb, int r, int c, int from_white,
+                                                  int from_black, Lane16& white, Lane16& black) {
   using fast_board::kPow3;
   constexpr int kDigit = line_tables::JointDigit(S);
   // The line moved along without the piece; the lines across, and the piece's place on
@@ -225,7 +223,7 @@ template <int S, bool Vertical>
   constexpr int O = Opponent(S);
   const Lane16 zero{};
   const uint32_t captures = (Vertical ? lb.capture_at_col[c] : lb.capture_at_row[r]) & lines;
-  LaneMoveCounts<S, Vertical>(lb, r, c, lines & ~captures, from_white, from_black, white, black);
+  LaneMoveCounts<S, Vertical>(lb, r, c, from_white, from_black, white, black);
 
   // The king's roads: the piece leaves its square for every lane alike; arriving, it may
   // close a road on the king's column (lanes above or below the king) or, on the king's

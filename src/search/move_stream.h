@@ -178,15 +178,6 @@ inline void PieceTargets(const MoveStream& s, const Board& b, const Rules& rules
   horizontal = s.target_col_position.Positions(cols);
 }
 
-// The same from the orders themselves, for any stream.
-inline void PieceTargets(const MoveStream& s, const Board& b, const Rules& rules, int r, int c,
-                         uint32_t& vertical, uint32_t& horizontal) {
-  uint32_t rows = 0, cols = 0;
-  TargetLines(s, b, rules, r, c, rows, cols);
-  vertical = PositionsInOrder(s.target_row_order, rows);
-  horizontal = PositionsInOrder(s.target_col_order, cols);
-}
-
 // A piece's horizontal targets, looked up only once its vertical ones are all tried: most
 // nodes cut off before they get there. Places use bits 0..8, so the mark is no place.
 inline constexpr uint32_t kHorizontalPending = 1u << 31;
