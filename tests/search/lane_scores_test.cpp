@@ -12,28 +12,10 @@
 #include "search/lane_leaves.h"
 #include "search/leaf_base_build.h"
 #include "search/leaf_walk.h"
+#include "support/scattered_position.h"
 
 namespace velmoran::search_parts {
 namespace {
-
-// A position on a board of `size` x `size` squares: the king off the edges, a few men of
-// each side and BLOCKED squares.
-Position Scattered(std::mt19937& random, int size) {
-  Position position{};
-  std::uniform_int_distribution<int> square(1, size), inner(2, size - 1), kind(0, 9);
-  const int kr = inner(random), kc = inner(random);
-  position[kr][kc] = WHITE_KING;
-  position[0][KING_ROW] = static_cast<int16_t>(kr);
-  position[0][KING_COL] = static_cast<int16_t>(kc);
-  const int pieces = 6 + static_cast<int>(random() % 30);
-  for (int n = 0; n < pieces; ++n) {
-    const int r = square(random), c = square(random);
-    if (position[r][c] != EMPTY) continue;
-    const int k = kind(random);
-    position[r][c] = k < 4 ? WHITE_MAN : k < 9 ? BLACK_MAN : BLOCKED;
-  }
-  return position;
-}
 
 // The value for the mover and both sides' move counts after the move, from the board.
 struct Leaf {
@@ -113,7 +95,8 @@ TEST(LaneScores, EveryLandingScoresAsTheMoveMadeOnTheBoard) {
     // Short boards leave lines past their end that the lanes read too.
     const int size = n % 4 == 3 ? 7 : 9;
     const int throne = (size + 1) / 2;
-    const Position position = Scattered(random, size);
+    const Position position =
+        testing::ScatteredPosition(random, {.size = size, .tries = 6, .more_tries = 30});
     MachineState m;
     m.rules = fast_board::MakeRules(size, size, throne, throne, n % 2 == 1);
     m.board = fast_board::FromPosition(position, m.rules);

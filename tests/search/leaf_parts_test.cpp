@@ -10,26 +10,10 @@
 #include "rules/fast_board.h"
 #include "search/leaf_base_build.h"
 #include "search/leaf_walk.h"
+#include "support/scattered_position.h"
 
 namespace velmoran::search_parts {
 namespace {
-
-// A 9 x 9 position of a few men of each side, BLOCKED squares and the king off the edges.
-Position Scattered(std::mt19937& random) {
-  Position position{};
-  std::uniform_int_distribution<int> square(1, 9), inner(2, 8), kind(0, 9);
-  const int kr = inner(random), kc = inner(random);
-  position[kr][kc] = WHITE_KING;
-  position[0][KING_ROW] = static_cast<int16_t>(kr);
-  position[0][KING_COL] = static_cast<int16_t>(kc);
-  for (int n = 0; n < 30; ++n) {
-    const int r = square(random), c = square(random);
-    if (position[r][c] != EMPTY) continue;
-    const int k = kind(random);
-    position[r][c] = k < 4 ? WHITE_MAN : k < 9 ? BLACK_MAN : BLOCKED;
-  }
-  return position;
-}
 
 // Landing on (r, c) captures for `side` when a man of the other side stands next to it
 // with a piece of `side` beyond (the king only with the option), or, for BLACK, when the
@@ -80,7 +64,7 @@ void ExpectLandings(MachineState& m, const Position& position, const std::string
 TEST(LeafParts, LandingsCaptureWhereTheBoardSaysTheyDo) {
   std::mt19937 random(2025);
   for (int n = 0; n < 300; ++n) {
-    const Position position = Scattered(random);
+    const Position position = testing::ScatteredPosition(random, {});
     MachineState m;
     m.rules = fast_board::MakeRules(9, 9, 5, 5, n % 2 == 1);
     m.board = fast_board::FromPosition(position, m.rules);
@@ -95,7 +79,7 @@ TEST(LeafParts, LandingsCaptureWhereTheBoardSaysTheyDo) {
 TEST(LeafParts, TheKingsLinesGiveTheClosenessOfEverySquareOnThem) {
   std::mt19937 random(2026);
   for (int n = 0; n < 300; ++n) {
-    const Position position = Scattered(random);
+    const Position position = testing::ScatteredPosition(random, {});
     MachineState m;
     m.rules = fast_board::MakeRules(9, 9, 5, 5, false);
     m.board = fast_board::FromPosition(position, m.rules);

@@ -11,29 +11,10 @@
 #include "core/random_source.h"
 #include "rules/fast_board.h"
 #include "rules/move_generation.h"
+#include "support/scattered_position.h"
 
 namespace velmoran::search_parts {
 namespace {
-
-// A 9 x 9 position of men of both sides, BLOCKED squares and the king, crowded on the
-// throne's row and column half of the time (where BLACK may pass the throne but not stop).
-Position Crowded(std::mt19937& random) {
-  Position position{};
-  std::uniform_int_distribution<int> square(1, 9), kind(0, 9), coin(0, 1);
-  const int kr = square(random), kc = square(random);
-  position[kr][kc] = WHITE_KING;
-  position[0][KING_ROW] = static_cast<int16_t>(kr);
-  position[0][KING_COL] = static_cast<int16_t>(kc);
-  const bool on_throne_lines = coin(random) == 1;
-  for (int n = 0; n < 40; ++n) {
-    int r = square(random), c = square(random);
-    if (on_throne_lines) (coin(random) == 1 ? r : c) = 5;
-    if (position[r][c] != EMPTY) continue;
-    const int k = kind(random);
-    position[r][c] = k < 4 ? WHITE_MAN : k < 9 ? BLACK_MAN : BLOCKED;
-  }
-  return position;
-}
 
 TEST(MoveStream, WalksTheGeneratorsListWithEachMoveMadeAndTakenBack) {
   std::mt19937 random(2026);
@@ -41,7 +22,10 @@ TEST(MoveStream, WalksTheGeneratorsListWithEachMoveMadeAndTakenBack) {
   const ShufflePlan plan = MakeShufflePlan(9, 9);
   int walked = 0, horizontal = 0, throne_passes = 0;
   for (int n = 0; n < 400; ++n) {
-    const Position position = Crowded(random);
+    // Half the positions crowd the throne's row and column, where BLACK may pass the
+    // throne but not stop.
+    const Position position = testing::ScatteredPosition(
+        random, {.king_inside = false, .tries = 40, .throne_lines = true});
     for (const int side : {WHITE, BLACK}) {
       fast_board::Board board = fast_board::FromPosition(position, rules);
       const fast_board::Board start = board;
