@@ -25,22 +25,26 @@ inline void MachineState::CountAllLines(LeafBase& lb) const {
   for (int c = rules.cols + 1; c <= 9; ++c) lb.col_at[c] = col_joint[c];
 }
 
+// A line's entry in its joint table kept, and its two counts put in the place of those it
+// had in the node's totals.
+inline void CountLine(const uint16_t* entry, const uint16_t*& at, uint16_t& moves,
+                      int (&total)[3]) {
+  at = entry;
+  const int both = *entry;
+  const int was = moves;
+  total[WHITE] += line_tables::SideMoves(both, WHITE) - line_tables::SideMoves(was, WHITE);
+  total[BLACK] += line_tables::SideMoves(both, BLACK) - line_tables::SideMoves(was, BLACK);
+  moves = static_cast<uint16_t>(both);
+}
+
 inline void MachineState::CountRow(LeafBase& lb, int r) const {
-  lb.row_at[r] = row_joint[r] + JointDigits(board.side_row_digits, r);
-  const int both = *lb.row_at[r];
-  const int was = lb.row_moves[r];
-  lb.total[WHITE] += line_tables::SideMoves(both, WHITE) - line_tables::SideMoves(was, WHITE);
-  lb.total[BLACK] += line_tables::SideMoves(both, BLACK) - line_tables::SideMoves(was, BLACK);
-  lb.row_moves[r] = static_cast<uint16_t>(both);
+  CountLine(row_joint[r] + JointDigits(board.side_row_digits, r), lb.row_at[r], lb.row_moves[r],
+            lb.total);
 }
 
 inline void MachineState::CountCol(LeafBase& lb, int c) const {
-  lb.col_at[c] = col_joint[c] + JointDigits(board.side_col_digits, c);
-  const int both = *lb.col_at[c];
-  const int was = lb.col_moves[c];
-  lb.total[WHITE] += line_tables::SideMoves(both, WHITE) - line_tables::SideMoves(was, WHITE);
-  lb.total[BLACK] += line_tables::SideMoves(both, BLACK) - line_tables::SideMoves(was, BLACK);
-  lb.col_moves[c] = static_cast<uint16_t>(both);
+  CountLine(col_joint[c] + JointDigits(board.side_col_digits, c), lb.col_at[c], lb.col_moves[c],
+            lb.total);
 }
 
 inline void MachineState::CopyLineCounts(const LeafBase& from, LeafBase& to) {
