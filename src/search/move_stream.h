@@ -155,18 +155,26 @@ inline void StartStream(MoveStream& s, int side, const Rules& rules, const Shuff
   s.row_index = side == WHITE || side == BLACK ? 0 : rules.rows;
 }
 
+// The rows the piece on (r, c) may move to along its column, and the columns along its
+// row: BLACK passes the throne but does not stop on it. Without a branch: which pieces
+// stand on the throne's lines follows no pattern.
+inline uint32_t TargetRows(const MoveStream& s, const Board& b, const Rules& rules, int r, int c) {
+  const uint32_t v = Reach(Walled(b.occupied_col[c], rules.rows), r);
+  if (s.side != BLACK || !rules.throne_on_board) return v;
+  return v & ~(static_cast<uint32_t>(c == rules.throne_col) << rules.throne_row);
+}
+
+inline uint32_t TargetCols(const MoveStream& s, const Board& b, const Rules& rules, int r, int c) {
+  const uint32_t h = Reach(Walled(b.occupied_row[r], rules.cols), c);
+  if (s.side != BLACK || !rules.throne_on_board) return h;
+  return h & ~(static_cast<uint32_t>(r == rules.throne_row) << rules.throne_col);
+}
+
 // The target rows and columns of the piece on (r, c).
 inline void TargetLines(const MoveStream& s, const Board& b, const Rules& rules, int r, int c,
                         uint32_t& rows, uint32_t& cols) {
-  uint32_t v = Reach(Walled(b.occupied_col[c], rules.rows), r);
-  uint32_t h = Reach(Walled(b.occupied_row[r], rules.cols), c);
-  if (s.side == BLACK && rules.throne_on_board) {
-    // Without a branch: which pieces stand on the throne's lines follows no pattern.
-    v &= ~(static_cast<uint32_t>(c == rules.throne_col) << rules.throne_row);
-    h &= ~(static_cast<uint32_t>(r == rules.throne_row) << rules.throne_col);
-  }
-  rows = v;
-  cols = h;
+  rows = TargetRows(s, b, rules, r, c);
+  cols = TargetCols(s, b, rules, r, c);
 }
 
 // The targets of the piece on (r, c), as positions in the target orders, from the maps of
@@ -192,11 +200,7 @@ inline bool NextPiece(MoveStream& s, const Board& b, const Rules& rules) {
   s.pieces_left &= s.pieces_left - 1;
   s.from_row = r;
   s.from_col = c;
-  uint32_t rows = Reach(Walled(b.occupied_col[c], rules.rows), r);
-  if (s.side == BLACK && rules.throne_on_board && c == rules.throne_col) {
-    rows &= ~Bit(rules.throne_row);
-  }
-  s.vertical_left = PositionsInOrder(s.target_row_order, rows);
+  s.vertical_left = PositionsInOrder(s.target_row_order, TargetRows(s, b, rules, r, c));
   s.horizontal_left = kHorizontalPending;
   return true;
 }
@@ -204,12 +208,7 @@ inline bool NextPiece(MoveStream& s, const Board& b, const Rules& rules) {
 // The horizontal targets of the piece on the stream's square, as the board stands (every
 // move before them taken back).
 inline uint32_t HorizontalTargets(const MoveStream& s, const Board& b, const Rules& rules) {
-  const int r = s.from_row;
-  uint32_t cols = Reach(Walled(b.occupied_row[r], rules.cols), s.from_col);
-  if (s.side == BLACK && rules.throne_on_board && r == rules.throne_row) {
-    cols &= ~Bit(rules.throne_col);
-  }
-  return PositionsInOrder(s.target_col_order, cols);
+  return PositionsInOrder(s.target_col_order, TargetCols(s, b, rules, s.from_row, s.from_col));
 }
 
 inline bool NextMove(MoveStream& s, const Board& b, const Rules& rules, MoveRecord& move) {
