@@ -70,8 +70,8 @@ const uint16_t* BuildJoint(uint32_t fixed, int throne_at) {
   // Past the last entry readable zeros, as in the older tables.
   auto* table = new uint16_t[kJointReadable + kPadding]();
   for (int joint = 0; joint < kLineStates; ++joint) {
-    const int white = kLineMoves[SideIndex(joint, fixed, JointDigit(1))];
-    const int black_index = SideIndex(joint, fixed, JointDigit(2));
+    const int white = kLineMoves[SideIndex(joint, fixed, JointDigit(WHITE))];
+    const int black_index = SideIndex(joint, fixed, JointDigit(BLACK));
     int black = kLineMoves[black_index];
     if (throne_at != 0) black -= ReachingThrone(black_index, 9, throne_at);
     table[joint] = static_cast<uint16_t>(white | black << 8);
